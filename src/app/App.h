@@ -1,0 +1,149 @@
+#pragma once
+
+#include "app/TextGrid.h"
+#include "app/seams/Paths.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class TraceIGC;
+class Kml;
+class Rever_Acces;
+class Sky_Acces;
+class GeoPhoto;
+
+class Clock;
+class CredentialStore;
+class Dialogs;
+class HostResolver;
+class UrlOpener;
+
+// Raised when code reaches for an object that does not exist (the application object before
+// start-up has created it, a window property that holds none).
+class MissingObject : public std::logic_error
+{
+public:
+    using std::logic_error::logic_error;
+};
+
+// The single application object: every setting, the open logbook, the text table, the shared
+// lists and the hand-over between windows and long jobs. Windows and jobs read and write the
+// members directly. Folder and file members hold an absolute path; the empty text means none.
+class App
+{
+public:
+    App();
+    ~App();
+    App(const App &) = delete;
+    App &operator=(const App &) = delete;
+
+    // The registered object, or nullptr before one is created and after it is gone.
+    static App *instance();
+
+    // The application's open event.
+    void Event_Open();
+
+    // Fills the text table (rows 0 to 696, columns 0 to 2) from the texts built into the program.
+    void Ini_Langues();
+    // The text of a row in the current language.
+    QString T(int row) const { return LangRef(row, Lang); }
+
+    // ---- Properties, in the order of the design -----------------------------------------
+    int Compteur = 0;
+    QSqlDatabase db;
+    QString db_Name;
+    QString Def_Pilote;
+    bool Def_Pilote_Valid = false;
+    QString Def_Voile;
+    QString FinderLat;
+    QString FinderLong;
+    bool FinderRes = false;
+    QString FinderResAlt;
+    QString FinderResLat;
+    QString FinderResLong;
+    bool GMT_CEST = true;
+    int GMT_Plus = 1;
+    TextGrid<16, 4> HelpRef;
+    QString Images_Decalage;
+    QString Images_Folder;
+    std::vector<std::shared_ptr<GeoPhoto>> Images_Tb;
+    QString Images_UTC;
+    QString Images_Vig_Folder;
+    int Lang = 0; // 0 German, 1 English, 2 French
+    TextGrid<701, 4> LangRef;
+    int Main_Height = 0;
+    int Main_Width = 0;
+    bool Rev_Exclu = false;
+    QString ServerURL;
+    bool Sky_Exclu = false;
+    bool Thread_Bad_Kml = false;
+    QString Thread_Bad_Kml_Msg;
+    // End flag of the running long job. A job publishes its results, then stores true with
+    // release order; windows load it with acquire order before they read the results.
+    std::atomic<bool> Thread_Fin{false};
+    std::shared_ptr<Kml> Thread_Kml;
+    std::shared_ptr<Rever_Acces> Thread_Rever;
+    std::shared_ptr<Sky_Acces> Thread_Sky;
+    std::shared_ptr<TraceIGC> Thread_Trace;
+    QString UploadIGC;
+    QString urlIcones;
+    QString urlSite;
+    QString VisuURL;
+    QString WebVersion;
+    QString Wimport;
+    QString Wpath;
+    QString WpathDb;
+    QString WpathDrop;
+    QString MailKey;  // no built-in value: provisioned with the relay account
+    QString MailPass; // the relay password, kept in the credential store
+    QString LastNotif;
+    QString Fen_Origine;
+    bool Thread_Kml_Mail = false;
+    QString Thread_Kml_Fic;
+    int NumLeague = 0;
+    QStringList GPS_List;
+    int MonGPS = 0;
+    int Seuil_Aberrants = 30;
+    QString WOpenAir;
+    QString Contest_URL;
+    QString Contest_Path;
+    int Integration = 20;
+    QStringList Tb_Voiles;
+    QString MailPilote;
+    bool VisuGPSNav = false;
+    QString SerialCom;
+    int SerialIdx = 0;
+    QString Id_Pilote;
+    QString Id_Pass; // the contest-site password, kept in the credential store
+    int Default_Map = 0;
+    QStringList League_List;
+    QString LastOpenAir;
+    QString LastTrace;
+
+    // ---- State other windows share that the design keeps elsewhere --------------------
+    const int MajorVersion;
+    const int MinorVersion;
+    const int BugVersion;
+    QString ExecutableFile;
+    QString MailStatus;            // outcome of the last mail sent; shares storage with no setting
+    bool internetAvailable = false; // the main window's internet check box
+    QString LangageOS;             // "Français" when the system speaks French, else "Anglais"
+
+    // ---- Seams to the outside world --------------------------------------------------
+    // The program installs the real ones at start-up; tests install fakes.
+    Paths paths;
+    std::shared_ptr<Dialogs> dialogs;
+    std::shared_ptr<CredentialStore> credentials;
+    std::shared_ptr<UrlOpener> urlOpener;
+    std::shared_ptr<HostResolver> hostResolver;
+    std::shared_ptr<Clock> clock;
+};
+
+// The application object; throws MissingObject when there is none.
+App &app();

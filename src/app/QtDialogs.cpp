@@ -1,0 +1,62 @@
+#include "app/QtDialogs.h"
+
+#include "app/App.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+enum : int { TextYes = 239, TextNo = 240, TextCancel = 31 };
+
+struct Alert
+{
+    QMessageBox box;
+    QPushButton *action = nullptr;
+    QPushButton *cancel = nullptr;
+    QPushButton *alternate = nullptr;
+
+    explicit Alert(const QString &message)
+    {
+        box.setIcon(QMessageBox::Warning);
+        box.setText(message);
+        box.setWindowModality(Qt::ApplicationModal);
+    }
+
+    QAbstractButton *run()
+    {
+        box.setDefaultButton(action);
+        box.setEscapeButton(cancel ? cancel : action);
+        box.exec();
+        return box.clickedButton();
+    }
+};
+} // namespace
+
+void QtDialogs::messageOk(const QString &message)
+{
+    Alert alert(message);
+    alert.action = alert.box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    alert.run();
+}
+
+bool QtDialogs::questionYesNo(const QString &message)
+{
+    Alert alert(message);
+    alert.action = alert.box.addButton(app().T(TextYes), QMessageBox::AcceptRole);
+    alert.cancel = alert.box.addButton(app().T(TextNo), QMessageBox::RejectRole);
+    return alert.run() == alert.action;
+}
+
+int QtDialogs::questionThree(const QString &message)
+{
+    Alert alert(message);
+    alert.action = alert.box.addButton(app().T(TextYes), QMessageBox::AcceptRole);
+    alert.cancel = alert.box.addButton(app().T(TextNo), QMessageBox::RejectRole);
+    alert.alternate = alert.box.addButton(app().T(TextCancel), QMessageBox::DestructiveRole);
+    QAbstractButton *pressed = alert.run();
+    if (pressed == alert.action)
+        return 2;
+    if (pressed == alert.cancel)
+        return 1;
+    return 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/seams/Dialogs.h"
+
+// The real alert boxes: caution icon, application-modal, button captions from the text table
+// in the language current when the box opens.
+class QtDialogs : public Dialogs
+{
+public:
+    void messageOk(const QString &message) override;
+    bool questionYesNo(const QString &message) override;
+    int questionThree(const QString &message) override;
+};

@@ -1,0 +1,78 @@
+#include "app/Startup.h"
+
+#include "app/App.h"
+#include "app/ExceptionTrap.h"
+#include "app/KeychainCredentialStore.h"
+#include "app/QtDialogs.h"
+#include "app/VantilApplication.h"
+#include "app/seams/Clock.h"
+#include "app/seams/HostResolver.h"
+#include "app/seams/UrlOpener.h"
+#include "common/Outils_Dialog.h"
+#include "main/W_Main.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <exception>
+
+namespace {
+// Opens the main window; keeps no reference to it.
+void OpenDefaultWindow()
+{
+    W_Main *main = W_Main::instance();
+    main->Event_Open();
+    main->show();
+}
+
+// Windows may still reach the application object while they are destroyed, so they go first.
+void closeAllWindows()
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        delete w;
+}
+} // namespace
+
+void installSystemSeams(App &a)
+{
+    a.paths = Paths::fromSystem(QCoreApplication::applicationDirPath());
+    a.dialogs = std::make_shared<QtDialogs>();
+    a.credentials = std::make_shared<FallbackCredentialStore>(
+        std::make_unique<KeychainCredentialStore>(), [] {
+            Message_OK(QStringLiteral("The system's password store cannot be reached. Passwords are kept "
+                                      "for this session only and are not saved."));
+        });
+    a.urlOpener = std::make_shared<DesktopUrlOpener>();
+    a.hostResolver = std::make_shared<NetworkHostResolver>();
+    a.clock = std::make_shared<SystemClock>();
+}
+
+int StartApplication(VantilApplication &qapp, const std::function<void(App &)> &installSeams)
+{
+    int status = 0;
+    try {
+        App application;
+        application.ExecutableFile = QCoreApplication::applicationFilePath();
+        installSeams(application);
+        try {
+            application.Event_Open();
+            OpenDefaultWindow();
+            status = qapp.exec();
+        } catch (const std::exception &e) {
+            reportUnhandledException(QString::fromUtf8(e.what()));
+            status = 1;
+        }
+        closeAllWindows();
+    } catch (const std::exception &e) {
+        reportUnhandledException(QString::fromUtf8(e.what()));
+        status = 1;
+    }
+    return status;
+}
+
+int ApplicationMain(int argc, char **argv)
+{
+    VantilApplication qapp(argc, argv);
+    return StartApplication(qapp);
+}

@@ -1,0 +1,46 @@
+#include "main/W_Main.h"
+
+#include "app/App.h"
+#include "common/Anchors.h"
+#include "common/Outils_Dialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QSqlDatabase>
+
+W_Main::W_Main() : anchors(new Anchors(this))
+{
+    setObjectName(QStringLiteral("W_Main"));
+    setWindowTitle(QStringLiteral("Vantil"));
+    resize(900, 681);
+}
+
+void W_Main::Event_Open()
+{
+    App &a = app();
+    if (!a.db.isValid())
+        a.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("logbook"));
+    a.Ini_Langues();
+    a.Lang = startLanguage(a.LangageOS);
+    if (a.Main_Width > 0 && a.Main_Height > 0)
+        resize(a.Main_Width, a.Main_Height);
+    Traduction();
+}
+
+void W_Main::Traduction()
+{
+    setWindowTitle(QStringLiteral("Vantil"));
+}
+
+void W_Main::closeEvent(QCloseEvent *event)
+{
+    App &a = app();
+    a.Main_Width = width();
+    a.Main_Height = height();
+    if (a.db.isValid() && a.db.isOpen()) {
+        a.db.commit();
+        a.db.close();
+    }
+    event->accept();
+    QCoreApplication::quit();
+}

@@ -1,0 +1,109 @@
+#include "app/App.h"
+#include "app/Startup.h"
+#include "app/VantilApplication.h"
+#include "main/W_Main.h"
+#include "support/TestApp.h"
+
+#include <QtTest>
+
+#include <stdexcept>
+
+namespace {
+// An object whose event handler fails, as a faulty window would.
+class Faulty : public QObject
+{
+public:
+    int handled = 0;
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::User) {
+            ++handled;
+            throw std::runtime_error("boom");
+        }
+        return QObject::event(e);
+    }
+};
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsShowsTheMainWindowAndQuitsWithStatusZero()
+    {
+        TempHome home;
+        std::shared_ptr<RecordingDialogs> dialogs;
+        QSize sizeAtOpen;
+        bool visible = false;
+        QTimer::singleShot(0, [&] {
+            W_Main *w = W_Main::ifOpen();
+            QVERIFY(w);
+            QCOMPARE(W_Main::instance(), w); // never a second main window
+            sizeAtOpen = w->size();
+            visible = w->isVisible();
+            w->close();
+        });
+        const int status = StartApplication(*qobject_cast<VantilApplication *>(qApp), [&](App &a) {
+            installTestSeams(a, home);
+            dialogs = std::static_pointer_cast<RecordingDialogs>(a.dialogs);
+        });
+        QCOMPARE(status, 0);
+        QVERIFY(visible);
+        QCOMPARE(sizeAtOpen, QSize(900, 681));
+        QVERIFY(App::instance() == nullptr);
+        QVERIFY(W_Main::ifOpen() == nullptr);
+        QVERIFY(dialogs->calls.isEmpty());
+    }
+
+    void exceptionInAnEventHandlerIsReportedAndTheProgramGoesOn()
+    {
+        TestApp t;
+        Faulty faulty;
+        QCoreApplication::postEvent(&faulty, new QEvent(QEvent::User));
+        QCoreApplication::postEvent(&faulty, new QEvent(QEvent::User));
+        bool later = false;
+        QTimer::singleShot(0, [&] { later = true; });
+        QTRY_VERIFY(later);
+        QCOMPARE(faulty.handled, 2);
+        QCOMPARE(t.dialogs->messages(),
+                 QStringList({QStringLiteral("Unexpected error: boom"), QStringLiteral("Unexpected error: boom")}));
+    }
+
+    void exceptionInsideTheEventLoopDoesNotEndIt()
+    {
+        TestApp t;
+        QTimer::singleShot(0, [] { throw std::runtime_error("in a timer"); });
+        QTimer::singleShot(10, [] { QCoreApplication::exit(7); });
+        QCOMPARE(QCoreApplication::exec(), 7);
+        QCOMPARE(t.dialogs->messages(), QStringList(QStringLiteral("Unexpected error: in a timer")));
+    }
+
+    void failedStartUpIsReportedAndSkipsTheEventLoop()
+    {
+        TempHome home;
+        std::shared_ptr<RecordingDialogs> dialogs;
+        bool loopRan = false;
+        QTimer::singleShot(0, [&] {
+            loopRan = true;
+            QCoreApplication::quit();
+        });
+        const int status = StartApplication(*qobject_cast<VantilApplication *>(qApp), [&](App &a) {
+            installTestSeams(a, home);
+            dialogs = std::static_pointer_cast<RecordingDialogs>(a.dialogs);
+            throw std::runtime_error("no logbook driver");
+        });
+        QCOMPARE(status, 1);
+        QVERIFY(!loopRan);
+        QVERIFY(App::instance() == nullptr);
+        QCoreApplication::processEvents(); // let the pending timer go
+    }
+};
+
+int main(int argc, char **argv)
+{
+    VantilApplication qapp(argc, argv);
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_startup.moc"

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/seams/Dialogs.h"
+
+#include <QList>
+#include <QStringList>
+
+// Records every box the core asks for and answers questions from a script, so that no modal
+// box ever blocks a test.
+class RecordingDialogs : public Dialogs
+{
+public:
+    enum class Kind { Message, YesNo, Three };
+    struct Call
+    {
+        Kind kind;
+        QString message;
+    };
+
+    void messageOk(const QString &message) override;
+    bool questionYesNo(const QString &message) override;
+    int questionThree(const QString &message) override;
+
+    // Answers given in order; when the script runs out, No (false, 1) is answered.
+    QList<bool> yesNoAnswers;
+    QList<int> threeAnswers;
+
+    QList<Call> calls;
+    QStringList messages() const; // the texts of every box, in order
+};

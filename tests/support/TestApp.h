@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/App.h"
+#include "app/seams/Clock.h"
+#include "app/seams/CredentialStore.h"
+#include "app/seams/HostResolver.h"
+#include "app/seams/UrlOpener.h"
+#include "support/RecordingDialogs.h"
+#include "support/TempHome.h"
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+class RecordingUrlOpener : public UrlOpener
+{
+public:
+    bool openUrl(const QUrl &url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class FakeHostResolver : public HostResolver
+{
+public:
+    bool resolves(const QString &host, int) override
+    {
+        asked.append(host);
+        return answer;
+    }
+    bool answer = false;
+    QStringList asked;
+};
+
+// Installs seams of a test into an application object: a temporary home, recording dialogs,
+// an in-memory credential store, a recording browser, a host look-up that answers as told and
+// a clock set to 2015-07-14 13:05:22.
+void installTestSeams(App &app, const TempHome &home);
+
+// An application object with test seams, for one test function.
+struct TestApp
+{
+    TestApp();
+
+    TempHome home;
+    App app;
+    std::shared_ptr<RecordingDialogs> dialogs;
+    std::shared_ptr<MemoryCredentialStore> credentials;
+    std::shared_ptr<RecordingUrlOpener> urlOpener;
+    std::shared_ptr<FakeHostResolver> hostResolver;
+    std::shared_ptr<FixedClock> clock;
+};
