@@ -1,6 +1,7 @@
 // Renders the project pictures from their SVG sources. A source named "<Name.ext>.svg" becomes
 // "<Name.ext>" in the output folder, at the size its width and height give, as a GIF or PNG
-// file after the extension.
+// file after the extension. The sources draw shapes only, no text, so no display and no font
+// is needed.
 //
 //   render_pictures <source folder> <output folder>
 
@@ -8,7 +9,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSaveFile>
@@ -30,6 +31,9 @@ bool render(const QString &source, const QString &target)
     }
     QImage image(svg.defaultSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    // A fixed resolution keeps the files the same whatever machine renders them.
+    image.setDotsPerMeterX(2835);
+    image.setDotsPerMeterY(2835);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -62,10 +66,7 @@ bool render(const QString &source, const QString &target)
 
 int main(int argc, char **argv)
 {
-    // No window is shown; the offscreen platform works without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    QCoreApplication application(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: render_pictures <source folder> <output folder>\n");
         return 2;
