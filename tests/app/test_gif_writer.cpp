@@ -5,6 +5,9 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 constexpr QRgb matte = 0xffefefef;
