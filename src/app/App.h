@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/PictureStore.h"
+#include "app/ProjectPictures.h"
 #include "app/TextGrid.h"
 #include "app/seams/Paths.h"
 
@@ -134,6 +136,14 @@ public:
     QString MailStatus;            // outcome of the last mail sent; shares storage with no setting
     bool internetAvailable = false; // the main window's internet check box
     QString LangageOS;             // "Français" when the system speaks French, else "Anglais"
+
+    // ---- Project pictures ---------------------------------------------------------------
+    // One accessor per picture of the resources folder (Exit22(), Led_Green(), ...): the
+    // picture, loaded on the first call, or a null picture while it cannot be loaded.
+#define VANTIL_PICTURE_ACCESSOR(name, file) QImage name();
+    VANTIL_PROJECT_PICTURES(VANTIL_PICTURE_ACCESSOR)
+#undef VANTIL_PICTURE_ACCESSOR
+    PictureStore pictures;
 
     // ---- Seams to the outside world --------------------------------------------------
     // The program installs the real ones at start-up; tests install fakes.
