@@ -134,6 +134,10 @@ public:
     QString MailStatus;            // outcome of the last mail sent; shares storage with no setting
     bool internetAvailable = false; // the main window's internet check box
     QString LangageOS;             // "Français" when the system speaks French, else "Anglais"
+    // The geocoding service: scheme, host and port, no trailing "/". No key is sent.
+    QString Hote_Geocodage = QStringLiteral("https://maps.googleapis.com");
+    // The vario maker's firmware version file.
+    QString urlFirmware = QStringLiteral("https://www.flynet-vario.com/files/firmware/currentversion.txt");
 
     // ---- Seams to the outside world --------------------------------------------------
     // The program installs the real ones at start-up; tests install fakes.
