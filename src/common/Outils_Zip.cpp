@@ -137,6 +137,8 @@ bool Zip_Ajoute_Fichier(zipFile archive, const QString &file, const QString &pre
 
 bool Zip_Ajoute_Dossier(zipFile archive, const QString &folder, const QString &prefix)
 {
+    if (QFileInfo(folder).isSymLink())
+        return true;
     const QString inner = prefix + QFileInfo(folder).fileName() + QLatin1Char('/');
     for (const QFileInfo &item : items(folder)) {
         if (item.isSymLink())
