@@ -141,7 +141,8 @@ bool Zip_Ajoute_Dossier(zipFile archive, const QString &folder, const QString &p
         return true;
     const QString inner = prefix + QFileInfo(folder).fileName() + QLatin1Char('/');
     for (const QFileInfo &item : items(folder)) {
-        if (item.isSymLink())
+        // Links are not followed; sockets and pipes have no content to store.
+        if (item.isSymLink() || !(item.isDir() || item.isFile()))
             continue;
         const bool added = item.isDir() ? Zip_Ajoute_Dossier(archive, item.filePath(), inner)
                                         : Zip_Ajoute_Fichier(archive, item.filePath(), inner);
@@ -171,6 +172,8 @@ QString Unzip_Archive(const QString &archive, const QString &folderName)
         if (unzGetCurrentFileInfo64(zip, &info, rawName.data(), uLong(rawName.size()), nullptr, 0, nullptr, 0)
             != UNZ_OK)
             break;
+        if (const qsizetype nul = rawName.indexOf('\0'); nul >= 0)
+            rawName.truncate(nul);
         QString name = (info.flag & 0x800) ? QString::fromUtf8(rawName) : QString::fromLatin1(rawName);
         // Archives made on Windows may separate folders with "\".
         name.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -172,6 +172,7 @@ private slots:
         writeFile(dir.filePath("outside/secret.txt"), "not for the archive");
         QVERIFY(QFile::link(dir.filePath("outside"), card + "/LOG/link"));
         QVERIFY(QFile::link(dir.filePath("outside/secret.txt"), card + "/LOG/filelink"));
+        QCOMPARE(mkfifo(QFile::encodeName(card + "/LOG/pipe").constData(), 0600), 0); // reading it would block
 
         const QString archive = dir.filePath("card.zip");
         zipFile zip = zipOpen64(QFile::encodeName(archive).constData(), APPEND_STATUS_CREATE);
