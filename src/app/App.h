@@ -136,6 +136,10 @@ public:
     QString MailStatus;            // outcome of the last mail sent; shares storage with no setting
     bool internetAvailable = false; // the main window's internet check box
     QString LangageOS;             // "Français" when the system speaks French, else "Anglais"
+    // The geocoding service: scheme, host and port, no trailing "/". No key is sent.
+    QString Hote_Geocodage = QStringLiteral("https://maps.googleapis.com");
+    // The vario maker's firmware version file.
+    QString urlFirmware = QStringLiteral("https://www.flynet-vario.com/files/firmware/currentversion.txt");
 
     // ---- Project pictures ---------------------------------------------------------------
     // One accessor per picture of the resources folder (Exit22(), Led_Green(), ...): the
