@@ -1,0 +1,73 @@
+# Turns the text table (UTF-8, tab-separated: row, German, English, French) into a C++ source
+# holding every text as a string literal. Run with cmake -P:
+#   -DINPUT=<langref.tsv> -DOUTPUT=<generated .cpp> -DROWS=<number of rows>
+# Any malformed line stops the build with the line's row, so a bad edit never ships a table
+# with holes or shifted rows.
+
+if(NOT INPUT OR NOT OUTPUT OR NOT ROWS)
+    message(FATAL_ERROR "EmbedTextTable: INPUT, OUTPUT and ROWS are required")
+endif()
+
+file(READ "${INPUT}" content)
+# CMake lists split at ";", which texts may hold: park it on a control character meanwhile.
+string(ASCII 1 semicolon_mark)
+string(REPLACE ";" "${semicolon_mark}" content "${content}")
+string(REPLACE "\r" "" content "${content}")
+string(REPLACE "\n" ";" lines "${content}")
+
+set(body "")
+set(expected 0)
+set(first TRUE)
+foreach(line IN LISTS lines)
+    if(first)
+        set(first FALSE)
+        if(NOT line STREQUAL "row\tde\ten\tfr")
+            message(FATAL_ERROR "EmbedTextTable: ${INPUT} must start with the header row, de, en, fr")
+        endif()
+        continue()
+    endif()
+    if(line STREQUAL "")
+        continue()
+    endif()
+    string(REPLACE "\t" ";" fields "${line}")
+    list(LENGTH fields count)
+    list(GET fields 0 row)
+    if(NOT count EQUAL 4)
+        message(FATAL_ERROR "EmbedTextTable: row ${row} has ${count} fields, not 4")
+    endif()
+    if(NOT row STREQUAL "${expected}")
+        message(FATAL_ERROR "EmbedTextTable: found row '${row}' where row ${expected} belongs")
+    endif()
+    set(cells "")
+    foreach(index 1 2 3)
+        list(GET fields ${index} text)
+        if(text STREQUAL "")
+            message(FATAL_ERROR "EmbedTextTable: row ${row} has an empty text in column ${index}")
+        endif()
+        string(REPLACE "${semicolon_mark}" ";" text "${text}")
+        string(FIND "${text}" ")vtx\"" clash)
+        if(NOT clash EQUAL -1)
+            message(FATAL_ERROR "EmbedTextTable: row ${row} holds the literal delimiter")
+        endif()
+        string(APPEND cells "R\"vtx(${text})vtx\", ")
+    endforeach()
+    string(APPEND body "    {${cells}}, // ${row}\n")
+    math(EXPR expected "${expected} + 1")
+endforeach()
+
+if(NOT expected EQUAL ROWS)
+    message(FATAL_ERROR "EmbedTextTable: ${INPUT} holds ${expected} rows, ${ROWS} expected")
+endif()
+
+set(source "// Generated from ${INPUT} by EmbedTextTable.cmake; edit the table, not this file.\n")
+string(APPEND source "#include \"app/TextTableData.h\"\n\n")
+string(APPEND source "const char *const textTableData[textTableRows][textTableLanguages] = {\n${body}};\n")
+
+# Rewrite only on change, so that an untouched table does not rebuild the core.
+if(EXISTS "${OUTPUT}")
+    file(READ "${OUTPUT}" previous)
+    if(previous STREQUAL source)
+        return()
+    endif()
+endif()
+file(WRITE "${OUTPUT}" "${source}")
