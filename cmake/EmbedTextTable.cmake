@@ -4,14 +4,23 @@
 # Any malformed line stops the build with the line's row, so a bad edit never ships a table
 # with holes or shifted rows.
 
+cmake_minimum_required(VERSION 3.25)
+
 if(NOT INPUT OR NOT OUTPUT OR NOT ROWS)
     message(FATAL_ERROR "EmbedTextTable: INPUT, OUTPUT and ROWS are required")
 endif()
 
 file(READ "${INPUT}" content)
-# CMake lists split at ";", which texts may hold: park it on a control character meanwhile.
+# CMake lists split at ";" except inside square brackets or after a backslash; texts may hold
+# all of these, so they are parked on control characters meanwhile.
 string(ASCII 1 semicolon_mark)
+string(ASCII 4 backslash_mark)
+string(REPLACE "\\" "${backslash_mark}" content "${content}")
+string(ASCII 2 open_mark)
+string(ASCII 3 close_mark)
 string(REPLACE ";" "${semicolon_mark}" content "${content}")
+string(REPLACE "[" "${open_mark}" content "${content}")
+string(REPLACE "]" "${close_mark}" content "${content}")
 string(REPLACE "\r" "" content "${content}")
 string(REPLACE "\n" ";" lines "${content}")
 
@@ -45,6 +54,9 @@ foreach(line IN LISTS lines)
             message(FATAL_ERROR "EmbedTextTable: row ${row} has an empty text in column ${index}")
         endif()
         string(REPLACE "${semicolon_mark}" ";" text "${text}")
+        string(REPLACE "${open_mark}" "[" text "${text}")
+        string(REPLACE "${close_mark}" "]" text "${text}")
+        string(REPLACE "${backslash_mark}" "\\" text "${text}")
         string(FIND "${text}" ")vtx\"" clash)
         if(NOT clash EQUAL -1)
             message(FATAL_ERROR "EmbedTextTable: row ${row} holds the literal delimiter")
