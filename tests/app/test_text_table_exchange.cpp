@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/TextTableExchange.h"
+#include "common/Cp1252.h"
 #include "support/TestApp.h"
 
 #include <QDir>
@@ -51,6 +52,17 @@ private slots:
         QVERIFY(!csv.contains("Dauer"));
     }
 
+    // Translators must get back exactly the texts we hold.
+    void everyExportedTextSurvivesTheCodePage()
+    {
+        App a;
+        a.Ini_Langues();
+        const QStringList lines = decodeCp1252(languesCsv(a.LangRef)).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 653); // the last line end leaves an empty tail
+        for (int row = 0; row <= 650; ++row)
+            QCOMPARE(lines.at(row + 1), a.LangRef(row, 1) + QLatin1Char(';') + a.LangRef(row, 2));
+    }
+
     void exportWritesTheFileAndRewritesItOnTheNextRun()
     {
         TestApp t;
@@ -64,6 +76,23 @@ private slots:
         t.app.Export_Langues();
         QCOMPARE(readFile(path), languesCsv(t.app.LangRef));
         QCOMPARE(t.dialogs->messages(), QStringList({t.app.T(347), t.app.T(347)}));
+    }
+
+    void earlierOutputThatCannotGoStopsTheExport()
+    {
+        TestApp t;
+        t.app.Lang = 1;
+        t.app.Ini_Langues();
+        t.app.Wpath = t.home.path(QStringLiteral("Vantil"));
+        // A folder in the file's place cannot be removed as a file, whoever runs the test.
+        const QString blocker = t.app.Wpath + QStringLiteral("/Export/Langues.csv");
+        QVERIFY(QDir().mkpath(blocker + QStringLiteral("/inside")));
+        t.app.Export_Langues();
+        QCOMPARE(t.dialogs->messages().size(), 1);
+        const QString message = t.dialogs->messages().at(0);
+        QVERIFY2(message.startsWith(QStringLiteral("Unable to delete [Error : ")) && message.endsWith(QLatin1Char(']')),
+                 qPrintable(message));
+        QVERIFY(QFileInfo(blocker).isDir());
     }
 
     void exportWithoutWorkFolderReportsFileAccess()
