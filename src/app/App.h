@@ -55,6 +55,11 @@ public:
     void Ini_Langues();
     // The text of a row in the current language.
     QString T(int row) const { return LangRef(row, Lang); }
+    // Developer tools for translators; nothing in the program calls them. The export writes
+    // Export/Langues.csv in the work folder. The import reads the translation file the developer
+    // chose (empty: the choice was cancelled) and writes Export/Langues_Maj.txt.
+    void Export_Langues();
+    void Import_Langues(const QString &translationFile);
 
     // ---- Properties, in the order of the design -----------------------------------------
     int Compteur = 0;

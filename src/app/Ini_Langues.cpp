@@ -1,6 +1,17 @@
 #include "app/App.h"
+#include "app/TextTableData.h"
+#include "app/VantilVersion.h"
 
-// The text table is filled from the texts built into the program.
+// The table is filled from the texts built into the program, never from a file: rows 0 to 696,
+// columns German, English, French. Rows 697 to 700 and column 3 keep the empty text.
 void App::Ini_Langues()
 {
+    for (int row = 0; row < textTableRows; ++row)
+        for (int column = 0; column < textTableLanguages; ++column)
+            LangRef(row, column) = QString::fromUtf8(textTableData[row][column]);
+
+    // The translation notice ends with the address translators write to, a build setting.
+    const QString contact = QString::fromUtf8(VantilVersion::ContactAddress);
+    for (int column = 0; column < textTableLanguages; ++column)
+        LangRef(textTableRows - 1, column) += contact;
 }
