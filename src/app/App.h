@@ -18,6 +18,8 @@ class Rever_Acces;
 class Sky_Acces;
 class GeoPhoto;
 
+class MenuBar1;
+
 class Clock;
 class CredentialStore;
 class Dialogs;
@@ -53,6 +55,15 @@ public:
     void Ini_Langues();
     // The text of a row in the current language.
     QString T(int row) const { return LangRef(row, Lang); }
+    // Fills the help-page table (rows 0 to 11) from urlSite.
+    void Ini_Aide();
+    // Builds the instrument list (entry 0 in the current language) and the league list.
+    void Ini_GPSList();
+    // The help page of a row in the current language; the table has no German pages, so German
+    // readers get the English one.
+    QString helpPage(int row) const;
+    // Opens that page in the browser.
+    void openHelpPage(int row);
 
     // ---- Properties, in the order of the design -----------------------------------------
     int Compteur = 0;
@@ -134,6 +145,11 @@ public:
     QString MailStatus;            // outcome of the last mail sent; shares storage with no setting
     bool internetAvailable = false; // the main window's internet check box
     QString LangageOS;             // "Français" when the system speaks French, else "Anglais"
+    // The single entry of each recent-file menu (a path; empty for none).
+    QString recentTrack;
+    QString recentOpenAir;
+    // The shared menu bar, built by the windows layer on first use.
+    std::shared_ptr<MenuBar1> MenuBar;
 
     // ---- Seams to the outside world --------------------------------------------------
     // The program installs the real ones at start-up; tests install fakes.

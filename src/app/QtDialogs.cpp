@@ -60,3 +60,14 @@ int QtDialogs::questionThree(const QString &message)
         return 1;
     return 0;
 }
+
+bool QtDialogs::noteTwoButtons(const QString &title, const QString &message, const QString &action,
+                               const QString &alternate)
+{
+    Alert alert(message);
+    alert.box.setIcon(QMessageBox::Information);
+    alert.box.setWindowTitle(title);
+    alert.action = alert.box.addButton(action, QMessageBox::AcceptRole);
+    alert.cancel = alert.box.addButton(alternate, QMessageBox::RejectRole);
+    return alert.run() == alert.action;
+}
