@@ -117,7 +117,7 @@ double leadingNumber(QStringView text)
     }
     bool ok = false;
     const double value = text.mid(start, i - start).toDouble(&ok);
-    return std::isfinite(value) || !ok ? value : 0.0;
+    return ok && std::isfinite(value) ? value : 0.0;
 }
 
 int leadingInt(QStringView text)
@@ -303,14 +303,29 @@ QStringList settingsLinesToWrite(const App &a)
 bool writeSettingsFile(const QString &path, const QStringList &lines, QString *error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
     QByteArray content;
     for (const QString &l : lines)
         content += l.toUtf8() + '\n';
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
-    if (!ok && error)
-        *error = file.errorString();
-    return ok;
+    // Unbuffered, so that a short write (a full disk) shows in write()'s count: a buffered
+    // QSaveFile would commit the truncated file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (file.write(content) != content.size()) {
+        if (error)
+            *error = QStringLiteral("the settings could not be written in full");
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 SettingsSave Ecrit_Prefs()

@@ -53,7 +53,10 @@ private slots:
         QCOMPARE(sizeAtOpen, QSize(900, 681));
         QVERIFY(App::instance() == nullptr);
         QVERIFY(W_Main::ifOpen() == nullptr);
-        QVERIFY(dialogs->calls.isEmpty());
+        // No work folder is set up yet, so closing asks about it instead of saving.
+        QCOMPARE(dialogs->calls.size(), 1);
+        QCOMPARE(dialogs->calls.first().kind, RecordingDialogs::Kind::Note);
+        QVERIFY(!QFile::exists(home.paths().settingsFile()));
     }
 
     void exceptionInAnEventHandlerIsReportedAndTheProgramGoesOn()
