@@ -303,9 +303,10 @@ QStringList settingsLinesToWrite(const App &a)
 bool writeSettingsFile(const QString &path, const QStringList &lines, QString *error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // A value never holds a line end; one that did would shift every later line.
     QByteArray content;
-    for (const QString &l : lines)
-        content += l.toUtf8() + '\n';
+    for (QString l : lines)
+        content += l.replace(u'\r', u' ').replace(u'\n', u' ').toUtf8() + '\n';
     // Unbuffered, so that a short write (a full disk) shows in write()'s count: a buffered
     // QSaveFile would commit the truncated file.
     QSaveFile file(path);

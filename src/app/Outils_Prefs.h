@@ -60,8 +60,8 @@ SettingsRead readSettingsFile(const QString &path, App &a, const LegacyRelayMigr
 // The 35 lines as they are written for the settings held by `a`. Lines 19 and 33 are empty.
 QStringList settingsLinesToWrite(const App &a);
 
-// Replaces the file at `path` with the lines, each ended by "\n", in UTF-8. The old file stays
-// whole when the new one cannot be written.
+// Replaces the file at `path` with the lines, each ended by "\n", in UTF-8; a line break inside a
+// value becomes a blank. The old file stays whole when the new one cannot be written.
 bool writeSettingsFile(const QString &path, const QStringList &lines, QString *error = nullptr);
 
 enum class SettingsSave { Saved, NoWorkFolder, QuitRequested, Failed };

@@ -249,10 +249,15 @@ private slots:
         QCOMPARE(valueOf(t.app, property), place(expected));
     }
 
-    void missingFileChangesNothing()
+    void missingOrUnreadableFileChangesNothing()
     {
         TestApp t;
-        QCOMPARE(readSettingsFile(t.app.paths.settingsFile(), t.app, {}), SettingsRead::NotFound);
+        const QString path = t.app.paths.settingsFile();
+        QCOMPARE(readSettingsFile(path, t.app, {}), SettingsRead::NotFound);
+        QVERIFY(QDir().mkpath(path));
+        QString error;
+        QCOMPARE(readSettingsFile(path, t.app, {}, &error), SettingsRead::Unreadable);
+        QVERIFY(!error.isEmpty());
         QCOMPARE(t.app.Integration, 20);
         QVERIFY(t.app.LastNotif.isEmpty());
     }
@@ -390,6 +395,19 @@ private slots:
         QCOMPARE(b.recentTrack, QStringLiteral("/tracks/a b.igc"));
         QCOMPARE(b.LastOpenAir, QStringLiteral("/air/fr.txt"));
         QCOMPARE(b.recentOpenAir, QStringLiteral("/air/fr.txt"));
+    }
+
+    void lineBreakInAValueDoesNotShiftTheLines()
+    {
+        TestApp t;
+        t.app.Wpath = t.home.path("Documents");
+        t.app.Def_Pilote = QStringLiteral("Jean\nDupont");
+        t.app.SerialCom = QStringLiteral("tty\r\nUSB0");
+        QCOMPARE(Ecrit_Prefs(), SettingsSave::Saved);
+        const QStringList lines = settingsFileLines(readRaw(t.app.paths.settingsFile()));
+        QCOMPARE(lines.size(), 35);
+        QCOMPARE(lines.at(6), QStringLiteral("Jean Dupont"));
+        QCOMPARE(lines.at(29), QStringLiteral("tty  USB0"));
     }
 
     void coordinatesOutOfRangeAreWrittenAsTheHomePosition_data()
