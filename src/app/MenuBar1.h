@@ -55,6 +55,9 @@ public:
     // handler ran.
     bool dispatch(const QString &itemName);
     bool dispatch(const QString &itemName, QWidget *frontWindow);
+    // Enables the item when someone serves it (a sub-menu: when it holds an entry). Handler
+    // registration does this itself; code that fills a sub-menu calls it afterwards.
+    void updateEnabled(const QString &itemName);
 
     // Item accessors, named like the items.
     QAction *Aide() const { return item(QStringLiteral("Aide")); }
@@ -113,7 +116,6 @@ private:
     void Untitled4();
     QMenu *addMenu(const Spec &spec);
     void add(QMenu *parent, const Spec &spec);
-    void updateEnabled(const QString &itemName);
     bool runBuiltIn(const QString &itemName);
 
     QHash<QString, QAction *> items;

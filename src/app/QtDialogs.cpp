@@ -67,7 +67,8 @@ bool QtDialogs::noteTwoButtons(const QString &title, const QString &message, con
     Alert alert(message);
     alert.box.setIcon(QMessageBox::Information);
     alert.box.setWindowTitle(title);
+    // No cancel button: Escape takes the default, which never quits.
     alert.action = alert.box.addButton(action, QMessageBox::AcceptRole);
-    alert.cancel = alert.box.addButton(alternate, QMessageBox::RejectRole);
-    return alert.run() == alert.action;
+    alert.alternate = alert.box.addButton(alternate, QMessageBox::RejectRole);
+    return alert.run() != alert.alternate;
 }

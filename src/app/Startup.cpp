@@ -61,6 +61,7 @@ int StartApplication(VantilApplication &qapp, const std::function<void(App &)> &
         App application;
         application.ExecutableFile = QCoreApplication::applicationFilePath();
         installSeams(application);
+        MenuBar1::instance();
         try {
             application.Event_Open();
             OpenDefaultWindow();
