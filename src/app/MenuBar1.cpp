@@ -140,15 +140,15 @@ void MenuBar1::Untitled4()
     add(m, {u"About", u"A propos", Kind::Item, {}, QAction::AboutRole});
 }
 
-QMenu *MenuBar1::addMenu(const Spec &spec)
+QMenu *MenuBar1::addMenu(const ItemDef &def)
 {
     // The bar's menus belong to no window: they live as long as the bar, whichever windows
     // come and go.
     barMenus.push_back(std::make_unique<QMenu>());
     QMenu *m = barMenus.back().get();
-    const QString name = str(spec.name);
+    const QString name = str(def.name);
     m->setObjectName(name);
-    m->setTitle(str(spec.caption));
+    m->setTitle(str(def.caption));
     m->menuAction()->setObjectName(name);
     items.insert(name, m->menuAction());
     menusByName.insert(name, m);
@@ -156,16 +156,16 @@ QMenu *MenuBar1::addMenu(const Spec &spec)
     return m;
 }
 
-void MenuBar1::add(QMenu *parent, const Spec &spec)
+void MenuBar1::add(QMenu *parent, const ItemDef &def)
 {
-    const QString name = str(spec.name);
+    const QString name = str(def.name);
     QAction *action = nullptr;
-    switch (spec.kind) {
+    switch (def.kind) {
     case Kind::Separator:
         action = parent->addSeparator();
         break;
     case Kind::SubMenu: {
-        QMenu *sub = parent->addMenu(str(spec.caption));
+        QMenu *sub = parent->addMenu(str(def.caption));
         sub->setObjectName(name);
         menusByName.insert(name, sub);
         action = sub->menuAction();
@@ -173,17 +173,17 @@ void MenuBar1::add(QMenu *parent, const Spec &spec)
     }
     case Kind::Menu:
     case Kind::Item:
-        action = parent->addAction(str(spec.caption));
-        action->setShortcut(spec.shortcut);
+        action = parent->addAction(str(def.caption));
+        action->setShortcut(def.shortcut);
         connect(action, &QAction::triggered, this, [this, name] { dispatch(name); });
         break;
     }
     action->setObjectName(name);
-    action->setMenuRole(spec.role);
+    action->setMenuRole(def.role);
     items.insert(name, action);
     order.append(name);
     // The recent-file sub-menus stay off until they hold an entry.
-    if (spec.kind == Kind::Item || name == u"LastOpenTrack" || name == u"LastOpenOA")
+    if (def.kind == Kind::Item || name == u"LastOpenTrack" || name == u"LastOpenOA")
         updateEnabled(name);
 }
 

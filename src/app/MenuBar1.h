@@ -100,7 +100,7 @@ private:
     MenuBar1();
 
     enum class Kind { Menu, SubMenu, Item, Separator };
-    struct Spec
+    struct ItemDef
     {
         const char16_t *name;
         const char16_t *caption;
@@ -114,8 +114,8 @@ private:
     void Untitled2();
     void Untitled3();
     void Untitled4();
-    QMenu *addMenu(const Spec &spec);
-    void add(QMenu *parent, const Spec &spec);
+    QMenu *addMenu(const ItemDef &def);
+    void add(QMenu *parent, const ItemDef &def);
     bool runBuiltIn(const QString &itemName);
 
     QHash<QString, QAction *> items;
