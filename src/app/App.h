@@ -20,6 +20,8 @@ class Rever_Acces;
 class Sky_Acces;
 class GeoPhoto;
 
+class MenuBar1;
+
 class Clock;
 class CredentialStore;
 class Dialogs;
@@ -60,6 +62,15 @@ public:
     // chose (empty: the choice was cancelled) and writes Export/Langues_Maj.txt.
     void Export_Langues();
     void Import_Langues(const QString &translationFile);
+    // Fills the help-page table (rows 0 to 11) from urlSite.
+    void Ini_Aide();
+    // Builds the instrument list (entry 0 in the current language) and the league list.
+    void Ini_GPSList();
+    // The help page of a row in the current language; the table has no German pages, so German
+    // readers get the English one.
+    QString helpPage(int row) const;
+    // Opens that page in the browser.
+    void openHelpPage(int row);
 
     // ---- Properties, in the order of the design -----------------------------------------
     int Compteur = 0;
@@ -153,6 +164,12 @@ public:
     VANTIL_PROJECT_PICTURES(VANTIL_PICTURE_ACCESSOR)
 #undef VANTIL_PICTURE_ACCESSOR
     PictureStore pictures;
+
+    // The single entry of each recent-file menu (a path; empty for none).
+    QString recentTrack;
+    QString recentOpenAir;
+    // The shared menu bar, built by the windows layer on first use.
+    std::shared_ptr<MenuBar1> MenuBar;
 
     // ---- Seams to the outside world --------------------------------------------------
     // The program installs the real ones at start-up; tests install fakes.

@@ -60,3 +60,15 @@ int QtDialogs::questionThree(const QString &message)
         return 1;
     return 0;
 }
+
+bool QtDialogs::noteTwoButtons(const QString &title, const QString &message, const QString &action,
+                               const QString &alternate)
+{
+    Alert alert(message);
+    alert.box.setIcon(QMessageBox::Information);
+    alert.box.setWindowTitle(title);
+    // No cancel button: Escape takes the default, which never quits.
+    alert.action = alert.box.addButton(action, QMessageBox::AcceptRole);
+    alert.alternate = alert.box.addButton(alternate, QMessageBox::RejectRole);
+    return alert.run() != alert.alternate;
+}

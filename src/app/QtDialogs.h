@@ -10,4 +10,6 @@ public:
     void messageOk(const QString &message) override;
     bool questionYesNo(const QString &message) override;
     int questionThree(const QString &message) override;
+    bool noteTwoButtons(const QString &title, const QString &message, const QString &action,
+                        const QString &alternate) override;
 };

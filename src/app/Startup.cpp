@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/ExceptionTrap.h"
 #include "app/KeychainCredentialStore.h"
+#include "app/MenuBar1.h"
 #include "app/QtDialogs.h"
 #include "app/VantilApplication.h"
 #include "app/seams/Clock.h"
@@ -12,6 +13,7 @@
 #include "main/W_Main.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <exception>
@@ -26,11 +28,15 @@ void OpenDefaultWindow()
 }
 
 // Windows may still reach the application object while they are destroyed, so they go first.
-void closeAllWindows()
+// The shared menus are top-level widgets too; the menu bar deletes them itself.
+void closeAllWindows(App &a)
 {
+    a.MenuBar.reset();
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows)
-        delete w;
+    QList<QPointer<QWidget>> alive(windows.cbegin(), windows.cend());
+    for (const QPointer<QWidget> &w : alive)
+        if (w && !w->parentWidget())
+            delete w.data();
 }
 } // namespace
 
@@ -55,6 +61,7 @@ int StartApplication(VantilApplication &qapp, const std::function<void(App &)> &
         App application;
         application.ExecutableFile = QCoreApplication::applicationFilePath();
         installSeams(application);
+        MenuBar1::instance();
         try {
             application.Event_Open();
             OpenDefaultWindow();
@@ -63,7 +70,7 @@ int StartApplication(VantilApplication &qapp, const std::function<void(App &)> &
             reportUnhandledException(QString::fromUtf8(e.what()));
             status = 1;
         }
-        closeAllWindows();
+        closeAllWindows(application);
     } catch (const std::exception &e) {
         reportUnhandledException(QString::fromUtf8(e.what()));
         status = 1;

@@ -28,6 +28,12 @@ int Question_Trois(const QString &message)
     return dialogs().questionThree(message);
 }
 
+bool noteWithTwoButtons(const QString &title, const QString &message, const QString &action,
+                        const QString &alternate)
+{
+    return dialogs().noteTwoButtons(title, message, action, alternate);
+}
+
 int startLanguage(const QString &langageOS)
 {
     return langageOS == QStringLiteral("Français") ? 2 : 1;

@@ -17,6 +17,8 @@ public:
     void Event_Open();
     // Sets every caption from the text table in the current language.
     void Traduction();
+    // Registers the main window's menu handlers.
+    void AddMenuHandlers();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

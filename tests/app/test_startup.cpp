@@ -53,7 +53,31 @@ private slots:
         QCOMPARE(sizeAtOpen, QSize(900, 681));
         QVERIFY(App::instance() == nullptr);
         QVERIFY(W_Main::ifOpen() == nullptr);
-        QVERIFY(dialogs->calls.isEmpty());
+        // No work folder is set up yet, so closing asks about it instead of saving.
+        QCOMPARE(dialogs->calls.size(), 1);
+        QCOMPARE(dialogs->calls.first().kind, RecordingDialogs::Kind::Note);
+        QVERIFY(!QFile::exists(home.paths().settingsFile()));
+    }
+
+    void closingTheMainWindowSavesTheSettings()
+    {
+        TempHome home;
+        QTimer::singleShot(0, [&] {
+            app().Wpath = home.paths().documents;
+            W_Main *w = W_Main::ifOpen();
+            QVERIFY(w);
+            w->resize(1280, 800);
+            w->close();
+        });
+        const int status = StartApplication(*qobject_cast<VantilApplication *>(qApp),
+                                            [&](App &a) { installTestSeams(a, home); });
+        QCOMPARE(status, 0);
+        QFile file(home.paths().settingsFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.size(), 36); // 35 lines, each ended
+        QCOMPARE(lines.at(0), home.paths().documents.toUtf8());
+        QCOMPARE(lines.at(11), QByteArray("1280*800"));
     }
 
     void exceptionInAnEventHandlerIsReportedAndTheProgramGoesOn()

@@ -17,6 +17,13 @@ int RecordingDialogs::questionThree(const QString &message)
     return threeAnswers.isEmpty() ? 1 : threeAnswers.takeFirst();
 }
 
+bool RecordingDialogs::noteTwoButtons(const QString &title, const QString &message, const QString &action,
+                                      const QString &alternate)
+{
+    calls.append({Kind::Note, message, title, {action, alternate}});
+    return yesNoAnswers.isEmpty() ? false : yesNoAnswers.takeFirst();
+}
+
 QStringList RecordingDialogs::messages() const
 {
     QStringList out;
