@@ -16,7 +16,7 @@
 // asked, or tells the user why there is nothing to show; then the wait window closes. A step
 // that must close the window at another place (before it shows anything, or by a routine it
 // hands over to) registers with Closing::ByStep and closes it itself; a step that starts the
-// next job closes the window first, so that a fresh wait window opens.
+// next job closes the window first, so that a fresh wait window opens. Main thread only.
 class CompletionSteps
 {
 public:

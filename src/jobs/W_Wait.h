@@ -9,8 +9,8 @@ class W_Wait : public WaitDialog, public WaitAccessor<W_Wait>
     Q_OBJECT
 
 public:
-    // Starts `job` and shows this window with the title of `titleRow` and `operation`. False,
-    // with no window touched, when another job runs.
+    // The starter of every job under this window: starts `job` and shows the window with the
+    // title of `titleRow` and `operation`. False, with no window touched, when another job runs.
     static bool start(std::unique_ptr<Job> job, const QString &operation, int titleRow);
 
     void Event_Open();

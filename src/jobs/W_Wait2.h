@@ -15,7 +15,8 @@ public:
     static bool start(std::unique_ptr<Job> job, const QString &operation, int titleRow);
     // A bar stepping to 10 and a check every 500 ms.
     static bool startStepping(std::unique_ptr<Job> job, const QString &operation, int titleRow);
-    // As start, with the notice that a first Skytraxx read can take very long.
+    // As start, with the notice that a first Skytraxx read can take very long. The caller puts
+    // its tick count into App::Compteur first, for the Skytraxx window's chronometer.
     static bool startSkytraxx(std::unique_ptr<Job> job, const QString &operation, int titleRow);
 
     // The value last given to the bar.

@@ -122,14 +122,19 @@ private slots:
     {
         setFlag(true); // the job ended before the window opened
         QElapsedTimer clock;
+        qint64 elapsed = -1;
+        TimerState timer{};
+        CompletionSteps::add(QStringLiteral("Test_Timed"), [&](WaitWindow &w) {
+            elapsed = clock.elapsed();
+            timer = stateOf(dynamic_cast<WaitDialog &>(w).Timer1());
+        });
         clock.start();
-        W_Wait *w = W_Wait::instance();
-        w->Operation = QStringLiteral("Test_Step");
-        QTRY_COMPARE(stepsRun.size(), 1);
-        const qint64 elapsed = clock.elapsed();
-        QVERIFY2(elapsed >= 450 && elapsed < 1000, qPrintable(QString::number(elapsed)));
+        W_Wait::instance()->Operation = QStringLiteral("Test_Timed");
+        QTRY_VERIFY(elapsed >= 0);
+        QVERIFY2(elapsed >= 450, qPrintable(QString::number(elapsed)));
+        // Run by the first tick, the single shot: the timer was never made repeating.
+        QCOMPARE(timer, (TimerState{false, true, 500}));
         QCOMPARE(W_Wait::ifOpen(), nullptr);
-        QVERIFY(!w->Timer1()->isActive());
     }
 
     void waitPollsEvery500msUntilTheFlag()
@@ -222,7 +227,7 @@ private slots:
         case 3: started = W_Wait2::startSkytraxx(std::move(job), op, 492); break;
         }
         QVERIFY(started);
-        WaitDialog *w = wait2 ? static_cast<WaitDialog *>(W_Wait2::ifOpen()) : W_Wait::ifOpen();
+        QPointer<WaitDialog> w = wait2 ? static_cast<WaitDialog *>(W_Wait2::ifOpen()) : W_Wait::ifOpen();
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QCOMPARE(w->Operation, op);
@@ -236,7 +241,7 @@ private slots:
 
         gate.open();
         QTRY_COMPARE_WITH_TIMEOUT(stepsRun, QStringList{op}, 5000);
-        QTRY_VERIFY(w == nullptr || !w->isVisible());
+        QTRY_VERIFY(w.isNull());
     }
 
     void failingJobClosesItsWindowAndReports()
