@@ -21,7 +21,6 @@ bool W_Wait::start(std::unique_ptr<Job> job, const QString &operation, int title
     W_Wait *window = instance();
     window->fill(titleRow, operation);
     window->show();
-    window->raise();
     return true;
 }
 

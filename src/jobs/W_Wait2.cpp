@@ -27,7 +27,6 @@ W_Wait2 *W_Wait2::startWith(std::unique_ptr<Job> job, const QString &operation, 
     W_Wait2 *window = instance();
     window->fill(titleRow, operation);
     window->show();
-    window->raise();
     return window;
 }
 
