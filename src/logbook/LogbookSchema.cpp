@@ -39,6 +39,34 @@ bool openLogbookConnection(QSqlDatabase &db, QSqlError *error, bool readOnly)
     return true;
 }
 
+namespace {
+bool runShowingError(QSqlDatabase &db, const char *statement)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QString::fromLatin1(statement))) {
+        Message_OK(q.lastError().databaseText());
+        return false;
+    }
+    return true;
+}
+
+bool runBound(QSqlDatabase &db, const QString &statement, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    bool ok = q.prepare(statement);
+    if (ok) {
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (!ok) {
+        Message_OK(q.lastError().databaseText());
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 int Ouvre_Carnet(QSqlDatabase &db, const QString &folder, const QString &name)
 {
     if (!db.isValid() || folder.isEmpty())
@@ -56,8 +84,13 @@ int Ouvre_Carnet(QSqlDatabase &db, const QString &folder, const QString &name)
     }
     if (!Colonne_Existe(db, QStringLiteral("V_Eng")) && !Ajoute_V_Engin(db))
         Message_OK(app().T(344));
-    if (!Colonne_Existe(db, QStringLiteral("V_League")) && !Ajoute_V_League_Score(db))
+    if (!Colonne_Existe(db, QStringLiteral("V_League"))) {
+        if (!Ajoute_V_League_Score(db))
+            Message_OK(app().T(344));
+    } else if (!Colonne_Existe(db, QStringLiteral("V_Score")) && !runShowingError(db, LogbookSql::AddScore)) {
+        // A file that gained V_League alone would otherwise never get its score column.
         Message_OK(app().T(344));
+    }
     return 2;
 }
 
@@ -96,33 +129,6 @@ bool Colonne_Existe(QSqlDatabase &db, const QString &probe)
     return q.exec() && q.next();
 }
 
-namespace {
-bool runShowingError(QSqlDatabase &db, const char *statement)
-{
-    QSqlQuery q(db);
-    if (!q.exec(QString::fromLatin1(statement))) {
-        Message_OK(q.lastError().databaseText());
-        return false;
-    }
-    return true;
-}
-
-bool runBound(QSqlDatabase &db, const QString &statement, const QVariantList &values)
-{
-    QSqlQuery q(db);
-    bool ok = q.prepare(statement);
-    if (ok) {
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        ok = q.exec();
-    }
-    if (!ok) {
-        Message_OK(q.lastError().databaseText());
-        return false;
-    }
-    return true;
-}
-} // namespace
 
 bool Ajoute_V_Engin(QSqlDatabase &db)
 {
