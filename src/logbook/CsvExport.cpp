@@ -81,10 +81,14 @@ LogbookCsv Export_Carnet_CSV(QSqlDatabase &db, const QString &year, bool withIgc
     QSqlQuery q(db);
     q.setForwardOnly(true);
     bool ran;
+    // Numbers are written as the database writes them as text (46.0, not 46).
+    const QString select = QStringLiteral(
+        "SELECT *, CAST(UTC AS TEXT) AS csv_utc, CAST(V_AltDeco AS TEXT) AS csv_alt, "
+        "CAST(V_LatDeco AS TEXT) AS csv_lat, CAST(V_LongDeco AS TEXT) AS csv_lon FROM Vol ");
     if (year.isEmpty()) {
-        ran = q.exec(QStringLiteral("SELECT * FROM Vol ORDER BY V_Date DESC"));
+        ran = q.exec(select + QStringLiteral("ORDER BY V_Date DESC"));
     } else {
-        q.prepare(QStringLiteral("SELECT * FROM Vol WHERE V_Date >= ? AND V_Date <= ? ORDER BY V_Date DESC"));
+        q.prepare(select + QStringLiteral("WHERE V_Date >= ? AND V_Date <= ? ORDER BY V_Date DESC"));
         q.addBindValue(year + QStringLiteral("-01-01 00:00:00"));
         q.addBindValue(year + QStringLiteral("-12-31 23:59:59"));
         ran = q.exec();
@@ -94,10 +98,10 @@ LogbookCsv Export_Carnet_CSV(QSqlDatabase &db, const QString &year, bool withIgc
 
     const QSqlRecord rec = q.record();
     const int date = rec.indexOf(QStringLiteral("V_Date"));
-    const int columns[] = {rec.indexOf(QStringLiteral("UTC")),        rec.indexOf(QStringLiteral("V_sDuree")),
-                           rec.indexOf(QStringLiteral("V_Site")),     rec.indexOf(QStringLiteral("V_Pays")),
-                           rec.indexOf(QStringLiteral("V_AltDeco")),  rec.indexOf(QStringLiteral("V_LatDeco")),
-                           rec.indexOf(QStringLiteral("V_LongDeco")), rec.indexOf(QStringLiteral("V_Engin")),
+    const int columns[] = {rec.indexOf(QStringLiteral("csv_utc")),  rec.indexOf(QStringLiteral("V_sDuree")),
+                           rec.indexOf(QStringLiteral("V_Site")),   rec.indexOf(QStringLiteral("V_Pays")),
+                           rec.indexOf(QStringLiteral("csv_alt")),  rec.indexOf(QStringLiteral("csv_lat")),
+                           rec.indexOf(QStringLiteral("csv_lon")),  rec.indexOf(QStringLiteral("V_Engin")),
                            rec.indexOf(QStringLiteral("V_Commentaire"))};
     const int igc = rec.indexOf(QStringLiteral("V_IGC"));
     const auto value = [&q](int column) { return column < 0 ? QString() : q.value(column).toString(); };
