@@ -18,8 +18,6 @@ extern QString backupDbError; // why the job stopped short, for the completion s
 
 class BackupDb : public QThread
 {
-    Q_OBJECT
-
 public:
     // Texts are taken from the application object here, on the starting thread.
     BackupDb(QString logbookPath, QString backupPath, std::atomic<bool> &finished, QObject *parent = nullptr);
