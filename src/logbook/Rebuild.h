@@ -42,8 +42,10 @@ private:
     const QString unableToModify; // row 344
 };
 
-// Starts the rebuild of the open logbook; app().Thread_Fin turns true when the job ends. The
-// wait window that polls the flag calls Fin_Backup_Db then.
+// Starts the rebuild of the open logbook on its own thread and returns the job, which deletes
+// itself when it ends; app().Thread_Fin turns true then. The caller shows the wait window first
+// (title row 667, warning row 320, operation "BackupDb", its 500 ms timer); the timer calls
+// Fin_Backup_Db once it sees the flag.
 BackupDb *Lance_Backup_Db();
 
 // The completion step on the main thread: replaces the logbook by backup.db, shows the summary
