@@ -82,6 +82,11 @@ void BackupDb::Event_Run()
     Bilan_Backup_Db.clear();
     backupDbError.clear();
 
+    // A logbook that is itself named backup.db in the work folder would be deleted below.
+    if (QFileInfo(logbookPath).absoluteFilePath() == QFileInfo(backupPath).absoluteFilePath()) {
+        backupDbError = unableToModify;
+        return;
+    }
     // Writing into an older backup.db would append to its rows.
     const QFileInfo old(backupPath);
     if ((old.exists() || old.isSymLink()) && !QFile::remove(backupPath)) {

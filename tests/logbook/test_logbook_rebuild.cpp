@@ -159,6 +159,22 @@ private slots:
         QCOMPARE(Compte_Vols(), 3);
     }
 
+    void logbookNamedLikeTheBackupIsLeftAlone()
+    {
+        LogbookFixture f(false);
+        f.app().WpathDb = f.app().Wpath;
+        f.app().db_Name = QStringLiteral("backup.db");
+        Ouvre_Carnet();
+        Cree_Carnet();
+        QCOMPARE(Ouvre_Carnet(), 2);
+        f.addFlight(QStringLiteral("2015-07-14 13:05:22"));
+
+        QVERIFY(runRebuild(f.app()));
+        Fin_Backup_Db([] { QFAIL("must not quit"); });
+        QCOMPARE(f.messages().last(), f.app().T(344));
+        QCOMPARE(Compte_Vols(), 1);
+    }
+
     void existingOldCopyStopsTheSwapAndTheLogbookIsReopened()
     {
         LogbookFixture f;
