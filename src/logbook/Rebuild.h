@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+
+// The logbook rebuild: a job copies Vol and Site row by row into a fresh backup.db in the work
+// folder; its completion step swaps that file in, keeps the previous logbook under its "_old."
+// name and quits.
+//
+// Hand-over: the job writes these before it sets its end flag; the completion step reads them
+// after it has seen the flag. The summary is empty unless both tables were copied.
+extern QString Bilan_Backup_Db;
+extern QString backupDbError; // why the job stopped short, for the completion step to show
+
+class BackupDb : public QThread
+{
+public:
+    // Texts are taken from the application object here, on the starting thread.
+    BackupDb(QString logbookPath, QString backupPath, std::atomic<bool> &finished, QObject *parent = nullptr);
+
+protected:
+    // Sets the end flag on every path, also when the work throws.
+    void run() final;
+    // The copy, on the job's own connections.
+    virtual void Event_Run();
+
+private:
+    bool copyTable(QSqlDatabase &source, QSqlDatabase &target, const QString &table, const QString &insert,
+                   int columns, int &read, int &copied);
+
+    const QString logbookPath;
+    const QString backupPath;
+    std::atomic<bool> &finished;
+    const QString recovered;      // row 666
+    const QString unableToDelete; // row 644
+    const QString unableToCreate; // row 1
+    const QString dbFileError;    // row 2
+    const QString unableToModify; // row 344
+};
+
+// Starts the rebuild of the open logbook on its own thread and returns the job, which deletes
+// itself when it ends; app().Thread_Fin turns true then. The caller shows the wait window first
+// (title row 667, warning row 320, operation "BackupDb", its 500 ms timer); the timer calls
+// Fin_Backup_Db once it sees the flag.
+BackupDb *Lance_Backup_Db();
+
+// The completion step on the main thread: replaces the logbook by backup.db, shows the summary
+// and row 648, then quits. When it stops short it says why and reopens the logbook in place.
+void Fin_Backup_Db(const std::function<void()> &quit = {});
+
+// The name the previous logbook is kept under: its first "." becomes "_old.".
+QString oldLogbookName(const QString &dbName);

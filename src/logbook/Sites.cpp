@@ -1,0 +1,144 @@
+#include "logbook/Sites.h"
+
+#include "app/App.h"
+#include "app/seams/Clock.h"
+#include "common/Outils_Dialog.h"
+#include "logbook/LogbookSchema.h"
+
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace {
+double roundUp3(double value)
+{
+    return std::ceil(value * 1000.0) / 1000.0;
+}
+
+// The box condition and its four bound values.
+const QString BoxCondition = QStringLiteral(
+    "S_Latitude > ? AND S_Latitude < ? AND S_Longitude > ? AND S_Longitude < ?");
+
+void bindBox(QSqlQuery &q, double latitude, double longitude, double halfSide)
+{
+    const double lat = roundUp3(latitude);
+    const double lon = roundUp3(longitude);
+    q.addBindValue(lat - halfSide);
+    q.addBindValue(lat + halfSide);
+    q.addBindValue(lon - halfSide);
+    q.addBindValue(lon + halfSide);
+}
+
+// Great-circle distance in metres on the 6,371 km sphere, with pi taken as 3.14159 as the
+// program's geodesy does.
+double sphereDistance(double lat1, double lon1, double lat2, double lon2)
+{
+    constexpr double pi = 3.14159;
+    const auto rad = [](double deg) { return deg / 180.0 * pi; };
+    const double p1 = rad(lat1), p2 = rad(lat2);
+    const double dp = p2 - p1, dl = rad(lon2) - rad(lon1);
+    const double h = std::sin(dp / 2) * std::sin(dp / 2)
+                     + std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
+    return 6371000.0 * 2 * std::atan2(std::sqrt(h), std::sqrt(1 - h));
+}
+
+QString createTakeOffSite(QSqlDatabase &db, double latitude, double longitude, int altitude)
+{
+    int n = 0;
+    QSqlQuery count(db);
+    if (count.exec(QStringLiteral("Select Count(S_ID) from Site where S_Nom LIKE 'Site No%'")) && count.next())
+        n = count.value(0).toInt();
+    App &a = app();
+    const QString name = QStringLiteral("Site No ") + QString::number(n + 1) + QStringLiteral("  (")
+                         + a.T(404) + QStringLiteral(")");
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO Site (S_Nom, S_CP, S_Type, S_Alti, S_Latitude, S_Longitude, S_Maj) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    insert.addBindValue(name);
+    insert.addBindValue(QStringLiteral("***"));
+    insert.addBindValue(QStringLiteral("D"));
+    insert.addBindValue(QString::number(altitude));
+    insert.addBindValue(latitude);
+    insert.addBindValue(longitude);
+    insert.addBindValue(a.clock->now().date().toString(QStringLiteral("yyyy-MM-dd")));
+    if (!insert.exec()) {
+        Message_OK(insert.lastError().databaseText());
+        return QString();
+    }
+    return name;
+}
+} // namespace
+
+QString Cherche_Site(QSqlDatabase &db, double latitude, double longitude, int altitude)
+{
+    // Among several candidates the nearest one by squared degrees from the given position.
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT S_ID, S_Nom, S_Latitude, S_Longitude, S_Alti, S_Localite, S_Pays FROM Site "
+                             "WHERE ")
+              + BoxCondition
+              + QStringLiteral(" AND S_Type <> 'A' "
+                               "ORDER BY (? - S_Latitude) * (? - S_Latitude) + (? - S_Longitude) * (? - S_Longitude), "
+                               "S_ID LIMIT 1"));
+    bindBox(q, latitude, longitude, 0.01);
+    q.addBindValue(latitude);
+    q.addBindValue(latitude);
+    q.addBindValue(longitude);
+    q.addBindValue(longitude);
+    if (!q.exec())
+        return QString();
+    if (q.next())
+        return q.value(1).toString() + QLatin1Char('*') + q.value(6).toString();
+    q.finish();
+    return createTakeOffSite(db, latitude, longitude, altitude);
+}
+
+QString Cherche_Site(double latitude, double longitude, int altitude)
+{
+    return Cherche_Site(logbookDb(), latitude, longitude, altitude);
+}
+
+bool Site_Existe(QSqlDatabase &db, double latitude, double longitude)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT S_ID, S_Nom, S_Latitude, S_Longitude FROM Site WHERE ") + BoxCondition);
+    bindBox(q, latitude, longitude, 0.005);
+    return q.exec() && q.next();
+}
+
+bool Site_Existe(double latitude, double longitude)
+{
+    return Site_Existe(logbookDb(), latitude, longitude);
+}
+
+QString Nom_Site_Proche(QSqlDatabase &db, double latitude, double longitude)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT S_ID, S_Nom, S_Latitude, S_Longitude, S_Alti, S_Localite FROM Site WHERE ")
+              + BoxCondition);
+    bindBox(q, latitude, longitude, 0.01);
+    if (!q.exec())
+        return QString();
+    double best = 100000.0;
+    QString bestName;
+    while (q.next()) {
+        const double d = sphereDistance(latitude, longitude, q.value(2).toDouble(), q.value(3).toDouble());
+        if (d < best) {
+            best = d;
+            bestName = q.value(1).toString();
+        }
+    }
+    return bestName;
+}
+
+QString Nom_Site_Proche(double latitude, double longitude)
+{
+    return Nom_Site_Proche(logbookDb(), latitude, longitude);
+}
+
+SiteAnswer splitSiteAnswer(const QString &answer)
+{
+    const qsizetype star = answer.indexOf(QLatin1Char('*'));
+    if (star < 0)
+        return {answer, QString()};
+    return {answer.left(star), answer.mid(star + 1).section(QLatin1Char('*'), 0, 0)};
+}

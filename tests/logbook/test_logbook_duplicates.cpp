@@ -1,0 +1,153 @@
+#include "LogbookFixture.h"
+
+#include "logbook/FlightExists.h"
+
+#include <QtTest>
+
+namespace {
+QDateTime at(const QString &text)
+{
+    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// A Reversale logbook line: day/month, start, duration, then the position in fields 10 and 12.
+QString cardLine(const QString &dayMonth, const QString &start, const QString &duration, const QString &lat,
+                      const QString &lon)
+{
+    return QStringList{dayMonth, start, duration, "a", "b", "c", "d", "e", "f", lat, "g", lon}.join(QStringLiteral(" ; "));
+}
+} // namespace
+
+class TestLogbookDuplicates : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameTakeOff_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lon");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("same minute") << "2015-07-12 10:10:00" << "2015-07-12 10:10:40" << 45.9 << 6.1 << true;
+        QTest::newRow("minutes 10 and 12") << "2015-07-12 10:10:00" << "2015-07-12 10:12:00" << 45.9 << 6.1 << true;
+        QTest::newRow("minutes 10 and 13") << "2015-07-12 10:10:00" << "2015-07-12 10:13:00" << 45.9 << 6.1 << false;
+        QTest::newRow("59 and 01 around the hour") << "2015-07-12 10:59:00" << "2015-07-12 11:01:00" << 45.9 << 6.1 << true;
+        QTest::newRow("57 and 00") << "2015-07-12 10:57:00" << "2015-07-12 11:00:00" << 45.9 << 6.1 << false;
+        QTest::newRow("the hour is ignored") << "2015-07-12 10:05:00" << "2015-07-12 13:05:00" << 45.9 << 6.1 << true;
+        QTest::newRow("exactly 0.001 away") << "2015-07-12 10:05:00" << "2015-07-12 10:05:00" << 45.901 << 6.099 << true;
+        QTest::newRow("0.0011 away in latitude") << "2015-07-12 10:05:00" << "2015-07-12 10:05:00" << 45.9011 << 6.1 << false;
+        QTest::newRow("0.0011 away in longitude") << "2015-07-12 10:05:00" << "2015-07-12 10:05:00" << 45.9 << 6.0989 << false;
+        QTest::newRow("last second of the day") << "2015-07-12 23:59:59" << "2015-07-12 09:59:00" << 45.9 << 6.1 << true;
+        QTest::newRow("next day") << "2015-07-13 10:05:00" << "2015-07-12 10:05:00" << 45.9 << 6.1 << false;
+        QTest::newRow("no minute is minute 0") << "2015-07-12 10" << "2015-07-12 14:02:00" << 45.9 << 6.1 << true;
+    }
+    void sameTakeOff()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, given);
+        QFETCH(double, lat);
+        QFETCH(double, lon);
+        LogbookFixture f;
+        QVERIFY(!Vol_Existe(at(given), lat, lon));
+        f.addFlight(stored, 3600, 45.9, 6.1);
+        QTEST(Vol_Existe(at(given), lat, lon), "found");
+    }
+
+    void instrumentList_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("storedDuration");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<int>("duration");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("3600 and 3659") << "2015-07-12 10:10:00" << 3600 << "2015-07-12 10:10:00" << 3659 << true;
+        QTest::newRow("3600 and 3660") << "2015-07-12 10:10:00" << 3600 << "2015-07-12 10:10:00" << 3660 << false;
+        QTest::newRow("3600 and 3541") << "2015-07-12 10:10:00" << 3600 << "2015-07-12 10:10:00" << 3541 << true;
+        QTest::newRow("minutes 10 and 15") << "2015-07-12 10:10:00" << 3600 << "2015-07-12 08:15:00" << 3600 << true;
+        QTest::newRow("minutes 10 and 16") << "2015-07-12 10:10:00" << 3600 << "2015-07-12 08:16:00" << 3600 << false;
+        QTest::newRow("58 and 03") << "2015-07-12 10:58:00" << 3600 << "2015-07-12 09:03:00" << 3600 << true;
+        QTest::newRow("other day") << "2015-07-11 10:10:00" << 3600 << "2015-07-12 10:10:00" << 3600 << false;
+        QTest::newRow("no minute is minute 0") << "2015-07-12 10" << 3600 << "2015-07-12 10:05:00" << 3600 << true;
+    }
+    void instrumentList()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, storedDuration);
+        QFETCH(QString, given);
+        QFETCH(int, duration);
+        LogbookFixture f;
+        QVERIFY(!Vol_Existe_GPS(at(given), duration));
+        f.addFlight(stored, storedDuration);
+        QTEST(Vol_Existe_GPS(at(given), duration), "found");
+    }
+
+    void shiftedInstrumentList_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<int>("storedDuration");
+        QTest::addColumn<bool>("found");
+        // Given 3000 s; stored start minute 10.
+        QTest::newRow("shift 2, 3061") << "2015-07-12 10:12:00" << 3061 << true;
+        QTest::newRow("shift 2, 3179") << "2015-07-12 10:12:00" << 3179 << true;
+        QTest::newRow("shift 2, 3060") << "2015-07-12 10:12:00" << 3060 << false;
+        QTest::newRow("shift 2, 3180") << "2015-07-12 10:12:00" << 3180 << false;
+        QTest::newRow("shift 50, 5941") << "2015-07-12 10:20:00" << 5941 << true;
+        QTest::newRow("shift 50, 6059") << "2015-07-12 10:20:00" << 6059 << true;
+        QTest::newRow("shift 50, 5940") << "2015-07-12 10:20:00" << 5940 << false;
+        QTest::newRow("shift 50, 6060") << "2015-07-12 10:20:00" << 6060 << false;
+    }
+    void shiftedInstrumentList()
+    {
+        QFETCH(QString, given);
+        QFETCH(int, storedDuration);
+        LogbookFixture f;
+        f.addFlight(QStringLiteral("2015-07-12 10:10:00"), storedDuration);
+        QTEST(Vol_Existe_GPS_Decale(at(given), 3000), "found");
+    }
+
+    void shiftIsComputedAfreshForEachFlight()
+    {
+        LogbookFixture f;
+        f.addFlight(QStringLiteral("2015-07-12 10:20:00"), 9999); // shift 50 for this one, no match
+        f.addFlight(QStringLiteral("2015-07-12 10:12:00"), 3120); // shift 2: 3120 is 3000 + 120
+        QVERIFY(Vol_Existe_GPS_Decale(at(QStringLiteral("2015-07-12 10:10:00")), 3000));
+    }
+
+    void reversaleLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("found");
+        // Stored: 2015-07-12 10:05:00, 5400 s, at 45.9 / 6.1.
+        QTest::newRow("same minute, other duration")
+            << cardLine("12/07", "10:05", "00:10", "+45.9000", "+6.1000") << true;
+        QTest::newRow("other minute, duration within 59 s")
+            << cardLine("12/07", "10:09", "01:30", "+45.9000", "+6.1000") << true;
+        QTest::newRow("other minute, other duration")
+            << cardLine("12/07", "10:09", "01:31", "+45.9000", "+6.1000") << false;
+        QTest::newRow("5 is not 05") << cardLine("12/07", "5", "02:00", "+45.9000", "+6.1000") << false;
+        QTest::newRow("0.002 away") << cardLine("12/07", "10:05", "01:30", "+45.9020", "+6.1000") << false;
+        QTest::newRow("other day") << cardLine("13/07", "10:05", "01:30", "+45.9000", "+6.1000") << false;
+        QTest::newRow("position without digits reads 0")
+            << cardLine("12/07", "10:05", "01:30", "N/A", "+6.1000") << false;
+        QTest::newRow("short line") << QStringLiteral("12/07;10:05") << false;
+    }
+    void reversaleLine()
+    {
+        QFETCH(QString, line);
+        LogbookFixture f;
+        f.addFlight(QStringLiteral("2015-07-12 10:05:00"), 5400, 45.9, 6.1);
+        QTEST(Vol_Existe_Reversale(line, QStringLiteral("2015")), "found");
+    }
+
+    void reversaleLineAtPositionZero()
+    {
+        LogbookFixture f;
+        f.addFlight(QStringLiteral("2015-07-12 10:05:00"), 5400, 0.0, 6.1);
+        QVERIFY(Vol_Existe_Reversale(cardLine("12/07", "10:05", "01:30", "N/A", "+6.1000"), QStringLiteral("2015")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLogbookDuplicates)
+#include "test_logbook_duplicates.moc"

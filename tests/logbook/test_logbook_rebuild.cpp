@@ -1,0 +1,230 @@
+#include "LogbookFixture.h"
+
+#include "logbook/LogbookConnection.h"
+#include "logbook/Rebuild.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QtTest>
+
+#include <stdexcept>
+
+namespace {
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QList<QVariantList> rowsIn(const QString &path, const QString &sql)
+{
+    ScopedLogbookConnection c(path, ScopedLogbookConnection::Mode::ReadOnly);
+    if (!c.open())
+        return {};
+    return LogbookFixture::rowsOf(c.db(), sql);
+}
+
+// A logbook that has been through a few edits: gaps in the identifiers, columns without value,
+// numbers with every digit, and objects other than the two tables.
+void fillLogbook(LogbookFixture &f)
+{
+    const QString insert = QStringLiteral(
+        "INSERT INTO Vol (V_ID, V_Date, V_Duree, V_sDuree, V_LatDeco, V_LongDeco, V_AltDeco, V_Site, V_Pays, "
+        "V_Commentaire, V_IGC, V_Photos, UTC, V_CFD, V_Engin, V_League, V_Score) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    f.exec(insert, {3, "2015-07-14 13:05:22", 3725, "1h2mn", 45.123456789012345, 6.987654321098765, 1250, "Planfait",
+                    "France", "", "AXXX\r\n", QVariant(), 120, QVariant(), "Rush 4", QVariant(), QVariant()});
+    f.exec(insert, {7, "2014-05-01 10:00:00", 60, "0h1mn", 0.1, -0.2, 0, "", "", "c", QVariant(), "/9j/", QVariant(),
+                    1, "", 2, "{\"score\":1}"});
+    f.exec(insert, {12, "2013-01-01 09:00:00", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                    QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                    QVariant()});
+    f.exec(QStringLiteral("INSERT INTO Site (S_ID, S_Nom, S_Type, S_Latitude, S_Longitude, S_Maj) VALUES (5, 'Deco', 'D', 45.5, 6.25, '2015-01-01')"));
+    f.exec(QStringLiteral("INSERT INTO Site (S_ID, S_Nom) VALUES (9, 'Nowhere')"));
+    f.exec(QStringLiteral("CREATE TABLE Notes (x)"));
+    f.exec(QStringLiteral("CREATE INDEX ByDate ON Vol (V_Date)"));
+    f.exec(QStringLiteral("CREATE VIEW Recent AS SELECT * FROM Vol"));
+}
+
+// Runs the job as the wait window would: start, wait for the flag.
+bool runRebuild(App &a)
+{
+    QPointer<BackupDb> job = Lance_Backup_Db();
+    if (!QTest::qWaitFor([&] { return a.Thread_Fin.load(std::memory_order_acquire); }, 30000))
+        return false;
+    return QTest::qWaitFor([&] { return job.isNull(); }, 30000); // finished and deleted
+}
+
+struct QuitCounter
+{
+    int calls = 0;
+    std::function<void()> fn() { return [this] { ++calls; }; }
+};
+
+class ThrowingBackup : public BackupDb
+{
+public:
+    using BackupDb::BackupDb;
+
+protected:
+    void Event_Run() override { throw std::runtime_error("disk on fire"); }
+};
+} // namespace
+
+class TestLogbookRebuild : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rebuildRenumbersKeepsValuesAndSwapsTheFile()
+    {
+        LogbookFixture f;
+        fillLogbook(f);
+        const QString backup = QDir(f.app().Wpath).filePath(QStringLiteral("backup.db"));
+        { // a backup from an earlier run, which must not be appended to
+            ScopedLogbookConnection stale(backup, ScopedLogbookConnection::Mode::ReadWrite);
+            QVERIFY(stale.open());
+            QSqlQuery(stale.db()).exec(QString::fromLatin1(LogbookSql::CreateVolFull));
+            QSqlQuery(stale.db()).exec(QStringLiteral("INSERT INTO Vol (V_Date) VALUES ('1999-01-01 00:00:00')"));
+        }
+        const QList<QVariantList> before = f.rows(QStringLiteral("SELECT * FROM Vol ORDER BY V_ID"));
+        const QByteArray original = readFile(f.logbookPath());
+
+        QVERIFY(runRebuild(f.app()));
+        QCOMPARE(Bilan_Backup_Db, QStringLiteral("Vol : 3/3 recovered\nSites : 2/2 recovered"));
+
+        const QList<QVariantList> after = rowsIn(backup, QStringLiteral("SELECT * FROM Vol ORDER BY V_ID"));
+        QCOMPARE(after.size(), 3);
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(after[r][0].toInt(), r + 1);
+            QCOMPARE(after[r].mid(1), before[r].mid(1)); // exact values, NULL kept as NULL
+            for (int c = 1; c < 17; ++c)
+                QCOMPARE(after[r][c].isNull(), before[r][c].isNull());
+        }
+        QCOMPARE(rowsIn(backup, QStringLiteral("SELECT typeof(V_League), typeof(V_LatDeco), "
+                                               "V_LatDeco = 45.123456789012345, V_LongDeco = 6.987654321098765 "
+                                               "FROM Vol WHERE V_ID = 1")),
+                 (QList<QVariantList>{{"null", "real", 1, 1}}));
+        QCOMPARE(rowsIn(backup, QStringLiteral("SELECT S_ID, S_Nom, S_Latitude, typeof(S_Longitude) FROM Site ORDER BY S_ID")),
+                 (QList<QVariantList>{{1, "Deco", 45.5, "real"}, {2, "Nowhere", "", "null"}}));
+        QCOMPARE(rowsIn(backup, QStringLiteral("SELECT name FROM sqlite_master ORDER BY name")),
+                 (QList<QVariantList>{{"Site"}, {"Vol"}}));
+
+        QuitCounter quit;
+        Fin_Backup_Db(quit.fn());
+        QCOMPARE(f.messages().last(), Bilan_Backup_Db + QStringLiteral("\n") + f.app().T(648));
+        QCOMPARE(quit.calls, 1);
+        QCOMPARE(readFile(QDir(f.app().WpathDb).filePath(QStringLiteral("Vantil_old.db"))), original);
+        QCOMPARE(readFile(f.logbookPath()), readFile(backup));
+    }
+
+    void emptyLogbookGivesEmptyTables()
+    {
+        LogbookFixture f;
+        QVERIFY(runRebuild(f.app()));
+        QCOMPARE(Bilan_Backup_Db, QStringLiteral("Vol : 0/0 recovered\nSites : 0/0 recovered"));
+        const QString backup = QDir(f.app().Wpath).filePath(QStringLiteral("backup.db"));
+        QCOMPARE(rowsIn(backup, QStringLiteral("SELECT count(*) FROM Vol")), (QList<QVariantList>{{0}}));
+        QCOMPARE(rowsIn(backup, QStringLiteral("SELECT count(*) FROM Site")), (QList<QVariantList>{{0}}));
+    }
+
+    void stopsShortAndKeepsTheLogbook_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<int>("messageRow");
+        QTest::newRow("backup.db cannot be removed") << "backup" << 644;
+        QTest::newRow("a source table cannot be read") << "table" << 2;
+    }
+    void stopsShortAndKeepsTheLogbook()
+    {
+        QFETCH(QString, cause);
+        QFETCH(int, messageRow);
+        LogbookFixture f;
+        fillLogbook(f);
+        if (cause == QLatin1String("backup"))
+            QVERIFY(QDir().mkpath(QDir(f.app().Wpath).filePath(QStringLiteral("backup.db/inside"))));
+        else
+            f.exec(QStringLiteral("DROP TABLE Site"));
+        const QByteArray original = readFile(f.logbookPath());
+
+        QVERIFY(runRebuild(f.app()));
+        QVERIFY(Bilan_Backup_Db.isEmpty());
+        QuitCounter quit;
+        Fin_Backup_Db(quit.fn());
+        QCOMPARE(quit.calls, 0);
+        QVERIFY(f.messages().last().startsWith(f.app().T(messageRow)));
+        QCOMPARE(readFile(f.logbookPath()), original);
+        QVERIFY(!QFile::exists(QDir(f.app().WpathDb).filePath(QStringLiteral("Vantil_old.db"))));
+        QVERIFY(f.db().isOpen());
+        QCOMPARE(Compte_Vols(), 3);
+    }
+
+    void logbookNamedLikeTheBackupIsLeftAlone()
+    {
+        LogbookFixture f(false);
+        f.app().WpathDb = f.app().Wpath;
+        f.app().db_Name = QStringLiteral("backup.db");
+        Ouvre_Carnet();
+        Cree_Carnet();
+        QCOMPARE(Ouvre_Carnet(), 2);
+        f.addFlight(QStringLiteral("2015-07-14 13:05:22"));
+
+        QVERIFY(runRebuild(f.app()));
+        Fin_Backup_Db([] { QFAIL("must not quit"); });
+        QCOMPARE(f.messages().last(), f.app().T(344));
+        QCOMPARE(Compte_Vols(), 1);
+    }
+
+    void existingOldCopyStopsTheSwapAndTheLogbookIsReopened()
+    {
+        LogbookFixture f;
+        fillLogbook(f);
+        const QString old = QDir(f.app().WpathDb).filePath(QStringLiteral("Vantil_old.db"));
+        QFile stale(old);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("older");
+        stale.close();
+        const QByteArray original = readFile(f.logbookPath());
+
+        QVERIFY(runRebuild(f.app()));
+        QuitCounter quit;
+        Fin_Backup_Db(quit.fn());
+        QCOMPARE(quit.calls, 0);
+        QCOMPARE(f.messages().last(), QStringLiteral("Error : %1").arg(int(QFileDevice::CopyError)));
+        QCOMPARE(readFile(f.logbookPath()), original);
+        QCOMPARE(readFile(old), QByteArray("older"));
+        QVERIFY(f.db().isOpen());
+        QCOMPARE(Compte_Vols(), 3);
+    }
+
+    void exceptionInTheJobStillRaisesTheFlag()
+    {
+        LogbookFixture f;
+        f.app().Thread_Fin = false;
+        ThrowingBackup job(f.logbookPath(), QDir(f.app().Wpath).filePath(QStringLiteral("backup.db")), f.app().Thread_Fin);
+        job.start();
+        QVERIFY(job.wait(30000));
+        QVERIFY(f.app().Thread_Fin.load());
+        QVERIFY(Bilan_Backup_Db.isEmpty());
+        Fin_Backup_Db([] { QFAIL("must not quit"); });
+        QVERIFY(f.messages().last().contains(QStringLiteral("disk on fire")));
+        QCOMPARE(readFile(f.logbookPath()).isEmpty(), false);
+    }
+
+    void oldCopyName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("old");
+        QTest::newRow("one dot") << "Vantil.db" << "Vantil_old.db";
+        QTest::newRow("first dot only") << "club.2014.db" << "club_old.2014.db";
+        QTest::newRow("no dot") << "logbook" << "logbook_old";
+    }
+    void oldCopyName()
+    {
+        QFETCH(QString, name);
+        QTEST(oldLogbookName(name), "old");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLogbookRebuild)
+#include "test_logbook_rebuild.moc"
