@@ -23,6 +23,7 @@ public:
     void messageOk(const QString &) override { ++messages; }
     bool questionYesNo(const QString &) override { return true; }
     int questionThree(const QString &) override { return 2; }
+    bool noteTwoButtons(const QString &, const QString &, const QString &, const QString &) override { return true; }
     int messages = 0;
 };
 
