@@ -24,7 +24,7 @@ QStringList lines(const QString &text)
 
 // The whole number a text begins with, 0 when it begins otherwise; `rest` gets what follows.
 // Large numbers saturate instead of overflowing.
-qint64 leadingNumber(QStringView text, QStringView *rest = nullptr)
+qint64 leadingDigits(QStringView text, QStringView *rest = nullptr)
 {
     qint64 value = 0;
     qsizetype i = 0;
@@ -39,7 +39,7 @@ qint64 leadingNumber(QStringView text, QStringView *rest = nullptr)
 bool isNewerVersion(const QString &published, int major, int minor, int bug)
 {
     const QStringList fields = published.split(QLatin1Char('.'));
-    const qint64 web[3] = {leadingNumber(fields.value(0)), leadingNumber(fields.value(1)), leadingNumber(fields.value(2))};
+    const qint64 web[3] = {leadingDigits(fields.value(0)), leadingDigits(fields.value(1)), leadingDigits(fields.value(2))};
     const qint64 running[3] = {major, minor, bug};
     return std::lexicographical_compare(std::begin(running), std::end(running), std::begin(web), std::end(web));
 }
@@ -57,8 +57,8 @@ int compareRevisions(const QString &a, const QString &b)
         return c;
     for (qsizetype i = 0; i < std::max(fieldsA.size(), fieldsB.size()); ++i) {
         QStringView restA, restB;
-        const qint64 numberA = leadingNumber(fieldsA.value(i), &restA);
-        const qint64 numberB = leadingNumber(fieldsB.value(i), &restB);
+        const qint64 numberA = leadingDigits(fieldsA.value(i), &restA);
+        const qint64 numberB = leadingDigits(fieldsB.value(i), &restB);
         if (numberA != numberB)
             return numberA < numberB ? -1 : 1;
         if (const int c = restA.compare(restB, Qt::CaseInsensitive))

@@ -1,5 +1,6 @@
 #include "logbook/CsvExport.h"
 
+#include "common/Cp1252.h"
 #include "logbook/LogbookSchema.h"
 
 #include <QDir>
@@ -8,40 +9,12 @@
 #include <QSqlRecord>
 
 namespace {
-// Windows-1252: Latin-1 apart from 0x80-0x9F, which hold typographic signs; a character the
-// code page lacks becomes "?".
-QByteArray toCp1252(const QString &text)
-{
-    static const char16_t high[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    QByteArray out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(char(u));
-            continue;
-        }
-        char byte = '?';
-        for (int i = 0; i < 32; ++i) {
-            if (high[i] != 0 && high[i] == u) {
-                byte = char(0x80 + i);
-                break;
-            }
-        }
-        out.append(byte);
-    }
-    return out;
-}
-
 bool writeCp1252(const QString &path, const QString &text)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(toCp1252(text));
+    file.write(encodeCp1252(text));
     return file.commit();
 }
 

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/seams/Clock.h"
 #include "common/Outils_Dialog.h"
+#include "common/Outils_Geo.h"
 #include "logbook/LogbookSchema.h"
 
 #include <QSqlQuery>
@@ -27,19 +28,6 @@ void bindBox(QSqlQuery &q, double latitude, double longitude, double halfSide)
     q.addBindValue(lat + halfSide);
     q.addBindValue(lon - halfSide);
     q.addBindValue(lon + halfSide);
-}
-
-// Great-circle distance in metres on the 6,371 km sphere, with pi taken as 3.14159 as the
-// program's geodesy does.
-double sphereDistance(double lat1, double lon1, double lat2, double lon2)
-{
-    constexpr double pi = 3.14159;
-    const auto rad = [](double deg) { return deg / 180.0 * pi; };
-    const double p1 = rad(lat1), p2 = rad(lat2);
-    const double dp = p2 - p1, dl = rad(lon2) - rad(lon1);
-    const double h = std::sin(dp / 2) * std::sin(dp / 2)
-                     + std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
-    return 6371000.0 * 2 * std::atan2(std::sqrt(h), std::sqrt(1 - h));
 }
 
 QString createTakeOffSite(QSqlDatabase &db, double latitude, double longitude, int altitude)
@@ -121,7 +109,7 @@ QString Nom_Site_Proche(QSqlDatabase &db, double latitude, double longitude)
     double best = 100000.0;
     QString bestName;
     while (q.next()) {
-        const double d = sphereDistance(latitude, longitude, q.value(2).toDouble(), q.value(3).toDouble());
+        const double d = Geo_Distance(latitude, longitude, q.value(2).toDouble(), q.value(3).toDouble());
         if (d < best) {
             best = d;
             bestName = q.value(1).toString();
