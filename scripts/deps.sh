@@ -15,6 +15,8 @@ packages=(
     libbenchmark-dev
     # the photo metadata tool, the track-format peer, a display for screenshots, fonts
     libimage-exiftool-perl gpsbabel xvfb xauth fonts-dejavu-core
+    # zone data the time-zone database is generated from
+    tzdata
 )
 
 missing=()
