@@ -3,6 +3,8 @@
 //
 //   node bench/igc_parser_peer.js --bench <rounds> <file>...   time igc-parser on each file (JSON)
 //   node bench/igc_parser_peer.js --expected <file>...         flight figures from igc-parser's fixes
+//   node bench/igc_parser_peer.js --report <vantil.json> <rounds> <file>...
+//                                  times igc-parser and prints it beside Vantil's benchmark output
 //
 // The figures follow the logbook's reading rules on igc-parser's own fixes: a time of day
 // earlier than both the previous and the first fix starts the next day, and a fix whose time
@@ -107,12 +109,32 @@ function bench(rounds, files) {
     return out;
 }
 
+function report(vantilJson, rounds, files) {
+    const ours = new Map();
+    for (const b of JSON.parse(fs.readFileSync(vantilJson, 'utf8')).benchmarks) {
+        const factor = { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 }[b.time_unit];
+        ours.set(b.name.replace(/^IgcDecode\//, ''), b.real_time * factor);
+    }
+    const rows = [['file', 'fixes', 'Vantil ms', 'igc-parser ms', 'igc-parser / Vantil']];
+    for (const { file, ms } of bench(rounds, files)) {
+        const name = file.replace(/\.igc$/, '');
+        const mine = ours.get(file) ?? ours.get(name);
+        const fixes = fs.readFileSync(files.find((f) => path.basename(f) === file), 'latin1').split('\n').filter((l) => /^B/.test(l)).length;
+        rows.push([file, String(fixes), mine === undefined ? '-' : mine.toFixed(2), ms.toFixed(2),
+            mine === undefined ? '-' : (ms / mine).toFixed(1) + ' x']);
+    }
+    const widths = rows[0].map((_, c) => Math.max(...rows.map((r) => r[c].length)));
+    for (const r of rows) console.log(r.map((v, c) => (c === 0 ? v.padEnd(widths[c]) : v.padStart(widths[c]))).join('  '));
+}
+
 const [mode, ...rest] = process.argv.slice(2);
 if (mode === '--expected') {
     process.stdout.write(JSON.stringify(rest.map(expected), null, 1) + '\n');
+} else if (mode === '--report') {
+    report(rest[0], Number(rest[1]), rest.slice(2));
 } else if (mode === '--bench') {
     process.stdout.write(JSON.stringify(bench(Number(rest[0]), rest.slice(1))) + '\n');
 } else {
-    process.stderr.write('usage: igc_parser_peer.js --expected <file>... | --bench <rounds> <file>...\n');
+    process.stderr.write('usage: igc_parser_peer.js --expected <file>... | --bench <rounds> <file>... | --report <json> <rounds> <file>...\n');
     process.exit(2);
 }
