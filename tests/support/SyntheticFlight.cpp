@@ -78,9 +78,16 @@ QString SyntheticFlight::igc() const
             phase = Ground;
             alt = groundAlt;
         }
+        // Seconds of flight left, and whether it is time for the final glide to the ground.
+        const double left = static_cast<double>(ground + airborne - i) * dt;
+        const bool finalGlide = left < (alt - groundAlt) / 1.2 + 120;
+        if (phase == Thermal && finalGlide && i < ground + airborne) {
+            phase = Glide;
+            phaseLeft = left;
+        }
         if (phase == Thermal) {
-            angle += dt * 2 * M_PI / 25; // a turn in 25 s
-            const double v = 60 * 2 * M_PI / 25;
+            angle += dt * 2 * M_PI / 32; // a turn in 32 s, about 42 km/h
+            const double v = 60 * 2 * M_PI / 32;
             lat += (v * std::cos(angle) + 1.5) * dt / MetresPerDegree; // drift 1.5 m/s north
             lon += v * std::sin(angle) * dt / (MetresPerDegree * cosLat);
             alt += climb * dt;
@@ -93,9 +100,9 @@ QString SyntheticFlight::igc() const
             const double v = 35 / 3.6;
             lat += v * std::cos(heading) * dt / MetresPerDegree;
             lon += v * std::sin(heading) * dt / (MetresPerDegree * cosLat);
-            alt -= 1.2 * dt;
+            alt -= (finalGlide ? (alt - groundAlt) / std::max(left, 1.0) : 1.2) * dt;
             phaseLeft -= dt;
-            if (phaseLeft <= 0 || alt < groundAlt + 300) {
+            if (!finalGlide && (phaseLeft <= 0 || alt < groundAlt + 300)) {
                 phase = Thermal;
                 climb = 1 + 2 * rng.next();
                 thermalTop = std::min(alt + 400 + 600 * rng.next(), 4000.0);

@@ -70,6 +70,7 @@ private slots:
             QStringLiteral("HFDTE12345"), // five digits: ignored
             QStringLiteral("HFDTE1234567"), // seven digits: ignored
             QStringLiteral("HFDTE01089"), // ten characters: not read
+            QStringLiteral("HFDTE320719"), // no such day: ignored
         };
         const auto t = decode(igcText(lines + climbingFixes(8)), false);
         QCOMPARE(t->Signature, QStringLiteral("XCT"));

@@ -1,5 +1,6 @@
 #include "TrackFixtures.h"
 
+#include "support/SyntheticFlight.h"
 #include "support/TestApp.h"
 #include "support/TestData.h"
 
@@ -102,6 +103,48 @@ private slots:
         QVERIFY(header.Decodage_En_Tete);
         QCOMPARE(header.sPilote, t.sPilote);
         QCOMPARE(header.GMTOffset, offset);
+    }
+
+    // A generated flight of known shape: ground, thermals and glides at 35 km/h, ground again.
+    void syntheticFlightHasPlausibleFigures_data()
+    {
+        QTest::addColumn<int>("startUtc");
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<double>("longitude");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("Alps, 1 Hz") << 9 * 3600 << 45.8 << 6.4 << 120;
+        QTest::newRow("Andes, across midnight UTC") << 23 * 3600 + 30 * 60 << -33.4 << -70.6 << -240;
+    }
+
+    void syntheticFlightHasPlausibleFigures()
+    {
+        QFETCH(int, startUtc);
+        QFETCH(double, latitude);
+        QFETCH(double, longitude);
+        QFETCH(int, offset);
+        SyntheticFlight flight;
+        flight.hours = 2;
+        flight.startUtc = startUtc;
+        flight.latitude = latitude;
+        flight.longitude = longitude;
+        auto env = std::make_shared<FakeTrackEnv>();
+        env->integration = 20;
+        env->setOffset(offset);
+        auto t = trackWithEnv(env);
+        t->ficIGC = flight.igc();
+        t->Decode_IGC(true);
+        QVERIFY(t->Decodage);
+        QCOMPARE(t->NbPoints, 2 * 3600 + 240);
+        QCOMPARE(t->NbPointsAberr, 0);
+        QCOMPARE(t->Duree_Vol, 2 * 3600 + 240 - 3); // first fix to the third from last
+        const CivilTime takeOff = CivilTime::fromFields(2015, 7, 14).addSecs(startUtc + offset * 60);
+        QCOMPARE(t->Date_Vol_SQL, takeOff.sqlDateTime());
+        QVERIFY2(t->Vit_Max->Vitesse >= 34 && t->Vit_Max->Vitesse <= 50, qPrintable(QString::number(t->Vit_Max->Vitesse)));
+        QVERIFY(t->Vario_Max->Vario > 0.9 && t->Vario_Max->Vario < 3.2);
+        QVERIFY(t->Vario_Mini->Vario < -1 && t->Vario_Mini->Vario > -3);
+        QVERIFY(t->Tb_Thermique.size() >= 6);
+        QVERIFY(t->BestGain >= 400 && t->BestGain <= 1100);
+        QVERIFY(t->TrackLen > 20 && t->TrackLen < 120);
     }
 };
 
