@@ -65,18 +65,21 @@ int intField(QStringView line, int from, int count)
 {
     return toInt32Trunc(leadingNumber(column(line, from, count)));
 }
-} // namespace
 
-namespace {
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
 // Reads the date record "HFDTEddmmyy" or "HFDTEDATE:ddmmyy,nn": the first run of digits,
 // when it is exactly six long and a real date.
 std::optional<CivilTime> headerDate(QStringView line)
 {
     qsizetype i = 0;
-    while (i < line.size() && !line[i].isDigit())
+    while (i < line.size() && !isAsciiDigit(line[i]))
         ++i;
     qsizetype j = i;
-    while (j < line.size() && line[j].isDigit())
+    while (j < line.size() && isAsciiDigit(line[j]))
         ++j;
     if (i >= line.size() || j - i != 6)
         return std::nullopt;
@@ -127,9 +130,7 @@ bool looksLikeIgc(const std::vector<QStringView> &lines)
     }
     return false;
 }
-} // namespace
 
-namespace {
 class IgcReader
 {
 public:

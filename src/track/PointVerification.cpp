@@ -241,11 +241,12 @@ void Verifier::climbRate(int n, PointIGC &C)
         return;
     }
     const double s = static_cast<double>(span);
+    const double gpsRate = (static_cast<double>(C.AltiGPS) - R.AltiGPS) / s;
     if (C.AltiBaro < 1) {
-        C.Vario = (C.AltiGPS - R.AltiGPS) / s;
+        C.Vario = gpsRate;
     } else {
-        const double v = (C.AltiBaro - R.AltiBaro) / s;
-        C.Vario = (v > ClimbHigh || v < ClimbLow) ? (C.AltiGPS - R.AltiGPS) / s : v;
+        const double v = (static_cast<double>(C.AltiBaro) - R.AltiBaro) / s;
+        C.Vario = (v > ClimbHigh || v < ClimbLow) ? gpsRate : v;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "track/NumberText.h"
 #include "track/TraceIGC.h"
 #include "track/TrackGeo.h"
 
@@ -42,11 +43,11 @@ void TraceIGC::Calc_Thermiques()
         const long long down = static_cast<long long>(alt(h)) - alt(i);
         if ((d != Direction::Up && up > Threshold) || (d != Direction::Down && down > Threshold)) {
             const PointIGC &ps = *Tb_Good_Points[s];
-            int deltaH = alt(i) - alt(s);
+            int deltaH = toInt32Clamp(static_cast<long long>(alt(i)) - alt(s));
             if (deltaH == 0)
                 deltaH = 1;
             const double metres = TrackGeo::Geo_Distance(pi.Latitude, pi.Longitude, ps.Latitude, ps.Longitude);
-            int dt = pi.Periode - ps.Periode;
+            int dt = toInt32Clamp(static_cast<long long>(pi.Periode) - ps.Periode);
             if (dt == 0)
                 dt = 1;
             const double vario = static_cast<double>(deltaH) / dt;
