@@ -31,7 +31,7 @@ private slots:
         QTest::addColumn<bool>("headerRead");
         const QString b24 = QStringLiteral("B1200004500000N00600000E");
         QTest::newRow("empty") << QString() << false;
-        QTest::newRow("four pieces") << "HFPLTPILOT:Ann Lee\nA\nB\nG" << false;
+        QTest::newRow("four lines") << "HFPLTPILOT:Ann Lee\nA\nB\nG" << false;
         QTest::newRow("G last, then empty") << "HFPLTPILOT:Ann Lee\nA\nB\nC\nG\n\n" << true;
         QTest::newRow("G three from the end") << "HFPLTPILOT:Ann Lee\nA\nB\nG\nC\nD\nE" << false;
         QTest::newRow("24-char fix") << "HFPLTPILOT:Ann Lee\nA\nC\nD\n" + b24 << true;
@@ -48,6 +48,24 @@ private slots:
         const auto t = decode(text);
         QVERIFY(!t->Decodage);
         QCOMPARE(t->sPilote == QLatin1String("Ann Lee"), headerRead);
+    }
+
+    void lineEnds_data()
+    {
+        QTest::addColumn<QString>("eol");
+        QTest::newRow("CR LF") << "\r\n";
+        QTest::newRow("LF") << "\n";
+        QTest::newRow("CR") << "\r";
+    }
+
+    void lineEnds()
+    {
+        QFETCH(QString, eol);
+        const auto t = decode(igcText(igcHeader() + climbingFixes(8), eol));
+        QVERIFY(t->Decodage);
+        QCOMPARE(t->NbPoints, 8);
+        QCOMPARE(t->sPilote, QStringLiteral("Test Pilot"));
+        QCOMPARE(t->sVoile, QStringLiteral("Test Wing"));
     }
 
     void cutBetweenControlCharacters()
