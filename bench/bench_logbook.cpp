@@ -47,7 +47,7 @@ TraceIGC syntheticFlight(int i)
     p.Latitude = t.LatDeco;
     p.Longitude = t.LongDeco;
     p.AltiGPS = t.Alt_Deco_GPS;
-    t.Tb_Good_Points.push_back(p);
+    t.Tb_Good_Points.push_back(std::make_shared<PointIGC>(p));
     return t;
 }
 

@@ -17,6 +17,8 @@ packages=(
     libimage-exiftool-perl gpsbabel xvfb xauth fonts-dejavu-core
     # an independent CSV reader that checks the logbook export
     python3
+    # zone data the time-zone database is generated from
+    tzdata
 )
 
 missing=()

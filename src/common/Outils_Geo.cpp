@@ -9,7 +9,6 @@ constexpr double TwoPi = 6.28318;
 constexpr double DegreesPerRadian = 57.295827908797776; // 180 / 3.14159
 constexpr double RadiansPerDegree = 0.017453277777777776; // 3.14159 / 180
 
-constexpr double SphereRadius = 6371000.0;
 
 // WGS-84; f is the published constant, not derived from a and b.
 constexpr double WgsA = 6378137.0;
@@ -21,11 +20,6 @@ constexpr double WgsF = 1 / 298.257223563;
 constexpr int MaxIterations = 200;
 } // namespace
 
-double Geo_Rad(double degrees)
-{
-    return (degrees * Pi) / 180;
-}
-
 double Geo_Deg(double radians)
 {
     return (radians / Pi) * 180;
@@ -34,22 +28,6 @@ double Geo_Deg(double radians)
 double Geo_Modulo(double a, double b)
 {
     return a - b * std::floor(a / b);
-}
-
-double Geo_Distance(double latitude1, double longitude1, double latitude2, double longitude2)
-{
-    const double phi1 = Geo_Rad(latitude1);
-    const double phi2 = Geo_Rad(latitude2);
-    const double lambda1 = Geo_Rad(longitude1);
-    const double lambda2 = Geo_Rad(longitude2);
-    const double dPhi = phi2 - phi1;
-    const double dLambda = lambda2 - lambda1;
-    const double h = std::sin(dPhi / 2) * std::sin(dPhi / 2)
-        + std::cos(phi1) * std::cos(phi2) * std::sin(dLambda / 2) * std::sin(dLambda / 2);
-    // Rounding can push h a hair outside [0, 1] for antipodal points; sqrt of a negative is NaN.
-    const double hc = std::clamp(h, 0.0, 1.0);
-    const double c = 2 * std::atan2(std::sqrt(hc), std::sqrt(1 - hc));
-    return SphereRadius * c;
 }
 
 double Geo_Cap(double latitude1, double longitude1, double latitude2, double longitude2)

@@ -4,18 +4,40 @@
 
 #include <QList>
 
+#include <algorithm>
+#include <cmath>
+
 // Geodesy on decimal degrees, bearings clockwise from north and distances in metres.
 // Pi is taken as 3.14159 throughout, not full precision: the stored tracks, airspace shapes and
 // distances of existing logbooks were computed that way, and results must stay the same.
 
 // Degrees to radians and back, with pi as 3.14159.
-double Geo_Rad(double degrees);
+inline double Geo_Rad(double degrees)
+{
+    return (degrees * 3.14159) / 180;
+}
 double Geo_Deg(double radians);
 // a - b * floor(a / b): for b > 0 the result lies in [0, b).
 double Geo_Modulo(double a, double b);
 
 // Great-circle distance in metres on a sphere of radius 6,371,000 m (haversine).
-double Geo_Distance(double latitude1, double longitude1, double latitude2, double longitude2);
+// Inline: track decoding calls it once per fix.
+inline double Geo_Distance(double latitude1, double longitude1, double latitude2, double longitude2)
+{
+    const double phi1 = Geo_Rad(latitude1);
+    const double phi2 = Geo_Rad(latitude2);
+    const double lambda1 = Geo_Rad(longitude1);
+    const double lambda2 = Geo_Rad(longitude2);
+    const double dPhi = phi2 - phi1;
+    const double dLambda = lambda2 - lambda1;
+    const double h = std::sin(dPhi / 2) * std::sin(dPhi / 2)
+        + std::cos(phi1) * std::cos(phi2) * std::sin(dLambda / 2) * std::sin(dLambda / 2);
+    // Rounding can push h a hair outside [0, 1] for antipodal points; sqrt of a negative is NaN.
+    const double hc = std::clamp(h, 0.0, 1.0);
+    const double c = 2 * std::atan2(std::sqrt(hc), std::sqrt(1 - hc));
+    return 6371000.0 * c;
+}
+
 // Initial bearing from point 1 towards point 2, degrees in [0, 360].
 double Geo_Cap(double latitude1, double longitude1, double latitude2, double longitude2);
 

@@ -35,7 +35,7 @@ InsertResult Insere_Vol(QSqlDatabase &db, const TraceIGC &trace)
     double lat = trace.LatDeco, lon = trace.LongDeco;
     int alt = trace.Alt_Deco_GPS;
     if (!trace.Tb_Good_Points.empty()) {
-        const PointIGC &first = trace.Tb_Good_Points.front();
+        const PointIGC &first = *trace.Tb_Good_Points.front();
         lat = first.Latitude;
         lon = first.Longitude;
         alt = first.AltiGPS;

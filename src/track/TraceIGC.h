@@ -1,32 +1,107 @@
 #pragma once
 
+#include "track/CivilTime.h"
+#include "track/PointIGC.h"
+#include "track/Thermique.h"
+#include "track/TrackEnv.h"
+
 #include <QString>
 
+#include <array>
+#include <memory>
+#include <optional>
 #include <vector>
 
-// One track fix, also used as a plain position holder.
-class PointIGC
-{
-public:
-    double Latitude = 0;  // decimal degrees, north positive
-    double Longitude = 0; // decimal degrees, east positive
-    int AltiGPS = 0;      // metres
-    double Cap = 0;       // bearing in degrees
-};
+using PointList = std::vector<std::shared_ptr<PointIGC>>;
 
-// One decoded flight track: the fields that storing a flight in the logbook reads.
+// One recorded flight: its text, header values, every fix and the good ones, take-off and
+// landing, extremes, climbs and glides, time zone and score. A passive record: callers write
+// its fields and call its operations. The good points and the extremes are the very point
+// objects of Tb_Tot_Points. Take-off and landing times are copies of their points' times;
+// nothing changes a point's time once decoding is over.
 class TraceIGC
 {
 public:
-    QString Date_Vol_SQL; // local take-off "yyyy-MM-dd HH:mm:ss"
-    int Duree_Vol = 0;    // seconds
-    QString sDuree_Vol;   // "1h5mn"
+    int Alt_Attero_Baro = 0;
+    int Alt_Attero_GPS = 0;
+    int Alt_Deco_Baro = 0;
+    int Alt_Deco_GPS = 0;
+    std::shared_ptr<PointIGC> Alt_Maxi_Baro;
+    std::shared_ptr<PointIGC> Alt_Maxi_GPS;
+    std::shared_ptr<PointIGC> Alt_Mini_Baro;
+    std::shared_ptr<PointIGC> Alt_Mini_GPS;
+    int BestGain = 0;
+    int BestGainIndice1 = 0;
+    int BestGainIndice2 = 0;
+    double BestTransDist = 0; // metres
+    int BestTransIndice1 = 0;
+    int BestTransIndice2 = 0;
+    bool Calcul_CFD = false;
+    bool Calcul_Maxxc = false;
+    std::optional<CivilTime> Date_Vol; // local take-off date and time once decoded
+    QString Date_Vol_SQL;              // "yyyy-MM-dd HH:mm:ss", local take-off
+    bool Decodage = false;
+    bool Decodage_En_Tete = false;
+    std::optional<CivilTime> DT_Attero;
+    std::optional<CivilTime> DT_Deco;
+    int Duree_Vol = 0; // seconds
+    QString ficGPX;
+    QString ficIGC;
+    QString Firmware;
     double LatDeco = 0;
     double LongDeco = 0;
-    int Alt_Deco_GPS = 0;
-    QString ficIGC;       // the whole IGC text
-    int GMTOffset = 0;    // local time minus UTC, minutes
-    QString sVoile;       // glider type from the header
-    QString sEngin;       // glider name stored in the logbook
-    std::vector<PointIGC> Tb_Good_Points;
+    int NbPoints = 0;
+    int NbPointsAberr = 0;
+    int GMTOffset = 0; // minutes, local time minus UTC
+    QString sDate_Vol;
+    QString sDuree_Vol; // "2h5mn"
+    QString sEngin;
+    QString sPilote;
+    QString sSite;
+    QString sVoile;
+    PointList Tb_Calcul;
+    PointList Tb_Good_Points;
+    std::vector<Thermique> Tb_Thermique;
+    PointList Tb_Tot_Points;
+    int Th_DeltaAltMax = 0;
+    int Th_DeltaAltMini = 0;
+    std::shared_ptr<PointIGC> Vario_Max;
+    std::shared_ptr<PointIGC> Vario_Mini;
+    std::shared_ptr<PointIGC> Vit_Max;
+    std::shared_ptr<PointIGC> Vit_Mini;
+    double TrackLen = 0; // km
+    QString Signature;
+    QString Path_Points;
+    QString ScoreJSON;
+    QString Score_Type;
+    double TopChrono = 0;
+    QString Score_Shape;
+    double Score_Route_Km = 0;
+    double Score_Route_Pts = 0;
+    double Score_Moyenne = 0;
+    QString Score_League;
+    std::array<int, 8> Score_Tb_Balises{};
+    bool Score_Triangle = false;
+    QString fOrigine; // path of the file the track was read from; empty for none
+    QString db_Id_Vol;
+    int Score_Idx_League = -1;
+    QString GMTName;
+    QString GMTZone;
+
+    // The program around the track; the running program's unless a caller sets another.
+    std::shared_ptr<TrackEnv> env;
+
+    // Metres between two good points; throws std::out_of_range for a bad index.
+    double Calc_Dist(int a, int b) const;
+    void Calc_Thermiques();
+    void Decode_IGC(bool full);
+    // "2015-07-14T12:03:45"; throws MissingObject without a time.
+    static QString mDateTime(const std::optional<CivilTime> &d);
+    void Moyenne_Vitesse();
+    QString SuggNomTrace() const;
+    void Verif_Tb_Tot_Points(bool Sans_Heure, bool Avec_Aberrants);
+    void UTC_Calc(const PointIGC &point);
+    void UTC_Decalage();
+
+    TrackEnv &context();
 };

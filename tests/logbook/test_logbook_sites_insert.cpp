@@ -33,7 +33,7 @@ TraceIGC track(const QString &date)
     first.Latitude = 45.5;
     first.Longitude = 6.25;
     first.AltiGPS = 1240;
-    t.Tb_Good_Points.push_back(first);
+    t.Tb_Good_Points.push_back(std::make_shared<PointIGC>(first));
     return t;
 }
 } // namespace

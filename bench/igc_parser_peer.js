@@ -1,0 +1,140 @@
+#!/usr/bin/env node
+// The npm package igc-parser as an independent reader of the same IGC files.
+//
+//   node bench/igc_parser_peer.js --bench <rounds> <file>...   time igc-parser on each file (JSON)
+//   node bench/igc_parser_peer.js --expected <file>...         flight figures from igc-parser's fixes
+//   node bench/igc_parser_peer.js --report <vantil.json> <rounds> <file>...
+//                                  times igc-parser and prints it beside Vantil's benchmark output
+//
+// The figures follow the logbook's reading rules on igc-parser's own fixes: a time of day
+// earlier than both the previous and the first fix starts the next day, and a fix whose time
+// does not advance then is dropped; a fix is clean when its GNSS altitude is above 0 and at most
+// 9000 m and, with a pressure altitude of 1 m or more, within 500 m of it, and when no pilot
+// event precedes it; a lone position jump (more than 99 km/h into a fix, less into the next)
+// unmarks the fix before it when that one lies over three legs away from the next fix, else the
+// fast fix itself; take-off is the first clean fix, landing the last clean fix before the
+// final two.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const IGCParser = require('igc-parser');
+
+function parse(text) {
+    return IGCParser.parse(text, { lenient: true });
+}
+
+function metres(a, b) {
+    const rad = Math.PI / 180;
+    const s1 = Math.sin((b.latitude - a.latitude) * rad / 2);
+    const s2 = Math.sin((b.longitude - a.longitude) * rad / 2);
+    const h = s1 * s1 + Math.cos(a.latitude * rad) * Math.cos(b.latitude * rad) * s2 * s2;
+    return 2 * Math.atan2(Math.sqrt(h), Math.sqrt(1 - h)) * 6371000;
+}
+
+function utcText(ms) {
+    return new Date(ms).toISOString().slice(0, 19).replace('T', ' ');
+}
+
+function expected(file) {
+    const text = fs.readFileSync(file, 'latin1');
+    const flight = parse(text);
+    const bLines = text.split(/\r?\n/).filter((l) => /^B/i.test(l));
+    if (bLines.length !== flight.fixes.length)
+        throw new Error(`${file}: igc-parser kept ${flight.fixes.length} of ${bLines.length} fixes`);
+    // Pilot events, in record order before each fix.
+    const eventBefore = [];
+    let pending = false;
+    for (const line of text.split(/\r?\n/)) {
+        if (/^E/i.test(line) && /PEV/i.test(line)) pending = true;
+        if (/^B/i.test(line)) { eventBefore.push(pending); pending = false; }
+    }
+    const kept = [];
+    let carry = false;
+    let day = 0;
+    const base = Date.parse(flight.date + 'T00:00:00Z');
+    flight.fixes.forEach((f, i) => {
+        if (eventBefore[i]) carry = true;
+        const last = kept[kept.length - 1];
+        const [h, m, s] = f.time.split(':').map(Number);
+        let t = base + ((day * 24 + h) * 3600 + m * 60 + s) * 1000;
+        if (last && t < last.t && t < kept[0].t) {
+            ++day;
+            t += 86400000;
+        }
+        if (last && t <= last.t) return;
+        const gps = f.valid ? (f.gpsAltitude || 0) : 0;
+        const baro = f.pressureAltitude || 0;
+        let clean = gps > 0 && gps <= 9000 && !(baro >= 1 && Math.abs(gps - baro) > 500);
+        if (last && carry) { clean = false; carry = false; }
+        kept.push({ t, gps, clean, at: f });
+    });
+    const leg = kept.map((k, i) => (i === 0 ? 0 : metres(k.at, kept[i - 1].at)));
+    const speed = kept.map((k, i) => (i === 0 ? 0 : leg[i] / ((k.t - kept[i - 1].t) / 1000) * 3.6));
+    for (let j = 1; j < kept.length - 1; ++j) {
+        if (speed[j] > 99 && speed[j + 1] < 99) {
+            const skip = metres(kept[j + 1].at, kept[j - 1].at);
+            const l = leg[j + 1] === 0 ? 1 : Math.trunc(leg[j + 1]);
+            if (l === 0 ? skip > 0 : skip / l > 3) kept[j - 1].clean = false;
+            else kept[j].clean = false;
+            speed[j] = 0;
+        }
+    }
+    const candidates = kept.slice(0, Math.max(0, kept.length - 2)).filter((k) => k.clean);
+    const result = { file: path.basename(file), date: flight.date, fixes: kept.length, cleanCandidates: candidates.length };
+    if (candidates.length > 0) {
+        const first = candidates[0];
+        const last = candidates[candidates.length - 1];
+        result.takeOffUtc = utcText(first.t);
+        result.landingUtc = utcText(last.t);
+        result.duration = Math.round((last.t - first.t) / 1000);
+        result.maxGps = Math.max(...candidates.map((k) => k.gps));
+    }
+    return result;
+}
+
+function bench(rounds, files) {
+    const out = [];
+    for (const file of files) {
+        const text = fs.readFileSync(file, 'latin1');
+        parse(text); // warm up
+        const times = [];
+        for (let r = 0; r < rounds; ++r) {
+            const t0 = process.hrtime.bigint();
+            parse(text);
+            times.push(Number(process.hrtime.bigint() - t0) / 1e6);
+        }
+        times.sort((a, b) => a - b);
+        out.push({ file: path.basename(file), ms: times[Math.floor(times.length / 2)] });
+    }
+    return out;
+}
+
+function report(vantilJson, rounds, files) {
+    const ours = new Map();
+    for (const b of JSON.parse(fs.readFileSync(vantilJson, 'utf8')).benchmarks) {
+        const factor = { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 }[b.time_unit];
+        ours.set(b.name.replace(/^IgcDecode\//, ''), b.real_time * factor);
+    }
+    const rows = [['file', 'fixes', 'Vantil ms', 'igc-parser ms', 'igc-parser / Vantil']];
+    for (const { file, ms } of bench(rounds, files)) {
+        const name = file.replace(/\.igc$/, '');
+        const mine = ours.get(file) ?? ours.get(name);
+        const fixes = fs.readFileSync(files.find((f) => path.basename(f) === file), 'latin1').split('\n').filter((l) => /^B/.test(l)).length;
+        rows.push([file, String(fixes), mine === undefined ? '-' : mine.toFixed(2), ms.toFixed(2),
+            mine === undefined ? '-' : (ms / mine).toFixed(1) + ' x']);
+    }
+    const widths = rows[0].map((_, c) => Math.max(...rows.map((r) => r[c].length)));
+    for (const r of rows) console.log(r.map((v, c) => (c === 0 ? v.padEnd(widths[c]) : v.padStart(widths[c]))).join('  '));
+}
+
+const [mode, ...rest] = process.argv.slice(2);
+if (mode === '--expected') {
+    process.stdout.write(JSON.stringify(rest.map(expected), null, 1) + '\n');
+} else if (mode === '--report') {
+    report(rest[0], Number(rest[1]), rest.slice(2));
+} else if (mode === '--bench') {
+    process.stdout.write(JSON.stringify(bench(Number(rest[0]), rest.slice(1))) + '\n');
+} else {
+    process.stderr.write('usage: igc_parser_peer.js --expected <file>... | --bench <rounds> <file>... | --report <json> <rounds> <file>...\n');
+    process.exit(2);
+}

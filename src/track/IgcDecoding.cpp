@@ -1,0 +1,343 @@
+#include "track/NumberText.h"
+#include "track/TraceIGC.h"
+#include "common/Outils_Geo.h"
+
+#include <QStringView>
+
+#include <cstdlib>
+
+// IGC text to track: text checks, the line loop with the header records, the fix records
+// and the end of decoding.
+
+namespace {
+struct DecodeState
+{
+    int fixCount = 0;
+    bool dateKnown = false;
+    bool pendingEvent = false;
+    bool full = true;
+};
+
+QChar upper(QChar c)
+{
+    return c.toUpper();
+}
+
+bool startsWithLetter(QStringView line, char letter)
+{
+    return !line.isEmpty() && upper(line.front()) == QLatin1Char(letter);
+}
+
+// The text between the first and the second colon, or to the end; nothing without a colon.
+// A trailing carriage return (text with CR LF ends) is no part of the value.
+std::optional<QString> fieldValue(QStringView line)
+{
+    const qsizetype first = line.indexOf(QLatin1Char(':'));
+    if (first < 0)
+        return std::nullopt;
+    QStringView rest = line.mid(first + 1);
+    const qsizetype second = rest.indexOf(QLatin1Char(':'));
+    if (second >= 0)
+        rest = rest.left(second);
+    while (rest.endsWith(QLatin1Char('\r')))
+        rest.chop(1);
+    return rest.toString();
+}
+
+// Keeps every printable character of a pilot's name; control characters go.
+QString filterPilot(const QString &name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (QChar c : name) {
+        if (c.category() != QChar::Other_Control)
+            out.append(c);
+    }
+    return out;
+}
+
+QStringView column(QStringView line, int from, int count)
+{
+    return line.mid(from - 1, count);
+}
+
+int intField(QStringView line, int from, int count)
+{
+    return toInt32Trunc(leadingNumber(column(line, from, count)));
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// Reads the date record "HFDTEddmmyy" or "HFDTEDATE:ddmmyy,nn": the first run of digits,
+// when it is exactly six long and a real date.
+std::optional<CivilTime> headerDate(QStringView line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && !isAsciiDigit(line[i]))
+        ++i;
+    qsizetype j = i;
+    while (j < line.size() && isAsciiDigit(line[j]))
+        ++j;
+    if (i >= line.size() || j - i != 6)
+        return std::nullopt;
+    const QStringView digits = line.mid(i, 6);
+    const int day = digits.mid(0, 2).toInt();
+    const int month = digits.mid(2, 2).toInt();
+    const int year = 2000 + digits.mid(4, 2).toInt();
+    if (!QDate::isValid(year, month, day))
+        return std::nullopt;
+    return CivilTime::fromFields(year, month, day);
+}
+
+std::vector<QStringView> splitLines(QStringView text)
+{
+    std::vector<QStringView> lines;
+    QChar sep = QLatin1Char('\n');
+    qsizetype count = text.count(sep);
+    if (count == 0) {
+        sep = QLatin1Char('\r');
+        count = text.count(sep);
+    }
+    lines.reserve(static_cast<std::size_t>(count) + 1);
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(sep, start);
+        if (end < 0) {
+            lines.push_back(text.mid(start));
+            break;
+        }
+        lines.push_back(text.mid(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool looksLikeIgc(const std::vector<QStringView> &lines)
+{
+    const std::size_t n = lines.size();
+    if (n < 5)
+        return false;
+    for (std::size_t back = 1; back <= 3; ++back) {
+        if (startsWithLetter(lines[n - back], 'G'))
+            return true;
+    }
+    for (QStringView line : lines) {
+        if (startsWithLetter(line, 'B') && line.size() > 23)
+            return true;
+    }
+    return false;
+}
+
+class IgcReader
+{
+public:
+    IgcReader(TraceIGC &t, DecodeState &s) : t(t), s(s) {}
+
+    // One B record; false ends the line loop (header-only mode, first fix).
+    bool fix(QStringView line);
+    void header(QStringView line);
+
+private:
+    TraceIGC &t;
+    DecodeState &s;
+};
+
+void IgcReader::header(QStringView line)
+{
+    const QStringView code = line.left(5);
+    const auto is = [&](const char *c) { return code.compare(QLatin1String(c), Qt::CaseInsensitive) == 0; };
+    if (is("HFDTE")) {
+        if (const auto date = headerDate(line)) {
+            t.Date_Vol = *date;
+            t.sDate_Vol = t.context().shortDate(date->date());
+            t.Date_Vol_SQL = date->sqlDate() + QLatin1Char(' ');
+            s.dateKnown = true;
+        }
+    } else if (is("HFPLT") || is("HPPLT") || is("HOPLT")) {
+        if (auto v = fieldValue(line))
+            t.sPilote = *v;
+        t.sPilote = filterPilot(t.sPilote);
+    } else if (is("HFGTY") || is("HPGTY") || is("HOGTY")) {
+        if (auto v = fieldValue(line))
+            t.sVoile = *v;
+    } else if (is("HFRFW")) {
+        if (auto v = fieldValue(line))
+            t.Firmware = *v;
+    } else if (is("HPSIT")) {
+        if (auto v = fieldValue(line))
+            t.sSite = *v;
+    }
+}
+
+bool IgcReader::fix(QStringView line)
+{
+    if (line.size() <= 34)
+        return true;
+    const QChar validity = upper(line[24]);
+    int baro = 0;
+    int gps = 0;
+    if (validity == QLatin1Char('A')) {
+        baro = intField(line, 26, 5);
+        gps = intField(line, 31, 5);
+    } else if (validity == QLatin1Char('V')) {
+        baro = intField(line, 26, 5);
+    }
+    auto p = std::make_shared<PointIGC>();
+    p->AltiBaro = baro;
+    p->AltiGPS = gps;
+    if (p->AltiGPS <= 0)
+        p->Comment = QStringLiteral("ZERO");
+    else if (p->AltiBaro >= 1 && p->AltiGPS >= 1 && std::abs(static_cast<long long>(p->AltiGPS) - p->AltiBaro) > 500)
+        p->Comment = QStringLiteral("BAD");
+    else if (p->AltiGPS > 9000)
+        p->Comment = QStringLiteral("BAD");
+    if (line.size() > 37)
+        p->TAS = leadingNumber(column(line, 36, 3));
+
+    const QStringView latLetter = column(line, 15, 1);
+    const QStringView lonLetter = column(line, 24, 1);
+    const int latDeg = intField(line, 8, 2);
+    const int lonDeg = intField(line, 16, 3);
+    p->SetLatitudeDMS(latDeg, intField(line, 10, 2), intField(line, 12, 3) / 1000.0 * 60, latLetter);
+    p->SetLatitudeSec(latDeg, intField(line, 10, 5), latLetter);
+    p->SetLongitudeDMS(lonDeg, intField(line, 19, 2), intField(line, 21, 3) / 1000.0 * 60, lonLetter);
+    p->SetLongitudeSec(lonDeg, intField(line, 19, 5), lonLetter);
+
+    const int hh = intField(line, 2, 2);
+    const int mm = intField(line, 4, 2);
+    const int ss = intField(line, 6, 2);
+    p->Periode = hh * 3600 + mm * 60 + ss;
+
+    const auto stamp = [&] { p->dHeure = t.Date_Vol->withTime(hh, mm, ss); };
+    if (s.dateKnown)
+        stamp();
+
+    if (t.Tb_Tot_Points.empty()) {
+        if (!s.dateKnown) {
+            const CivilTime defaultDate = CivilTime::fromFields(2000, 1, 1);
+            t.Date_Vol = defaultDate;
+            t.sDate_Vol = t.context().shortDate(defaultDate.date());
+            t.Date_Vol_SQL = QStringLiteral("2000-01-01 ");
+            s.dateKnown = true;
+            stamp();
+        }
+        if (!s.full) {
+            // Header only: the take-off comes from this fix, in local time, dated by its
+            // own local day.
+            t.UTC_Calc(*p);
+            p->dHeure = p->dHeure->addSecs(static_cast<qint64>(t.GMTOffset) * 60);
+            t.DT_Deco = p->dHeure;
+            t.Date_Vol = p->dHeure;
+            t.sDate_Vol = t.context().shortDate(p->dHeure->date());
+            t.Date_Vol_SQL = p->dHeure->sqlDateTime();
+            t.LatDeco = p->Latitude;
+            t.LongDeco = p->Longitude;
+            t.Alt_Deco_Baro = p->AltiBaro;
+            t.Alt_Deco_GPS = p->AltiGPS;
+            t.Decodage_En_Tete = true;
+            return false;
+        }
+    } else {
+        const PointIGC &prev = *t.Tb_Tot_Points.back();
+        const PointIGC &first = *t.Tb_Tot_Points.front();
+        if (*p->dHeure < *prev.dHeure && *p->dHeure < *first.dHeure) {
+            // Passed midnight UTC: this fix and every later one belong to the next day.
+            t.Date_Vol = t.Date_Vol->addSecs(86400);
+            p->dHeure = p->dHeure->addSecs(86400);
+        }
+        p->DistPtPcdt = Geo_Distance(p->Latitude, p->Longitude, prev.Latitude, prev.Longitude);
+        p->PeriodePtPcdt = toInt32Clamp(prev.dHeure->secsTo(*p->dHeure));
+        if (p->PeriodePtPcdt < 1) {
+            return true; // a repeated time: the fix is dropped and the event mark waits
+        }
+        p->Vitesse = p->DistPtPcdt / p->PeriodePtPcdt * 3.6;
+        if (s.pendingEvent) {
+            p->Comment = QStringLiteral("PEV");
+            s.pendingEvent = false;
+        }
+    }
+    if (!p->Comment.isEmpty())
+        ++t.NbPointsAberr;
+    t.Tb_Tot_Points.push_back(std::move(p));
+    ++s.fixCount;
+    return true;
+}
+} // namespace
+
+void TraceIGC::Decode_IGC(bool full)
+{
+    Tb_Tot_Points.clear();
+    Calcul_CFD = false;
+    Calcul_Maxxc = false;
+    NbPointsAberr = 0;
+    Decodage = false;
+    Decodage_En_Tete = false;
+    DecodeState state;
+    state.full = full;
+
+    const qsizetype dc3 = ficIGC.indexOf(QChar(19));
+    if (dc3 >= 0)
+        ficIGC.remove(0, dc3 + 1);
+    const qsizetype dc1 = ficIGC.indexOf(QChar(17));
+    if (dc1 >= 0)
+        ficIGC.truncate(dc1);
+
+    const std::vector<QStringView> lines = splitLines(ficIGC);
+    sSite.clear();
+    sVoile.clear();
+    sPilote.clear();
+    if (!looksLikeIgc(lines))
+        return;
+
+    // About one fix per 35 characters.
+    Tb_Tot_Points.reserve(full ? static_cast<std::size_t>(ficIGC.size() / 36) : 0);
+    IgcReader reader(*this, state);
+    for (QStringView line : lines) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const QChar letter = upper(line.front());
+        if (letter == QLatin1Char('A') && line.size() > 3)
+            Signature = line.mid(1, 3).toString();
+        if (letter == QLatin1Char('B')) {
+            if (!reader.fix(line))
+                break;
+            continue;
+        }
+        if (letter == QLatin1Char('E') && line.contains(QLatin1String("PEV"), Qt::CaseInsensitive))
+            state.pendingEvent = true;
+        if (line.size() > 10)
+            reader.header(line);
+    }
+
+    // End of decoding.
+    if (state.fixCount <= 5 || !state.dateKnown)
+        return;
+    UTC_Calc(*Tb_Tot_Points.front());
+    UTC_Decalage();
+    Verif_Tb_Tot_Points(false, false);
+    if (Tb_Good_Points.size() < 3)
+        return;
+    const PointIGC &landing = *Tb_Good_Points.back();
+    DT_Attero = landing.dHeure;
+    Alt_Attero_Baro = landing.AltiBaro;
+    Alt_Attero_GPS = landing.AltiGPS;
+    Duree_Vol = DT_Deco && DT_Attero ? toInt32Clamp(DT_Deco->secsTo(*DT_Attero)) : 0;
+    int hours = Duree_Vol / 3600;
+    int minutes = (Duree_Vol - hours * 3600) / 60;
+    const int seconds = Duree_Vol - hours * 3600 - minutes * 60;
+    if (seconds > 30)
+        ++minutes;
+    if (minutes > 59) {
+        minutes -= 60;
+        ++hours;
+    }
+    sDuree_Vol = QString::number(hours) + QLatin1Char('h') + QString::number(minutes) + QStringLiteral("mn");
+    NbPoints = state.fixCount;
+    Moyenne_Vitesse();
+    Calc_Thermiques();
+    Decodage = true;
+    Decodage_En_Tete = true;
+}

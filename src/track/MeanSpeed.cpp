@@ -1,0 +1,16 @@
+#include "track/TraceIGC.h"
+
+// Each good point's speed averaged with up to three good points on either side.
+void TraceIGC::Moyenne_Vitesse()
+{
+    const int n = static_cast<int>(Tb_Good_Points.size());
+    for (int i = 0; i < n; ++i) {
+        double sum = 0;
+        int count = 0;
+        for (int j = std::max(0, i - 3); j <= std::min(n - 1, i + 3); ++j) {
+            sum += Tb_Good_Points[j]->Vitesse;
+            ++count;
+        }
+        Tb_Good_Points[i]->VitesseMoy = sum / count;
+    }
+}

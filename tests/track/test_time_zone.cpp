@@ -1,0 +1,247 @@
+#include "TrackFixtures.h"
+
+#include "support/TestApp.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+// The zone of a place from timezone.db: nearest city, summer-time rule, offset texts, and
+// what a track does with the result.
+namespace {
+struct City
+{
+    const char *name;
+    double lat;
+    double lon;
+    int offset;
+    int backMonth, backSunday, forwMonth, forwSunday;
+};
+
+const City FixtureCities[] = {
+    {"Paris", 48.85, 2.35, 60, 10, 5, 3, 5},
+    {"Sydney", -33.87, 151.21, 600, 4, 1, 10, 1},
+    {"St Johns", 47.56, -52.71, -210, 11, 1, 3, 2},
+    {"Reykjavik", 64.15, -21.94, 0, 0, 0, 0, 0},
+    {"Nosummer", 0, 30, 120, 10, 5, 3, 0},
+    {"East", -17, 170, 720, 0, 0, 0, 0},
+    {"West", -17, -179.9, -660, 0, 0, 0, 0},
+};
+
+void makeZoneDb(const QString &file, bool withRows)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE Cities (City TEXT, GMTOffset INTEGER, GMTName TEXT, BackMonth INTEGER,"
+                                      " BackSunday INTEGER, ForwMonth INTEGER, ForwSunday INTEGER, ZoneName TEXT,"
+                                      " Latitude REAL, Longitude REAL)")));
+        for (const City &c : FixtureCities) {
+            if (!withRows)
+                break;
+            q.prepare(QStringLiteral("INSERT INTO Cities VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            for (const QVariant &v : {QVariant(c.name), QVariant(c.offset), QVariant(Outils_UTC::offsetText(c.offset)),
+                                      QVariant(c.backMonth), QVariant(c.backSunday), QVariant(c.forwMonth),
+                                      QVariant(c.forwSunday), QVariant(QStringLiteral("Zone/") + c.name), QVariant(c.lat),
+                                      QVariant(c.lon)})
+                q.addBindValue(v);
+            QVERIFY(q.exec());
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+}
+} // namespace
+
+class TestTimeZone : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString fixture;
+
+private slots:
+    void initTestCase()
+    {
+        fixture = dir.filePath(QStringLiteral("timezone.db"));
+        makeZoneDb(fixture, true);
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lon");
+        QTest::addColumn<QString>("utc");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("zone");
+        QTest::newRow("Paris, July") << 48.9 << 2.3 << "2015-07-15 12:00:00" << 120 << "GMT+02:00 *" << "Paris Zone/Paris";
+        QTest::newRow("Paris, January") << 48.9 << 2.3 << "2015-01-15 12:00:00" << 60 << "GMT+01:00" << "Paris Zone/Paris";
+        QTest::newRow("forward Sunday 00:00:00") << 48.9 << 2.3 << "2015-03-29 00:00:00" << 120 << "GMT+02:00 *" << "Paris Zone/Paris";
+        QTest::newRow("Saturday before") << 48.9 << 2.3 << "2015-03-28 23:59:59" << 60 << "GMT+01:00" << "Paris Zone/Paris";
+        QTest::newRow("back Sunday 00:00:00") << 48.9 << 2.3 << "2015-10-25 00:00:00" << 120 << "GMT+02:00 *" << "Paris Zone/Paris";
+        QTest::newRow("back Sunday 00:00:01") << 48.9 << 2.3 << "2015-10-25 00:00:01" << 60 << "GMT+01:00" << "Paris Zone/Paris";
+        QTest::newRow("Sydney, June") << -33.0 << 151.0 << "2015-06-15 12:00:00" << 600 << "GMT+10:00" << "Sydney Zone/Sydney";
+        QTest::newRow("Sydney, January") << -33.0 << 151.0 << "2015-01-15 12:00:00" << 660 << "GMT+11:00 *" << "Sydney Zone/Sydney";
+        QTest::newRow("Sydney, November") << -33.0 << 151.0 << "2015-11-15 12:00:00" << 660 << "GMT+11:00 *" << "Sydney Zone/Sydney";
+        QTest::newRow("half-hour zone in summer") << 47.0 << -52.0 << "2015-07-15 12:00:00" << -150 << "GMT-02:30 *" << "St Johns Zone/St Johns";
+        QTest::newRow("zero offset") << 64.0 << -22.0 << "2015-07-15 12:00:00" << 0 << "GMT+00:00" << "Reykjavik Zone/Reykjavik";
+        QTest::newRow("forward Sunday 0") << 1.0 << 31.0 << "2015-07-15 12:00:00" << 120 << "GMT+02:00" << "Nosummer Zone/Nosummer";
+        QTest::newRow("no wrap at 180") << -17.0 << 179.9 << "2015-07-15 12:00:00" << 720 << "GMT+12:00" << "East Zone/East";
+    }
+
+    void search()
+    {
+        QFETCH(double, lat);
+        QFETCH(double, lon);
+        QFETCH(QString, utc);
+        const QDateTime at = QDateTime::fromString(utc, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const CivilTime t = CivilTime::fromFields(at.date().year(), at.date().month(), at.date().day(), at.time().hour(),
+                                                  at.time().minute(), at.time().second());
+        const Outils_UTC::ZoneSearch r = Outils_UTC::Cherche_Fuseau(fixture, lat, lon, t);
+        QCOMPARE(r.code, int(Outils_UTC::Found));
+        QTEST(r.GMTOffset, "offset");
+        QTEST(r.GMTName, "name");
+        QTEST(r.GMTZone, "zone");
+    }
+
+    void sundays_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("day");
+        QTest::newRow("1st is a Sunday, n 1") << QDate(2015, 2, 1) << 1 << 1;
+        QTest::newRow("1st is a Sunday, n 2") << QDate(2015, 2, 1) << 2 << 8;
+        QTest::newRow("30 days from a Friday, n 5") << QDate(2016, 4, 1) << 5 << 24;
+        QTest::newRow("last Sunday of March") << QDate(2015, 3, 1) << 5 << 29;
+        QTest::newRow("January, year before March") << QDate(2000, 1, 1) << 1 << 2;
+        QTest::newRow("February of a leap year") << QDate(2020, 2, 1) << 5 << 23;
+    }
+
+    void sundays()
+    {
+        QFETCH(QDate, first);
+        QFETCH(int, n);
+        const CivilTime s = Outils_UTC::Calc_Dimanche(first, n);
+        QTEST(s.day(), "day");
+        QCOMPARE(s.date().dayOfWeek(), 7);
+        QCOMPARE(s.hour() + s.minute() + s.second(), 0);
+    }
+
+    void offsetTexts()
+    {
+        QCOMPARE(Outils_UTC::offsetText(120), QStringLiteral("GMT+02:00"));
+        QCOMPARE(Outils_UTC::offsetText(0), QStringLiteral("GMT+00:00"));
+        QCOMPARE(Outils_UTC::offsetText(345), QStringLiteral("GMT+05:45"));
+        QCOMPARE(Outils_UTC::offsetText(-300), QStringLiteral("GMT-05:00"));
+        QCOMPARE(Outils_UTC::offsetText(-150), QStringLiteral("GMT-02:30"));
+    }
+
+    // The program's own context finds timezone.db in the library folder.
+    void trackZoneFromTheLibraryFolder()
+    {
+        TestApp a;
+        QVERIFY(QFile::copy(fixture, a.app.paths.library + QStringLiteral("/timezone.db")));
+        TraceIGC t;
+        t.ficIGC = igcText(igcHeader(QStringLiteral("150715")) + climbingFixes(10, 23, 30, 0, 48.9, 2.3));
+        t.Decode_IGC(true);
+        QVERIFY(t.Decodage);
+        QCOMPARE(t.GMTOffset, 120);
+        QCOMPARE(t.GMTName, QStringLiteral("GMT+02:00 *"));
+        QCOMPARE(t.Date_Vol_SQL, QStringLiteral("2015-07-16 01:30:00")); // local day after midnight
+
+        const auto byText = Outils_UTC::Cherche_Fuseau(QStringLiteral("-33.5"), QStringLiteral(" 151"), CivilTime());
+        QCOMPARE(byText.code, int(Outils_UTC::Found));
+        QCOMPARE(byText.GMTOffset, 660);
+        for (const QString &bad : {QString(), QStringLiteral("abc"), QStringLiteral("1; DROP TABLE Cities")})
+            QCOMPARE(Outils_UTC::Cherche_Fuseau(bad, QStringLiteral("2"), CivilTime()).code, int(Outils_UTC::NoRow));
+    }
+
+    void missingOrEmptyDatabase()
+    {
+        TestApp a;
+        TraceIGC t;
+        t.GMTZone = QStringLiteral("Kept");
+        t.ficIGC = igcText(igcHeader() + climbingFixes(10));
+        t.Decode_IGC(true);
+        QCOMPARE(Outils_UTC::Ouvre_Timezone_Db(Outils_UTC::databaseFile()), int(Outils_UTC::NotFound));
+        QCOMPARE(t.GMTName, QStringLiteral("Error 1"));
+        QCOMPARE(t.GMTOffset, 0);
+        QCOMPARE(t.GMTZone, QStringLiteral("Kept"));
+        QCOMPARE(t.Date_Vol_SQL, QStringLiteral("2015-07-14 12:00:00"));
+
+        makeZoneDb(a.app.paths.library + QStringLiteral("/timezone.db"), false);
+        TraceIGC u;
+        u.ficIGC = t.ficIGC;
+        u.Decode_IGC(true);
+        QCOMPARE(u.GMTName, QStringLiteral("Error 2"));
+        QCOMPARE(u.GMTOffset, 0);
+    }
+
+    void searchFromAnotherThread()
+    {
+        Outils_UTC::ZoneSearch r;
+        const QString file = fixture;
+        QThread *worker = QThread::create([&] { r = Outils_UTC::Cherche_Fuseau(file, 48.9, 2.3, CivilTime::fromFields(2015, 1, 1)); });
+        worker->start();
+        QVERIFY(worker->wait(10000));
+        delete worker;
+        QCOMPARE(r.GMTOffset, 60);
+    }
+
+    void shiftToLocalTime()
+    {
+        TraceIGC t;
+        t.UTC_Decalage(); // nothing to shift
+        auto p = std::make_shared<PointIGC>();
+        p->dHeure = CivilTime::fromFields(2015, 7, 14, 23, 30, 0);
+        auto q = std::make_shared<PointIGC>();
+        q->dHeure = CivilTime::fromFields(2015, 7, 14, 2, 0, 0);
+        q->Comment = QStringLiteral("ZERO"); // shifted all the same
+        t.Tb_Tot_Points = {p, q};
+        t.GMTOffset = 120;
+        t.UTC_Decalage();
+        QCOMPARE(p->dHeure->sqlDateTime(), QStringLiteral("2015-07-15 01:30:00"));
+        t.GMTOffset = -420;
+        t.UTC_Decalage();
+        QCOMPARE(q->dHeure->sqlDateTime(), QStringLiteral("2015-07-13 21:00:00"));
+    }
+
+    // The database the build generates from the system's zone data.
+    void generatedDatabase()
+    {
+        const QString file = QStringLiteral(VANTIL_LIBRARY_DIR "/timezone.db");
+        if (!QFileInfo::exists(file))
+            QSKIP("this build generates no time-zone database");
+        QCOMPARE(Outils_UTC::Ouvre_Timezone_Db(file), int(Outils_UTC::Connected));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("generated"));
+            db.setDatabaseName(file);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            QVERIFY(db.open());
+            QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM Cities"), db);
+            QVERIFY(q.next());
+            QVERIFY2(q.value(0).toInt() > 400, qPrintable(q.value(0).toString()));
+            QSqlQuery paris(QStringLiteral("SELECT GMTOffset, BackMonth, BackSunday, ForwMonth, ForwSunday FROM Cities"
+                                           " WHERE ZoneName = 'Europe/Paris'"),
+                            db);
+            QVERIFY(paris.next());
+            QCOMPARE(paris.value(0).toInt(), 60);
+            QCOMPARE(paris.value(1).toInt(), 10);
+            QCOMPARE(paris.value(2).toInt(), 5);
+            QCOMPARE(paris.value(3).toInt(), 3);
+            QCOMPARE(paris.value(4).toInt(), 5);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("generated"));
+        const auto summer = Outils_UTC::Cherche_Fuseau(file, 45.9, 6.1, CivilTime::fromFields(2019, 7, 1, 12));
+        QCOMPARE(summer.GMTName, QStringLiteral("GMT+02:00 *"));
+        const auto brazil = Outils_UTC::Cherche_Fuseau(file, -6.15, -37.62, CivilTime::fromFields(2017, 11, 1, 12));
+        QCOMPARE(brazil.GMTOffset, -180);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTimeZone)
+#include "test_time_zone.moc"
