@@ -11,6 +11,7 @@
 #include "app/seams/UrlOpener.h"
 #include "common/Outils_Dialog.h"
 #include "main/W_Main.h"
+#include "maps/MapView.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -80,6 +81,9 @@ int StartApplication(VantilApplication &qapp, const std::function<void(App &)> &
 
 int ApplicationMain(int argc, char **argv)
 {
+    // Map pages are served under the program's own URL scheme, which must be known before the
+    // application object exists.
+    MapView::registerScheme();
     VantilApplication qapp(argc, argv);
     return StartApplication(qapp);
 }
