@@ -214,12 +214,12 @@ bool MapView::showPage(const QString &html, Access access)
     const QString previous = pageKey;
     pageKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
     web->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, access == Access::LocalFiles);
+    web->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, access == Access::LocalFiles);
     if (access == Access::LocalFiles) {
         // A file page may show files of this computer; it goes to the run's private folder.
         QSaveFile f(privateFolder().filePath(pageKey + QStringLiteral(".html")));
         if (!privateFolder().isValid() || !f.open(QIODevice::WriteOnly) || f.write(html.toUtf8()) < 0 || !f.commit())
             return false;
-        web->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
         web->load(QUrl::fromLocalFile(f.fileName()));
     } else {
         {
