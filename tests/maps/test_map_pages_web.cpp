@@ -112,7 +112,8 @@ class TestMapPagesWeb : public QObject
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < ms) {
-            if (js(condition).toBool())
+            // A condition that cannot be evaluated yet is false, not a page error.
+            if (js(QStringLiteral("(function () { try { return !!(%1); } catch (e) { return false; } })()").arg(condition)).toBool())
                 return true;
             QTest::qWait(50);
         }
