@@ -81,55 +81,6 @@ int languageFromLine(const std::optional<QString> &line, const QString &langageO
 }
 } // namespace
 
-double leadingNumber(QStringView text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text[i].isSpace())
-        ++i;
-    const qsizetype start = i;
-    auto digitAt = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    qsizetype digits = 0;
-    while (digitAt(i)) {
-        ++i;
-        ++digits;
-    }
-    if (i < n && text[i] == u'.' && (digits > 0 || digitAt(i + 1))) {
-        ++i;
-        while (digitAt(i)) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return 0.0;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        qsizetype k = i + 1;
-        if (k < n && (text[k] == u'+' || text[k] == u'-'))
-            ++k;
-        if (digitAt(k)) {
-            while (digitAt(k))
-                ++k;
-            i = k;
-        }
-    }
-    bool ok = false;
-    const double value = text.mid(start, i - start).toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
-}
-
-int leadingInt(QStringView text)
-{
-    const double value = leadingNumber(text);
-    if (value >= double(INT_MAX))
-        return INT_MAX;
-    if (value <= double(INT_MIN))
-        return INT_MIN;
-    return int(value);
-}
-
 QStringList settingsFileLines(const QByteArray &content)
 {
     QStringDecoder decode(QStringConverter::Utf8);

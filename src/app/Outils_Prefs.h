@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/LeadingNumber.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -31,12 +33,6 @@ inline constexpr int Integration = 15;
 
 inline constexpr int SettingsLineCount = 35;
 
-// The number a text starts with, after leading white space: an optional sign, digits, an
-// optional fraction and exponent ("12abc" is 12, "-3.5e2x" is -350). 0 when it starts with
-// none ("", "abc", ".").
-double leadingNumber(QStringView text);
-// The same, truncated to a whole number and held inside the range of int.
-int leadingInt(QStringView text);
 
 // The lines of a settings file's text: LF, CRLF and CR all end a line; a final line end does not
 // start another line. A UTF-8 byte order mark is skipped.
