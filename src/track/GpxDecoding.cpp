@@ -4,6 +4,8 @@
 
 #include <QXmlStreamReader>
 
+#include <cmath>
+
 // GPX text to track: the track points of every trk/trkseg, in document order, as one list of
 // fixes; then the same end steps as IGC decoding.
 
@@ -29,14 +31,37 @@ bool isNamed(const QXmlStreamReader &r, QLatin1String name)
     return qualified.compare(name, Qt::CaseInsensitive) == 0;
 }
 
-int digitsAt(QStringView s, qsizetype from, qsizetype count)
-{
-    return toInt32Trunc(leadingNumber(s.mid(from, count)));
-}
-
 bool isAsciiDigit(QChar c)
 {
     return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// The decimal number at the start of a text (a point as decimal mark; blanks before it
+// skipped), converted exactly so that a coordinate written with enough digits reads back as
+// the same double; 0 when the text does not begin with a number.
+double decimalAtStart(QStringView s)
+{
+    s = s.trimmed();
+    qsizetype i = 0;
+    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
+        ++i;
+    qsizetype digits = 0;
+    for (; i < s.size() && isAsciiDigit(s[i]); ++i)
+        ++digits;
+    if (i < s.size() && s[i] == QLatin1Char('.')) {
+        for (++i; i < s.size() && isAsciiDigit(s[i]); ++i)
+            ++digits;
+    }
+    if (digits == 0)
+        return 0;
+    bool ok = false;
+    const double v = s.left(i).toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+int digitsAt(QStringView s, qsizetype from, qsizetype count)
+{
+    return toInt32Trunc(decimalAtStart(s.mid(from, count)));
 }
 
 bool twoDigits(QStringView s, qsizetype at)
@@ -143,12 +168,12 @@ GpxPoint GpxReader::point()
 {
     GpxPoint p;
     const QXmlStreamAttributes attributes = r.attributes();
-    p.latitude = leadingNumber(attributes.value(QLatin1String("lat")).trimmed());
-    p.longitude = leadingNumber(attributes.value(QLatin1String("lon")).trimmed());
+    p.latitude = decimalAtStart(attributes.value(QLatin1String("lat")));
+    p.longitude = decimalAtStart(attributes.value(QLatin1String("lon")));
     while (r.readNextStartElement()) {
         if (isNamed(r, QLatin1String("ele"))) {
             // An empty element counts as a missing one.
-            p.altitude = toInt32Trunc(leadingNumber(r.readElementText(QXmlStreamReader::SkipChildElements).trimmed()));
+            p.altitude = toInt32Trunc(decimalAtStart(r.readElementText(QXmlStreamReader::SkipChildElements)));
         } else if (isNamed(r, QLatin1String("time"))) {
             p.utc = gpxTime(r.readElementText(QXmlStreamReader::SkipChildElements));
         } else {
