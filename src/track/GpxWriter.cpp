@@ -96,7 +96,8 @@ void TraceIGC::Export_GPX(const QString &path, bool baro) const
     for (const auto &p : Tb_Good_Points) {
         d += in15 + QLatin1String("<trkpt lat=\"") + plainNumber(p->Latitude) + QLatin1String("\" lon=\"")
             + plainNumber(p->Longitude) + QLatin1String("\">") + eol;
-        d += in20 + QLatin1String("<ele>") + QString::number(baro ? p->AltiBaro : p->AltiGPS) + QLatin1String("</ele>") + eol;
+        const int elevation = baro ? p->AltiBaro : p->AltiGPS;
+        d += in20 + QLatin1String("<ele>") + QString::number(elevation) + QLatin1String("</ele>") + eol;
         d += in20 + QLatin1String("<time>") + utcText(p->dHeure->addSecs(toUtc)) + QLatin1String("</time>") + eol;
         d += in15 + QLatin1String("</trkpt>") + eol;
     }

@@ -16,8 +16,10 @@ QString twoDigits(int v)
 // so that the record keeps its columns.
 QString altitudeField(int metres)
 {
-    if (metres < 0)
-        return QLatin1Char('-') + QString::number(std::min(-static_cast<long long>(metres), 9999LL)).rightJustified(4, QLatin1Char('0'));
+    if (metres < 0) {
+        const long long below = std::min(-static_cast<long long>(metres), 9999LL);
+        return QLatin1Char('-') + QString::number(below).rightJustified(4, QLatin1Char('0'));
+    }
     return QString::number(std::min(metres, 99999)).rightJustified(5, QLatin1Char('0'));
 }
 } // namespace
@@ -34,7 +36,8 @@ void TraceIGC::Encode_IGC()
     const qint64 toUtc = -static_cast<qint64>(GMTOffset) * 60;
     // The date of the fixes as they are written, so that a reader joining it with the first
     // fix's time finds the same moment.
-    const CivilTime dated = Tb_Good_Points.empty() ? Date_Vol->addSecs(toUtc) : Tb_Good_Points.front()->dHeure->addSecs(toUtc);
+    const CivilTime dated =
+        (Tb_Good_Points.empty() ? *Date_Vol : *Tb_Good_Points.front()->dHeure).addSecs(toUtc);
 
     QString text;
     text.reserve(static_cast<qsizetype>(Tb_Good_Points.size()) * 37 + 400);

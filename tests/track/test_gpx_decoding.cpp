@@ -63,10 +63,11 @@ private slots:
         QTest::newRow("two segments, three each") << gpx({walk(3).join(QString()), walk(3, 3).join(QString())}) << 6 << true;
 
         QString prefixed = gpx({six});
-        prefixed.replace(QLatin1String("<trk"), QLatin1String("<g:trk")).replace(QLatin1String("</trk"), QLatin1String("</g:trk"));
-        prefixed.replace(QLatin1String("<ele"), QLatin1String("<g:ele")).replace(QLatin1String("</ele"), QLatin1String("</g:ele"));
-        prefixed.replace(QLatin1String("<time"), QLatin1String("<g:time")).replace(QLatin1String("</time"), QLatin1String("</g:time"));
-        prefixed.replace(QLatin1String("<gpx xmlns="), QLatin1String("<g:gpx xmlns:g=")).replace(QLatin1String("</gpx"), QLatin1String("</g:gpx"));
+        for (const char *name : {"gpx", "trk", "ele", "time"}) {
+            const QString n = QString::fromLatin1(name);
+            prefixed.replace(QLatin1Char('<') + n, QStringLiteral("<g:") + n).replace(QStringLiteral("</") + n, QStringLiteral("</g:") + n);
+        }
+        prefixed.replace(QLatin1String("<g:gpx xmlns="), QLatin1String("<g:gpx xmlns:g="));
         QTest::newRow("declared prefix") << prefixed << 6 << true;
         QString undeclared = prefixed;
         undeclared.replace(QLatin1String("xmlns:g="), QLatin1String("xmlns="));

@@ -241,8 +241,8 @@ private slots:
 
         const QString upload = t->Export_Visu();
         QCOMPARE(QFileInfo(upload).absolutePath(), folder);
-        QVERIFY2(QRegularExpression(QStringLiteral("^20150714130522(0|[1-9][0-9]{0,2}|1000)\\.igc$")).match(QFileInfo(upload).fileName()).hasMatch(),
-                 qPrintable(upload));
+        const QRegularExpression uploadName(QStringLiteral("^20150714130522(0|[1-9][0-9]{0,2}|1000)\\.igc$"));
+        QVERIFY2(uploadName.match(QFileInfo(upload).fileName()).hasMatch(), qPrintable(upload));
         QCOMPARE(readText(upload), t->ficIGC);
     }
 
@@ -325,7 +325,8 @@ private slots:
                            QStringLiteral("unicsv,utc=0"), QStringLiteral("-F"), QStringLiteral("-")});
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitCode(), 0);
-        const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromUtf8(p.readAllStandardOutput()).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
         QCOMPARE(lines, (QStringList{"No,Latitude,Longitude,Altitude,Date,Time",
                                      "1,45.500000,6.250000,1234.0,2014/07/04,22:30:00",
                                      "2,-45.500000,-6.250000,-12.0,2014/07/04,22:30:05",
