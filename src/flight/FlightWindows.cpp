@@ -2,11 +2,6 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
-#include "common/Outils_Dialog.h"
-#include "flight/FlightImport.h"
-#include "flight/MainListHooks.h"
-#include "flight/W_Import.h"
-#include "jobs/CompletionSteps.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -34,16 +29,5 @@ void keepUpperCase(QLineEdit *field)
         const int cursor = field->cursorPosition();
         field->setText(upper.left(field->maxLength()));
         field->setCursorPosition(cursor);
-    });
-}
-
-void registerFlightSteps()
-{
-    CompletionSteps::add(ImportOperation, [](WaitWindow &) {
-        const ImportSummary summary = lastImportSummary();
-        refreshMainYears();
-        Message_OK(importEndMessage(summary));
-        if (W_Import *w = W_Import::ifOpen())
-            w->Ini_Folder3();
     });
 }

@@ -11,6 +11,3 @@ void installFlightMenus(QMainWindow *window, int helpRow);
 
 // Keeps the field's text in upper case as it is typed or filled.
 void keepUpperCase(QLineEdit *field);
-
-// Registers the completion steps of the flight jobs; once, at start-up.
-void registerFlightSteps();

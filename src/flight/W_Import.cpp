@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 constexpr int ColumnCount = 7;
 constexpr int SortKeyRole = Qt::UserRole + 1;
@@ -64,6 +66,7 @@ W_Import::W_Import()
     list->horizontalHeader()->hide();
     list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     list->setWordWrap(false);
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
     for (int c = 4; c < ColumnCount; ++c)
         list->setColumnHidden(c, true);
     unselect = new QPushButton(QStringLiteral("Décocher"), panel);
@@ -117,7 +120,11 @@ void W_Import::Traduction()
 void W_Import::Ini_Folder3()
 {
     list->setRowCount(0);
-    const int widths[] = {110, 50, 160, 200};
+    // 520 points in all; the time column takes what the short time form needs here, from the
+    // name column, so that it is never cut.
+    const QString sampleTime = QLocale().toString(QTime(23, 59, 59), QLocale::ShortFormat);
+    const int timeWidth = std::max(50, list->fontMetrics().horizontalAdvance(sampleTime) + 14);
+    const int widths[] = {110, timeWidth, 160 - (timeWidth - 50), 200};
     for (int c = 0; c < 4; ++c)
         list->setColumnWidth(c, widths[c]);
     const App &a = app();

@@ -34,6 +34,7 @@ W_Vol::W_Vol()
     figures->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     figures->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     figures->setShowGrid(false);
+    figures->verticalHeader()->setDefaultSectionSize(figures->fontMetrics().height() + 2);
     label1 = new QLabel(panel);
     label1->setGeometry(317, 14, 100, 20);
     site = new QLineEdit(panel);

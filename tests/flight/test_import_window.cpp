@@ -1,7 +1,7 @@
 #include "FlightFixture.h"
 
 #include "flight/FlightImport.h"
-#include "flight/FlightWindows.h"
+#include "flight/FlightSteps.h"
 #include "flight/MainListHooks.h"
 #include "flight/TrackFiles.h"
 #include "flight/W_Import.h"
