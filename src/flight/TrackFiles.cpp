@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <exception>
+
 namespace {
 constexpr int ShortestTrack = 100;
 
@@ -37,11 +39,6 @@ bool isGpxName(const QString &name)
     return name.endsWith(QStringLiteral(".gpx"), Qt::CaseInsensitive);
 }
 
-bool gpxDecodingAvailable()
-{
-    return false; // the track model has no GPX decoder yet
-}
-
 bool Decodage_En_Tete(TraceIGC &trace, const QString &path)
 {
     QString text;
@@ -57,10 +54,13 @@ bool Decodage_En_Tete_GPX(TraceIGC &trace, const QString &path)
     QString text;
     if (!readTrackText(path, text) || !longEnough(text))
         return false;
+    // The GPX decoding does not clear what an earlier file left in the scratch track.
+    const std::shared_ptr<TrackEnv> env = trace.env;
+    trace = TraceIGC();
+    trace.env = env;
     trace.ficGPX = text;
-    if (!gpxDecodingAvailable())
-        return false;
-    return trace.Decodage;
+    trace.Decode_GPX(false); // reads the whole track: a GPX file has no header to stop at
+    return trace.Decodage && trace.DT_Deco.has_value();
 }
 
 std::unique_ptr<TraceIGC> Decodage_Complet(const QString &path, const TrackDefaults &defaults)
@@ -82,7 +82,13 @@ std::unique_ptr<TraceIGC> Decodage_Complet(const QString &path, const TrackDefau
     trace->ficGPX = text;
     trace->sPilote = defaults.pilot;
     trace->sVoile = defaults.glider;
-    if (!gpxDecodingAvailable())
+    trace->Decode_GPX(true);
+    if (!trace->Decodage)
         return {};
-    return {};
+    try {
+        trace->Encode_IGC(); // the logbook keeps every track as IGC text
+    } catch (const std::exception &) {
+        return {}; // a point without time cannot be written
+    }
+    return trace;
 }

@@ -29,6 +29,3 @@ struct TrackDefaults
     QString glider;
 };
 std::unique_ptr<TraceIGC> Decodage_Complet(const QString &path, const TrackDefaults &defaults);
-
-// True while a GPX decoder is available to the two readings above.
-bool gpxDecodingAvailable();

@@ -47,6 +47,7 @@ private slots:
         writeFile(in("z.igc"), flightAt(13));
         writeFile(in(".hidden.igc"), flightAt(14));
         writeFile(in("c.GPX"), QByteArray(200, 'x'));
+        writeFile(in("d.gpx"), gpxTrack(30));
         writeFile(in("x.gpx.bak"), flightAt(15));
         writeFile(in("notes.txt"), flightAt(16));
         writeFile(in("short.igc"), flightAt(17).left(100));
@@ -59,7 +60,7 @@ private slots:
         QStringList names;
         for (const ScannedFile &file : scan.files)
             names.append(QDir(folder).relativeFilePath(file.path));
-        QCOMPARE(names, (QStringList{"A.IGC", "b.igc", "link.igc", "sub/e.igc", "x.IGC.bak", "z.igc"}));
+        QCOMPARE(names, (QStringList{"A.IGC", "b.igc", "d.gpx", "link.igc", "sub/e.igc", "x.IGC.bak", "z.igc"}));
         QStringList unreadable;
         for (const QString &path : scan.unreadable)
             unreadable.append(QFileInfo(path).fileName());
@@ -69,6 +70,10 @@ private slots:
         QCOMPARE(a.pilot, QStringLiteral("Synthetic Pilot"));
         QCOMPARE(a.sqlKey, takeOffOf(in("A.IGC")));
         QVERIFY(a.ticked);
+        const ScannedFile &d = scan.files.at(2);
+        QVERIFY(d.gpx);
+        QCOMPARE(d.pilot, QString());
+        QVERIFY(d.sqlKey.startsWith(QStringLiteral("2015-07-14 ")));
     }
 
     void rowsComeUntickedForFlightsTheLogbookHolds_data()
@@ -123,23 +128,30 @@ private slots:
         writeFile(in("b.igc"), flightAt(10));
         writeFile(in("broken.igc"), QByteArray("HFDTE140715\r\n") + QByteArray(300, '#'));
         writeFile(in("c.gpx"), QByteArray(300, '<'));
+        writeFile(in("d.gpx"), gpxTrack(30, QStringLiteral("2015-07-20")));
         QVERIFY(QFile::copy(in("a.igc"), in("copy of a.igc")));
 
         const ImportSummary s = importTrackFiles(
-            f->db(), {in("a.igc"), in("broken.igc"), in("b.igc"), in("copy of a.igc"), in("c.gpx")},
+            f->db(), {in("a.igc"), in("broken.igc"), in("b.igc"), in("copy of a.igc"), in("c.gpx"), in("d.gpx")},
             {QStringLiteral("Default"), QStringLiteral("Wing")});
-        QCOMPARE(s.inserted, 2);
+        QCOMPARE(s.inserted, 3);
         QCOMPARE(s.alreadyStored, 1);
         QCOMPARE(s.unreadable, 2);
         QCOMPARE(s.failed, 0);
         QVERIFY(f->messages().isEmpty()); // the counts tell it all, once, at the end
         const auto rows = f->rows(QStringLiteral("SELECT V_Date, V_Engin, length(V_IGC) > 100 FROM Vol ORDER BY V_Date"));
-        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.size(), 3);
         QCOMPARE(rows.at(0).at(0).toString(), takeOffOf(in("a.igc")));
         QCOMPARE(rows.at(0).at(1).toString(), QStringLiteral("Test Wing"));
         QVERIFY(rows.at(0).at(2).toBool());
+        // The GPX flight gets the default glider and is kept as IGC text.
+        QVERIFY(rows.at(2).at(0).toString().startsWith(QStringLiteral("2015-07-20 ")));
+        QCOMPARE(rows.at(2).at(1).toString(), QStringLiteral("Wing"));
+        const QString igc = f->rows(QStringLiteral("SELECT V_IGC FROM Vol ORDER BY V_Date")).at(2).at(0).toString();
+        QVERIFY(igc.contains(QStringLiteral("HFPLTPILOT:Default")));
+        QVERIFY(igc.contains(QStringLiteral("\nB1000")));
 
-        QCOMPARE(importEndMessage(s), QStringLiteral("Updating logbbok completed\n\nIGC File imported : 2\n"
+        QCOMPARE(importEndMessage(s), QStringLiteral("Updating logbbok completed\n\nIGC File imported : 3\n"
                                                      "Flight already recorded : 1\nUnable to read the track : 2"));
     }
 

@@ -80,9 +80,8 @@ private slots:
         QVERIFY(expectedDates.size() >= 10);
         QDir().mkpath(in(QStringLiteral("copies")));
         QVERIFY(QFile::copy(data.filePath(QStringLiteral("tri.igc")), in(QStringLiteral("copies/tri again.igc"))));
-        writeFile(in(QStringLiteral("track.gpx")),
-                  "<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk><trkseg><trkpt lat=\"45.8\" lon=\"6.4\">"
-                  "<ele>1000</ele><time>2015-07-14T09:00:00Z</time></trkpt></trkseg></trk></gpx>");
+        writeFile(in(QStringLiteral("track.gpx")), gpxTrack(30, QStringLiteral("2015-07-20")));
+        expectedDates.insert(Decodage_Complet(in(QStringLiteral("track.gpx")), {})->Date_Vol_SQL);
         const QByteArray broken = QByteArray("AXXX\r\nHFDTE140715\r\n") + QByteArray(400, '~');
         writeFile(in(QStringLiteral("broken.igc")), broken);
         QVERIFY(QFile::link(folder, in(QStringLiteral("copies/back up"))));
@@ -91,7 +90,7 @@ private slots:
         w->CurrFolder = folder;
         w->Ini_Folder3();
         const int listed = w->Lsb_igc()->rowCount();
-        QVERIFY(listed >= expectedDates.size() + 1); // the copy is listed too, the link not followed
+        QCOMPARE(listed, expectedDates.size() + 1); // the copy is listed too, the link not followed
         QVERIFY(!column(W_Import::PathColumn).contains(in(QStringLiteral("broken.igc"))));
         QVERIFY(!ticks().contains(false));
 
@@ -105,7 +104,7 @@ private slots:
         const ImportSummary s = lastImportSummary();
         QCOMPARE(s.inserted, expectedDates.size());
         QCOMPARE(s.alreadyStored, listed - expectedDates.size());
-        QVERIFY(s.unreadable >= 2); // the GPX track and the broken file at least
+        QCOMPARE(s.unreadable, 1); // the broken file
         QCOMPARE(f->messages().at(1), importEndMessage(s));
         QVERIFY(f->messages().at(1).startsWith(QStringLiteral("Updating logbbok completed\n\nIGC File imported : ")));
         QCOMPARE(years, 1);
