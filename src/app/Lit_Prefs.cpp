@@ -26,9 +26,7 @@ constexpr int CompactBelowHeight = 550;
 
 void showPreferences()
 {
-    W_Pref *pref = W_Pref::instance();
-    pref->show();
-    pref->raise();
+    W_Pref::instance()->show();
 }
 
 void hidePanelsAndShowPreferences(W_Main &main, bool tellNotFound)

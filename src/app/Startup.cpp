@@ -65,11 +65,7 @@ int StartApplication(VantilApplication &qapp, const std::function<void(App &)> &
         application.ExecutableFile = QCoreApplication::applicationFilePath();
         installSeams(application);
         MenuBar1::instance();
-        InstallAppMenuHandlers([] {
-            W_Pref *pref = W_Pref::instance();
-            pref->show();
-            pref->raise();
-        });
+        InstallAppMenuHandlers([] { W_Pref::instance()->show(); });
         registerCompletionSteps();
         try {
             application.Event_Open();

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "common/Anchors.h"
+#include "main/W_Main.h"
 
 #include <QListWidget>
 
@@ -9,7 +10,8 @@ namespace {
 enum : int { TextSiteFilesToDownload = 617 };
 }
 
-W_Sites_Web::W_Sites_Web()
+// Over the main window, so that it is not hidden when the main window shows after it.
+W_Sites_Web::W_Sites_Web() : QDialog(W_Main::ifOpen())
 {
     setObjectName(QStringLiteral("W_Sites_Web"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Outils_Prefs.h"
 #include "common/Anchors.h"
+#include "main/W_Main.h"
 #include "common/Outils_Dialog.h"
 #include "logbook/LogbookSchema.h"
 
@@ -40,7 +41,8 @@ QString shown(const QString &path)
 }
 } // namespace
 
-W_Pref::W_Pref()
+// Over the main window, so that it is not hidden when the main window shows after it.
+W_Pref::W_Pref() : QDialog(W_Main::ifOpen())
 {
     setObjectName(QStringLiteral("W_Pref"));
     setAttribute(Qt::WA_DeleteOnClose);
