@@ -38,6 +38,8 @@ W_Langue::W_Langue()
     popup = new QComboBox(this);
     popup->setObjectName(QStringLiteral("Pop_Langue"));
     popup->setGeometry(132, 56, 134, 20);
+    // The window has no title bar: the empty pop-up says what it asks.
+    popup->setPlaceholderText(app().T(TextLanguage));
     connect(popup, &QComboBox::currentIndexChanged, this, [this] { Pop_Langue_Change(); });
 
     auto *anchors = new Anchors(this);

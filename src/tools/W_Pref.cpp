@@ -49,10 +49,10 @@ W_Pref::W_Pref() : QDialog(W_Main::ifOpen())
     resize(560, 190);
 
     workFolderCaption = label(this, "lb_Dossier_Titre", QRect(20, 20, 520, 20));
-    workFolder = label(this, "lb_Dossier", QRect(20, 42, 380, 20));
+    workFolder = label(this, "lb_Dossier", QRect(20, 42, 340, 20));
     chooseFolder = new QPushButton(this);
     chooseFolder->setObjectName(QStringLiteral("bt_Dossier"));
-    chooseFolder->setGeometry(410, 40, 130, 24);
+    chooseFolder->setGeometry(370, 40, 170, 24);
     logbookCaption = label(this, "lb_Carnet_Titre", QRect(20, 76, 520, 20));
     logbook = label(this, "lb_Carnet", QRect(20, 98, 520, 20));
     state = label(this, "lb_Etat", QRect(20, 128, 400, 40));
