@@ -84,8 +84,7 @@ W_Pref::W_Pref() : QDialog(W_Main::ifOpen())
     timer->start(500);
 
     Traduction(app().Lang);
-    Verif_Dossiers();
-    state->clear(); // what is missing is said by the check after opening
+    showFolders(); // what is missing is said by the check after opening
 }
 
 void W_Pref::Traduction(int lang)
@@ -97,11 +96,17 @@ void W_Pref::Traduction(int lang)
     logbookCaption->setText(a.LangRef(TextCurrentLogbook, lang));
 }
 
+void W_Pref::showFolders()
+{
+    const App &a = app();
+    workFolder->setText(shown(a.Wpath));
+    logbook->setText(a.db_Name.isEmpty() ? shown({}) : shown(QDir(a.WpathDb).filePath(a.db_Name)));
+}
+
 void W_Pref::Verif_Dossiers()
 {
     App &a = app();
-    workFolder->setText(shown(a.Wpath));
-    logbook->setText(a.db_Name.isEmpty() ? shown({}) : shown(QDir(a.WpathDb).filePath(a.db_Name)));
+    showFolders();
     if (a.Wpath.isEmpty() || !QFileInfo(a.Wpath).isDir()) {
         state->setText(a.T(TextNoWorkFolder));
         return;

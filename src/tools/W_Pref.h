@@ -37,6 +37,8 @@ private:
     friend class SingleWindow<W_Pref>;
     W_Pref();
 
+    void showFolders();
+
     QLabel *workFolderCaption;
     QLabel *workFolder;
     QLabel *logbookCaption;

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QScreen>
 #include <QSqlQuery>
@@ -255,6 +256,39 @@ private slots:
         w->setContentSize(900, height + 100);
         QCOMPARE(w->wPanel()->geometry(), places.at(1).adjusted(0, 0, 0, 100));
         QCOMPARE(w->gpRd()->geometry(), places.at(4).translated(0, 100));
+    }
+
+    void preferencesWindowSaysWhatIsMissing()
+    {
+        StartupWindows s;
+        App &a = s.t.app;
+        const QString work = s.t.home.path("Documents/Vantil");
+        makeLogbookWithOneFlight(work + "/club.db");
+        writeSettings(a, 35, {{1, s.t.home.path("gone")}, {2, "club.db"}, {14, work}});
+        s.open();
+        W_Pref *pref = W_Pref::ifOpen();
+        QVERIFY(pref);
+        QTRY_COMPARE(pref->lb_Etat()->text(), a.T(40)); // the check after opening
+
+        // A folder whose name holds a line break would shift every later settings line.
+        const QString broken = s.t.home.path("two\nlines");
+        QVERIFY(QDir().mkpath(broken));
+        QVERIFY(!pref->Choisir_Dossier(broken));
+        QCOMPARE(s.t.dialogs->messages(), QStringList{a.T(485)});
+        QCOMPARE(a.Wpath, QString());
+
+        QVERIFY(pref->Choisir_Dossier(work));
+        QCOMPARE(a.Wpath, work);
+        QCOMPARE(pref->lb_Etat()->text(), QStringLiteral("club.db ") + a.T(483)); // not opened yet
+        QCOMPARE(Ouvre_Carnet(), 2);
+        pref->Verif_Dossiers();
+        QCOMPARE(pref->lb_Etat()->text(), a.T(39) + QStringLiteral(" 1"));
+
+        pref->bt_Valid_Action();
+        QVERIFY(!W_Pref::ifOpen() || !W_Pref::ifOpen()->isVisible());
+        QFile prf(a.paths.settingsFile());
+        QVERIFY(prf.open(QIODevice::ReadOnly));
+        QCOMPARE(settingsFileLines(prf.readAll()).value(0), work);
     }
 
     void internetFlagFollowsTheLookUp_data()
