@@ -41,13 +41,14 @@ QString trackText(const QByteArray &bytes)
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
-void replaceEntry(const QString &parentItem, QAction *entry)
+template <class Entry>
+void replaceEntry(const QString &parentItem, const QString &path)
 {
     MenuBar1 &bar = MenuBar1::instance();
     QMenu *menu = bar.menu(parentItem);
     if (!menu)
         throw MissingObject("the menu bar has no item " + parentItem.toStdString());
-    entry->setParent(menu);
+    auto *entry = new Entry(path, menu);
     const QList<QAction *> entries = menu->actions();
     if (!entries.isEmpty()) {
         QAction *last = entries.last();
@@ -112,13 +113,13 @@ bool OpenRecentMenuOA::Event_Action()
 void Ajoute_Recent_Trace(const QString &path)
 {
     app().recentTrack = path;
-    replaceEntry(QStringLiteral("LastOpenTrack"), new OpenRecentMenuTrace(path, nullptr));
+    replaceEntry<OpenRecentMenuTrace>(QStringLiteral("LastOpenTrack"), path);
 }
 
 void Ajoute_Recent_OA(const QString &path)
 {
     app().recentOpenAir = path;
-    replaceEntry(QStringLiteral("LastOpenOA"), new OpenRecentMenuOA(path, nullptr));
+    replaceEntry<OpenRecentMenuOA>(QStringLiteral("LastOpenOA"), path);
 }
 
 void setAirspaceFileOpener(std::function<void(const QString &file)> opener)
