@@ -26,8 +26,6 @@
 namespace {
 // Row 320: "Do not stop...", when the window is closed while a job runs.
 constexpr int DoNotStopRow = 320;
-// How long closing waits for a job about to end before it refuses.
-constexpr int CloseWaitForJobsMs = 10000;
 
 template <class W>
 W *control(QWidget *parent, const char *name, const QRect &geometry)
@@ -180,7 +178,7 @@ void W_Main::closeEvent(QCloseEvent *event)
     App &a = app();
     // The program must not end under a running job: its thread still uses the application
     // object and may be writing a file.
-    if (!JobRunner::waitForJobs(CloseWaitForJobsMs)) {
+    if (!JobRunner::waitForJobs(jobWaitAtCloseMs)) {
         Message_OK(a.T(DoNotStopRow));
         event->ignore();
         return;

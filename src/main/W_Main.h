@@ -41,6 +41,9 @@ public:
     QSize contentSize() const;
     void setContentSize(int width, int height);
 
+    // How long closing waits for a running job before it refuses to close.
+    int jobWaitAtCloseMs = 10000;
+
     QWidget *content() const { return area; }
     Anchors &anchors() const { return *locks; }
 

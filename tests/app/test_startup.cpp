@@ -2,6 +2,7 @@
 #include "app/Startup.h"
 #include "app/VantilApplication.h"
 #include "StartupWindows.h"
+#include "app/Outils_Prefs.h"
 #include "jobs/TestJobs.h"
 #include "main/W_Main.h"
 #include "support/TestApp.h"
@@ -140,6 +141,29 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll().split('\n').value(6), QByteArray("set by the job"));
         QVERIFY(!JobRunner::running());
+    }
+
+    void closingUnderAJobThatGoesOnIsRefused()
+    {
+        StartupWindows s;
+        writeEmptySettings(s.t.home);
+        W_Main *w = s.open();
+        w->show();
+        s.t.app.Wpath = s.t.home.paths().documents;
+        w->jobWaitAtCloseMs = 50;
+        Gate gate;
+        QVERIFY(JobRunner::start(std::make_unique<FunctionJob>([&] { gate.pass(); })));
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        QCOMPARE(s.t.dialogs->messages(), QStringList{s.t.app.T(320)});
+        QCOMPARE(QFileInfo(s.t.home.paths().settingsFile()).size(), qint64(0)); // not saved
+        gate.open();
+        QVERIFY(w->close());
+        QCOMPARE(settingsFileLines([&] {
+                     QFile f(s.t.home.paths().settingsFile());
+                     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                 }()).size(),
+                 35);
     }
 
     void exceptionInAnEventHandlerIsReportedAndTheProgramGoesOn()
