@@ -26,6 +26,8 @@ public:
     }
     QDateTime now() const override { return {}; }
     QString shortDate(const QDate &d) const override { return d.toString(Qt::ISODate); }
+    QString shortTime(const QTime &t) const override { return t.toString(QStringLiteral("HH:mm")); }
+    QString version() const override { return {}; }
     QString text(int) const override { return {}; }
 };
 

@@ -152,6 +152,14 @@ public:
     QString ExecutableFile;
     QString MailStatus;            // outcome of the last mail sent; shares storage with no setting
     bool internetAvailable = false; // the main window's internet check box
+    // The public host whose name look-up sets the internet flag at start-up, and how long the
+    // look-up may hold the start-up.
+    QString internetCheckHost = QStringLiteral("www.google.com");
+    int internetCheckTimeoutMs = 3000;
+    // A relay-password line of an older settings file that could not be moved into the
+    // credential store (no key, not hexadecimal, the store refused it). It is written back as
+    // it stands, so that the old password is never lost.
+    QString legacyRelayLine;
     QString LangageOS;             // "Français" when the system speaks French, else "Anglais"
     // The geocoding service: scheme, host and port, no trailing "/". No key is sent.
     QString Hote_Geocodage = QStringLiteral("https://maps.googleapis.com");

@@ -3,6 +3,8 @@
 #include "app/App.h"
 #include "app/seams/CredentialStore.h"
 #include "common/Outils_Dialog.h"
+#include "common/Outils_Hex.h"
+#include "logbook/LogbookSchema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,7 +19,8 @@
 
 namespace {
 enum : int { TextAccessProblem = 321, TextNoWorkFolder = 40, TextCreateOrSelectFolder = 43, TextYes = 239,
-             TextNo = 240 };
+             TextNo = 240, TextCannotConnect = 37, TextCannotCreate = 38, TextNotInFolder = 41,
+             TextInvalidLogbookPath = 488 };
 
 bool isBlank(const QString &s)
 {
@@ -80,55 +83,6 @@ int languageFromLine(const std::optional<QString> &line, const QString &langageO
     return startLanguage(langageOS);
 }
 } // namespace
-
-double leadingNumber(QStringView text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text[i].isSpace())
-        ++i;
-    const qsizetype start = i;
-    auto digitAt = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    qsizetype digits = 0;
-    while (digitAt(i)) {
-        ++i;
-        ++digits;
-    }
-    if (i < n && text[i] == u'.' && (digits > 0 || digitAt(i + 1))) {
-        ++i;
-        while (digitAt(i)) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return 0.0;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        qsizetype k = i + 1;
-        if (k < n && (text[k] == u'+' || text[k] == u'-'))
-            ++k;
-        if (digitAt(k)) {
-            while (digitAt(k))
-                ++k;
-            i = k;
-        }
-    }
-    bool ok = false;
-    const double value = text.mid(start, i - start).toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
-}
-
-int leadingInt(QStringView text)
-{
-    const double value = leadingNumber(text);
-    if (value >= double(INT_MAX))
-        return INT_MAX;
-    if (value <= double(INT_MIN))
-        return INT_MIN;
-    return int(value);
-}
 
 QStringList settingsFileLines(const QByteArray &content)
 {
@@ -203,6 +157,7 @@ void applySettingsLines(const QStringList &lines, App &a, const LegacyRelayMigra
     a.VisuURL = textOrDefault(line(16), PrefsDefaults::VisuURL);
     a.urlSite = textOrDefault(line(17), PrefsDefaults::urlSite);
     a.urlIcones = textOrDefault(line(18), PrefsDefaults::urlIcones);
+    a.legacyRelayLine.clear();
     if (line(19) && !isBlank(*line(19)) && migrateRelayLine)
         migrateRelayLine(*line(19));
     a.LastNotif = textOrDefault(line(20), PrefsDefaults::LastNotif);
@@ -237,6 +192,28 @@ void applySettingsLines(const QStringList &lines, App &a, const LegacyRelayMigra
         a.recentOpenAir = a.LastOpenAir;
 
     a.Lang = languageFromLine(languageLine, a.LangageOS);
+    readPasswordsFromStore(a);
+}
+
+LegacyRelayMigration relayLineMigration(App &a)
+{
+    return [&a](const QString &line) {
+        switch (migrateLegacyRelayPassword(line, a.MailKey)) {
+        case LegacyRelayLine::NoKey:
+        case LegacyRelayLine::NotHex:
+        case LegacyRelayLine::Unsaved:
+            a.legacyRelayLine = line;
+            break;
+        case LegacyRelayLine::Blank:
+        case LegacyRelayLine::Stored:
+        case LegacyRelayLine::StoreHeld:
+            break;
+        }
+    };
+}
+
+void readPasswordsFromStore(App &a)
+{
     a.MailPass = storedSecret(a, CredentialEntry::RelayPassword);
     a.Id_Pass = storedSecret(a, CredentialEntry::ContestPassword);
 }
@@ -283,7 +260,7 @@ QStringList settingsLinesToWrite(const App &a)
     l << asLine(a.Sky_Exclu);                                                            // 13
     l << a.WpathDb;                                                                      // 14
     l << a.ServerURL << a.VisuURL << a.urlSite << a.urlIcones;                           // 15 to 18
-    l << QString();                                                                      // 19
+    l << a.legacyRelayLine;                                                              // 19
     l << a.LastNotif;                                                                    // 20
     l << QString::number(a.NumLeague) << QString::number(a.MonGPS)                      // 21, 22
       << QString::number(a.Seuil_Aberrants);                                             // 23
@@ -329,6 +306,14 @@ bool writeSettingsFile(const QString &path, const QStringList &lines, QString *e
     return true;
 }
 
+namespace {
+void reportUnwrittenSettings(const QString &path, const QString &error)
+{
+    Message_OK(app().T(TextAccessProblem) + QStringLiteral(" : ") + QDir::toNativeSeparators(path)
+               + QStringLiteral("\n") + error);
+}
+} // namespace
+
 SettingsSave Ecrit_Prefs()
 {
     App &a = app();
@@ -339,8 +324,7 @@ SettingsSave Ecrit_Prefs()
     const QString path = a.paths.settingsFile();
     QString error;
     if (!writeSettingsFile(path, settingsLinesToWrite(a), &error)) {
-        Message_OK(a.T(TextAccessProblem) + QStringLiteral(" : ") + QDir::toNativeSeparators(path)
-                   + QStringLiteral("\n") + error);
+        reportUnwrittenSettings(path, error);
         return SettingsSave::Failed;
     }
     return SettingsSave::Saved;
@@ -355,4 +339,82 @@ bool Alerte_Dossier_Travail()
         return false;
     QCoreApplication::exit(0);
     return true;
+}
+
+bool Init_Prefs()
+{
+    App &a = app();
+    if (a.paths.documents.isEmpty())
+        return false;
+    // No success test here: a folder that cannot be made shows when the logbook cannot be created.
+    const QString work = QDir(QDir(a.paths.documents).absolutePath()).filePath(QStringLiteral("Vantil"));
+    QDir().mkpath(work);
+    a.Wpath = work;
+    a.WpathDb = work;
+    const QString import = QDir(work).filePath(QStringLiteral("Import"));
+    QDir().mkpath(import);
+    a.Wimport = import;
+
+    a.db_Name = QStringLiteral("Vantil.db");
+    a.FinderLat = PrefsDefaults::FinderLat;
+    a.FinderLong = PrefsDefaults::FinderLong;
+    a.Main_Width = PrefsDefaults::Main_Width;
+    a.Main_Height = PrefsDefaults::Main_Height;
+    a.ServerURL = PrefsDefaults::ServerURL;
+    a.VisuURL = PrefsDefaults::VisuURL;
+    a.urlSite = PrefsDefaults::urlSite;
+    a.urlIcones = PrefsDefaults::urlIcones;
+    a.LastNotif = PrefsDefaults::LowestNotif;
+    a.NumLeague = 0;
+    a.Contest_URL = PrefsDefaults::Contest_URL;
+
+    const QString path = a.paths.settingsFile();
+    QString error;
+    if (!writeSettingsFile(path, firstRunSettingsLines(a), &error))
+        reportUnwrittenSettings(path, error);
+    return true;
+}
+
+QStringList firstRunSettingsLines(const App &a)
+{
+    return {a.Wpath, a.db_Name, a.FinderLat, a.FinderLong, a.Wimport, QString::number(a.Lang)};
+}
+
+bool Ouvre_Ou_Cree_Carnet()
+{
+    switch (Ouvre_Carnet()) {
+    case 2:
+        return true;
+    case 0:
+        if (Cree_Carnet())
+            return true;
+        Message_OK(app().T(TextCannotCreate));
+        return false;
+    default:
+        return false; // the opening has said why
+    }
+}
+
+bool Retour_Transfert_Carnet(const std::function<void()> &refillYears)
+{
+    App &a = app();
+    a.WpathDb = a.WpathDrop.isEmpty() ? QString() : QDir(a.WpathDrop).absolutePath();
+    if (!folderPresent(a.WpathDb)) {
+        Message_OK(a.T(TextInvalidLogbookPath));
+        return false;
+    }
+    switch (Ouvre_Carnet()) {
+    case 2:
+        if (refillYears)
+            refillYears();
+        return true;
+    case 0:
+        Message_OK(a.db_Name + QStringLiteral(" ") + a.T(TextNotInFolder));
+        return false;
+    case 1:
+        Message_OK(a.T(TextCannotConnect));
+        return false;
+    default:
+        return false;
+    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/LeadingNumber.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -31,12 +33,6 @@ inline constexpr int Integration = 15;
 
 inline constexpr int SettingsLineCount = 35;
 
-// The number a text starts with, after leading white space: an optional sign, digits, an
-// optional fraction and exponent ("12abc" is 12, "-3.5e2x" is -350). 0 when it starts with
-// none ("", "abc", ".").
-double leadingNumber(QStringView text);
-// The same, truncated to a whole number and held inside the range of int.
-int leadingInt(QStringView text);
 
 // The lines of a settings file's text: LF, CRLF and CR all end a line; a final line end does not
 // start another line. A UTF-8 byte order mark is skipped.
@@ -45,6 +41,13 @@ QStringList settingsFileLines(const QByteArray &content);
 // Receives a non-blank legacy relay-password line (line 19). Start-up hands in the hex codec's
 // migration, which decodes the line and stores the plain password in the credential store.
 using LegacyRelayMigration = std::function<void(const QString &line)>;
+
+// The migration start-up uses: the line is unmasked with App::MailKey into the credential
+// store; a line that cannot be moved there is kept in App::legacyRelayLine and written back.
+LegacyRelayMigration relayLineMigration(App &a);
+
+// The two passwords as the credential store holds them, empty when it holds none.
+void readPasswordsFromStore(App &a);
 
 // Puts the values of the given lines into `a`, each line by its own rule; lines beyond the list
 // are missing. Then takes the two passwords from the credential store. Line 34 and 35, when not
@@ -57,7 +60,8 @@ enum class SettingsRead { Read, NotFound, Unreadable };
 SettingsRead readSettingsFile(const QString &path, App &a, const LegacyRelayMigration &migrateRelayLine,
                               QString *error = nullptr);
 
-// The 35 lines as they are written for the settings held by `a`. Lines 19 and 33 are empty.
+// The 35 lines as they are written for the settings held by `a`. Line 33 is empty, and so is
+// line 19 unless an old relay-password line could not be moved into the store.
 QStringList settingsLinesToWrite(const App &a);
 
 // Replaces the file at `path` with the lines, each ended by "\n", in UTF-8; a line break inside a
@@ -73,3 +77,25 @@ SettingsSave Ecrit_Prefs();
 // "The work folder does not exist": Yes returns, No quits the application. True when the user
 // asked to quit.
 bool Alerte_Dossier_Travail();
+
+// ---- First run and logbook transfer ----------------------------------------------------
+
+// The first run: creates Documents/Vantil and its Import folder (an existing folder is kept),
+// gives the application object its first-run values and writes the six-line settings file.
+// False, with nothing set or written, when no Documents folder is known. A settings file that
+// cannot be written is reported; the values stay in memory for this run.
+bool Init_Prefs();
+
+// The six lines a first run writes: work folder, logbook name, the two map-finder
+// coordinates, import folder, language.
+QStringList firstRunSettingsLines(const App &a);
+
+// Opens the logbook of the first run, or creates it when there is no such file. False after
+// a message (row 37 from the opening, row 38 when it cannot be created).
+bool Ouvre_Ou_Cree_Carnet();
+
+// Reopens the logbook from App::WpathDrop after the logbook files were moved there: the
+// folder becomes App::WpathDb whatever follows. True when it is open; `refillYears` (the main
+// window's year pop-up) then runs. False after a message: row 488 when the folder is not
+// there, the logbook name and row 41 when the file is missing, row 37 when it cannot be used.
+bool Retour_Transfert_Carnet(const std::function<void()> &refillYears);

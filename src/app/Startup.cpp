@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/App.h"
+#include "app/CompletionRegistration.h"
 #include "app/ExceptionTrap.h"
 #include "app/KeychainCredentialStore.h"
 #include "app/MenuBar1.h"
@@ -10,8 +11,10 @@
 #include "app/seams/HostResolver.h"
 #include "app/seams/UrlOpener.h"
 #include "common/Outils_Dialog.h"
+#include "jobs/JobRunner.h"
 #include "main/W_Main.h"
 #include "maps/MapView.h"
+#include "tools/W_Pref.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -63,6 +66,8 @@ int StartApplication(VantilApplication &qapp, const std::function<void(App &)> &
         application.ExecutableFile = QCoreApplication::applicationFilePath();
         installSeams(application);
         MenuBar1::instance();
+        InstallAppMenuHandlers([] { W_Pref::instance()->show(); });
+        registerCompletionSteps();
         try {
             application.Event_Open();
             OpenDefaultWindow();
@@ -71,6 +76,9 @@ int StartApplication(VantilApplication &qapp, const std::function<void(App &)> &
             reportUnhandledException(QString::fromUtf8(e.what()));
             status = 1;
         }
+        // The loop may also end by a quit from elsewhere; a job's thread still uses the
+        // application object, so it goes only once every job has ended.
+        JobRunner::waitForJobs(-1);
         closeAllWindows(application);
     } catch (const std::exception &e) {
         reportUnhandledException(QString::fromUtf8(e.what()));

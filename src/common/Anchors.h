@@ -26,6 +26,9 @@ public:
     void lock(QWidget *child, Edges edges);
     // Places a locked child anew, for the parent's current size.
     void place(QWidget *child, const QRect &geometry);
+    // Places every locked child for the parent's current size now. A hidden parent gets its
+    // resize event only when shown; code that reads the children's places before calls this.
+    void relayout();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -38,8 +41,6 @@ private:
         QRect geometry; // as laid out for `designSize`
         QSize designSize;
     };
-
-    void relayout();
 
     QWidget *parentWidget;
     QList<Lock> locks;

@@ -1,5 +1,7 @@
 #include "common/CoordinateTexts.h"
 
+#include "common/LeadingNumber.h"
+
 #include <QLatin1StringView>
 
 #include <cmath>
@@ -49,27 +51,6 @@ QString degreesMinutes(double x, int degreeWidth, const QString &separator, bool
 {
     const DegreesMinutes dm = splitDegrees(x);
     return zeroFilled(dm.degrees, degreeWidth) + separator + minutesText(dm.thousandths, withPoint);
-}
-
-// The number at the start of a text ("30.500" -> 30.5, "12ab" -> 12), 0 when there is none.
-double leadingNumber(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' '))
-        ++i;
-    const qsizetype start = i;
-    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
-        ++i;
-    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
-        ++i;
-    if (i < text.size() && text[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
-            ++i;
-    }
-    bool ok = false;
-    const double value = text.mid(start, i - start).toDouble(&ok); // QStringView::toDouble reads "."
-    return ok ? value : 0;
 }
 
 QString signFor(const QString &hemisphere, QLatin1StringView negative)

@@ -3,6 +3,9 @@
 #include "app/App.h"
 #include "app/seams/Dialogs.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 namespace {
 Dialogs &dialogs()
 {
@@ -15,6 +18,12 @@ Dialogs &dialogs()
 
 void Message_OK(const QString &message)
 {
+    // A box belongs to the main thread. Work on a job's thread that reaches a message (a
+    // logbook helper reporting a refused statement) leaves it in the log instead of crashing.
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        qWarning("%s", qPrintable(message));
+        return;
+    }
     dialogs().messageOk(message);
 }
 

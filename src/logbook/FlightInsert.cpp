@@ -24,12 +24,10 @@ bool Vol_Date_Existe(QSqlDatabase &db, const QString &dateSql)
     return q.exec() && q.next();
 }
 
-InsertResult Insere_Vol(QSqlDatabase &db, const TraceIGC &trace)
+InsertResult insertFlight(QSqlDatabase &db, const TraceIGC &trace, QSqlError *error)
 {
-    if (Vol_Date_Existe(db, trace.Date_Vol_SQL)) {
-        Message_OK(app().T(203));
+    if (Vol_Date_Existe(db, trace.Date_Vol_SQL))
         return InsertResult::Duplicate;
-    }
 
     // A track without good points is named from its take-off fields.
     double lat = trace.LatDeco, lon = trace.LongDeco;
@@ -59,15 +57,29 @@ InsertResult Insere_Vol(QSqlDatabase &db, const TraceIGC &trace)
     q.addBindValue(text(trace.ficIGC));
     q.addBindValue(trace.GMTOffset);
     q.addBindValue(text(trace.sEngin.trimmed()));
-    if (!q.exec()) {
-        Message_Erreur_Db(db, q.lastError(), inTransaction);
+    const auto fail = [&](const QSqlError &e) {
+        if (error)
+            *error = e;
+        if (inTransaction)
+            db.rollback();
         return InsertResult::Failed;
-    }
-    if (inTransaction && !db.commit()) {
-        Message_Erreur_Db(db, db.lastError(), true);
-        return InsertResult::Failed;
-    }
+    };
+    if (!q.exec())
+        return fail(q.lastError());
+    if (inTransaction && !db.commit())
+        return fail(db.lastError());
     return InsertResult::Inserted;
+}
+
+InsertResult Insere_Vol(QSqlDatabase &db, const TraceIGC &trace)
+{
+    QSqlError error;
+    const InsertResult result = insertFlight(db, trace, &error);
+    if (result == InsertResult::Duplicate)
+        Message_OK(app().T(203));
+    else if (result == InsertResult::Failed)
+        Message_Erreur_Db(db, error, false);
+    return result;
 }
 
 InsertResult Insere_Vol(const TraceIGC &trace)

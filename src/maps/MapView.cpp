@@ -1,6 +1,7 @@
 #include "maps/MapView.h"
 
 #include "app/App.h"
+#include "common/RunTempFolder.h"
 #include "maps/MapAssets.h"
 #include "maps/PageText.h"
 
@@ -13,7 +14,6 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTemporaryDir>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
@@ -124,13 +124,6 @@ void installHandler(QWebEngineProfile *profile)
     profile->installUrlSchemeHandler(mapSchemeName, new MapSchemeHandler(profile));
 }
 
-// The run's own temporary folder (mode 0700), for pages that must be files.
-QTemporaryDir &privateFolder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
 bool internetAllowed()
 {
     return !App::instance() || App::instance()->internetAvailable;
@@ -217,8 +210,8 @@ bool MapView::showPage(const QString &html, Access access)
     web->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, access == Access::LocalFiles);
     if (access == Access::LocalFiles) {
         // A file page may show files of this computer; it goes to the run's private folder.
-        QSaveFile f(privateFolder().filePath(pageKey + QStringLiteral(".html")));
-        if (!privateFolder().isValid() || !f.open(QIODevice::WriteOnly) || f.write(html.toUtf8()) < 0 || !f.commit())
+        QSaveFile f(QDir(runTempFolder()).filePath(pageKey + QStringLiteral(".html")));
+        if (!f.open(QIODevice::WriteOnly) || f.write(html.toUtf8()) < 0 || !f.commit())
             return false;
         web->load(QUrl::fromLocalFile(f.fileName()));
     } else {
@@ -233,7 +226,7 @@ bool MapView::showPage(const QString &html, Access access)
         SchemeStore &s = store();
         QMutexLocker lock(&s.mutex);
         s.pages.remove(previous);
-        QFile::remove(privateFolder().filePath(previous + QStringLiteral(".html")));
+        QFile::remove(QDir(runTempFolder()).filePath(previous + QStringLiteral(".html")));
     }
     return true;
 }

@@ -24,6 +24,14 @@ public:
 
     QString shortDate(const QDate &date) const override { return QLocale().toString(date, QLocale::ShortFormat); }
 
+    QString shortTime(const QTime &time) const override { return QLocale().toString(time, QLocale::ShortFormat); }
+
+    QString version() const override
+    {
+        const App &a = app();
+        return QStringLiteral("%1.%2.%3").arg(a.MajorVersion).arg(a.MinorVersion).arg(a.BugVersion);
+    }
+
     QString text(int row) const override { return app().T(row); }
 };
 } // namespace

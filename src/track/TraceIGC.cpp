@@ -10,6 +10,11 @@ TrackEnv &TraceIGC::context()
     return *env;
 }
 
+TrackEnv &TraceIGC::context() const
+{
+    return env ? *env : *appTrackEnv();
+}
+
 double TraceIGC::Calc_Dist(int a, int b) const
 {
     if (a < 0 || b < 0)

@@ -95,6 +95,26 @@ public:
     double Calc_Dist(int a, int b) const;
     void Calc_Thermiques();
     void Decode_IGC(bool full);
+    // Reads ficGPX; the flag is taken for symmetry with Decode_IGC and ignored: the whole
+    // document is always read. A text that is not XML gives Decodage false.
+    void Decode_GPX(bool full);
+    // Rebuilds ficIGC from the good points, fix times in UTC. Throws MissingObject without a
+    // flight date or with a point that has no time; ficIGC is then unchanged.
+    void Encode_IGC();
+    // Writes the good points as a GPX 1.1 file, times in UTC; elevations barometric or GPS.
+    // Throws MissingObject as Encode_IGC does, FileWriteError when the file cannot be written.
+    void Export_GPX(const QString &path, bool baro) const;
+    // The copies of the track in the run's private temporary folder: "trace.igc" (ficIGC as it
+    // stands), "trace.gpx", and the upload copy named from the date, the time and a random
+    // number. Each replaces an earlier file of its name and returns its path.
+    QString Export_Temp() const;
+    QString Export_Temp_GPX(bool baro) const;
+    QString Export_Visu() const;
+    // The file the user chose in the save dialog: ficIGC when the name ends in "igc", GPX when
+    // it ends in "gpx", whatever the letter case. A name without extension gets the one of the
+    // chosen type ("IGC" or "GPX"); any other name writes nothing. Returns the path written, or
+    // an empty text.
+    QString saveTrackFile(const QString &path, const QString &chosenType, bool baro) const;
     // "2015-07-14T12:03:45"; throws MissingObject without a time.
     static QString mDateTime(const std::optional<CivilTime> &d);
     void Moyenne_Vitesse();
@@ -104,4 +124,5 @@ public:
     void UTC_Decalage();
 
     TrackEnv &context();
+    TrackEnv &context() const;
 };

@@ -22,6 +22,10 @@ public:
     virtual QDateTime now() const = 0;
     // A date in the user's short form.
     virtual QString shortDate(const QDate &date) const = 0;
+    // A time of day in the user's short form.
+    virtual QString shortTime(const QTime &time) const = 0;
+    // The program's version, "major.minor.patch".
+    virtual QString version() const = 0;
     // A text of the text table in the current language.
     virtual QString text(int row) const = 0;
 };

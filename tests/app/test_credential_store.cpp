@@ -51,6 +51,8 @@ private slots:
         system->reachable = false;
         int told = 0;
         FallbackCredentialStore s(std::move(system), [&] { ++told; });
+        QCOMPARE(s.read(CredentialEntry::RelayPassword).status, CredentialStore::Status::NotFound);
+        QCOMPARE(told, 0); // nothing was lost by reading
         QCOMPARE(s.write(CredentialEntry::RelayPassword, QStringLiteral("b")), CredentialStore::Status::Ok);
         QCOMPARE(s.read(CredentialEntry::RelayPassword).value, QStringLiteral("b"));
         s.write(CredentialEntry::ContestPassword, QStringLiteral("c"));

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/Outils_Prefs.h"
+#include "common/Outils_Hex.h"
 #include "support/TestApp.h"
 
 #include <QtTest>
@@ -61,6 +62,15 @@ QByteArray readRaw(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// A password store that refuses every write.
+class RefusingStore : public CredentialStore
+{
+public:
+    Result read(const QString &) override { return {}; }
+    Status write(const QString &, const QString &) override { return Status::Unavailable; }
+    Status remove(const QString &) override { return Status::Unavailable; }
+};
 
 // Fills the text rows the save path shows.
 void fillSaveTexts(App &a)
@@ -297,6 +307,46 @@ private slots:
         QVERIFY(migrated.isEmpty());
         QCOMPARE(t.app.MailPass, QStringLiteral("new relay"));
         QCOMPARE(t.app.Id_Pass, QStringLiteral("new contest"));
+    }
+
+    void oldRelayLineIsMovedOnceOrKeptAsItStands_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("storeRefuses");
+        QTest::addColumn<QString>("lineWritten");
+        QTest::addColumn<QString>("stored");
+
+        const QString masked = Hex_Encode(legacyRelayMask("relay secret", "k3y"), false);
+        QTest::newRow("moved to the store") << masked << "k3y" << false << "" << "relay secret";
+        QTest::newRow("no key") << masked << "" << false << masked << "";
+        QTest::newRow("not hexadecimal") << "not hex!" << "k3y" << false << "not hex!" << "";
+        QTest::newRow("store refuses") << masked << "k3y" << true << masked << "";
+    }
+
+    void oldRelayLineIsMovedOnceOrKeptAsItStands()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, key);
+        QFETCH(bool, storeRefuses);
+        QFETCH(QString, lineWritten);
+        QFETCH(QString, stored);
+
+        TestApp t;
+        if (storeRefuses)
+            t.app.credentials = std::make_shared<RefusingStore>();
+        t.app.MailKey = key;
+        const QString work = t.home.path("Documents/Vantil");
+        QVERIFY(QDir().mkpath(work));
+        const QString path = t.app.paths.settingsFile();
+        writeRaw(path, fileOf(35, {{1, work}, {19, line}}).toUtf8());
+
+        QCOMPARE(readSettingsFile(path, t.app, relayLineMigration(t.app)), SettingsRead::Read);
+        QCOMPARE(t.app.MailPass, stored);
+        QCOMPARE(Ecrit_Prefs(), SettingsSave::Saved);
+        QCOMPARE(settingsFileLines(readRaw(path)).value(18), lineWritten);
+        if (!storeRefuses)
+            QCOMPARE(t.credentials->read(CredentialEntry::RelayPassword).value, stored);
     }
 
     void writtenFileReadsBackToTheSameSettings()

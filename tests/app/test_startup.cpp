@@ -1,6 +1,9 @@
 #include "app/App.h"
 #include "app/Startup.h"
 #include "app/VantilApplication.h"
+#include "StartupWindows.h"
+#include "app/Outils_Prefs.h"
+#include "jobs/TestJobs.h"
 #include "main/W_Main.h"
 #include "support/TestApp.h"
 
@@ -9,6 +12,13 @@
 #include <stdexcept>
 
 namespace {
+// An empty settings file: no work folder, so the start-up asks for one and runs no first run.
+void writeEmptySettings(const TempHome &home)
+{
+    QFile f(home.paths().settingsFile());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
 // An object whose event handler fails, as a faulty window would.
 class Faulty : public QObject
 {
@@ -33,6 +43,7 @@ private slots:
     void startsShowsTheMainWindowAndQuitsWithStatusZero()
     {
         TempHome home;
+        writeEmptySettings(home);
         std::shared_ptr<RecordingDialogs> dialogs;
         QSize sizeAtOpen;
         bool visible = false;
@@ -40,7 +51,7 @@ private slots:
             W_Main *w = W_Main::ifOpen();
             QVERIFY(w);
             QCOMPARE(W_Main::instance(), w); // never a second main window
-            sizeAtOpen = w->size();
+            sizeAtOpen = w->contentSize();
             visible = w->isVisible();
             w->close();
         });
@@ -56,17 +67,52 @@ private slots:
         // No work folder is set up yet, so closing asks about it instead of saving.
         QCOMPARE(dialogs->calls.size(), 1);
         QCOMPARE(dialogs->calls.first().kind, RecordingDialogs::Kind::Note);
-        QVERIFY(!QFile::exists(home.paths().settingsFile()));
+        QCOMPARE(QFileInfo(home.paths().settingsFile()).size(), qint64(0));
+    }
+
+    void firstRunThenCloseSavesTheWholeFile()
+    {
+        TempHome home;
+        LanguageAnswer answer(1);
+        bool siteListOpen = false;
+        // Once the start-up is over: the language window has its own loop before that.
+        QTimer closer;
+        closer.setInterval(5);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            W_Main *w = W_Main::ifOpen();
+            if (!w || !w->isVisible())
+                return;
+            closer.stop();
+            siteListOpen = W_Sites_Web::ifOpen() != nullptr;
+            w->close();
+        });
+        closer.start();
+        const int status = StartApplication(*qobject_cast<VantilApplication *>(qApp),
+                                            [&](App &a) { installTestSeams(a, home); });
+        QCOMPARE(status, 0);
+        QVERIFY(answer.shown);
+        QVERIFY(siteListOpen);
+        const QString work = home.path("Documents/Vantil");
+        QVERIFY(QFileInfo(work + "/Import").isDir());
+        QVERIFY(QFileInfo(work + "/Vantil.db").isFile());
+        QFile file(home.paths().settingsFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.size(), 36);
+        QCOMPARE(lines.at(0), work.toUtf8());
+        QCOMPARE(lines.at(5), QByteArray("1"));
+        QCOMPARE(lines.at(13), work.toUtf8());
     }
 
     void closingTheMainWindowSavesTheSettings()
     {
         TempHome home;
+        writeEmptySettings(home);
         QTimer::singleShot(0, [&] {
             app().Wpath = home.paths().documents;
             W_Main *w = W_Main::ifOpen();
             QVERIFY(w);
-            w->resize(1280, 800);
+            w->setContentSize(1280, 800);
             w->close();
         });
         const int status = StartApplication(*qobject_cast<VantilApplication *>(qApp),
@@ -78,6 +124,46 @@ private slots:
         QCOMPARE(lines.size(), 36); // 35 lines, each ended
         QCOMPARE(lines.at(0), home.paths().documents.toUtf8());
         QCOMPARE(lines.at(11), QByteArray("1280*800"));
+    }
+
+    void closingWaitsForTheRunningJobBeforeSaving()
+    {
+        StartupWindows s;
+        writeEmptySettings(s.t.home);
+        W_Main *w = s.open();
+        s.t.app.Wpath = s.t.home.paths().documents;
+        QVERIFY(JobRunner::start(std::make_unique<FunctionJob>([] {
+            QThread::msleep(300);
+            app().Def_Pilote = QStringLiteral("set by the job");
+        })));
+        w->close();
+        QFile file(s.t.home.paths().settingsFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().split('\n').value(6), QByteArray("set by the job"));
+        QVERIFY(!JobRunner::running());
+    }
+
+    void closingUnderAJobThatGoesOnIsRefused()
+    {
+        StartupWindows s;
+        writeEmptySettings(s.t.home);
+        W_Main *w = s.open();
+        w->show();
+        s.t.app.Wpath = s.t.home.paths().documents;
+        w->jobWaitAtCloseMs = 50;
+        Gate gate;
+        QVERIFY(JobRunner::start(std::make_unique<FunctionJob>([&] { gate.pass(); })));
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        QCOMPARE(s.t.dialogs->messages(), QStringList{s.t.app.T(320)});
+        QCOMPARE(QFileInfo(s.t.home.paths().settingsFile()).size(), qint64(0)); // not saved
+        gate.open();
+        QVERIFY(w->close());
+        QCOMPARE(settingsFileLines([&] {
+                     QFile f(s.t.home.paths().settingsFile());
+                     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                 }()).size(),
+                 35);
     }
 
     void exceptionInAnEventHandlerIsReportedAndTheProgramGoesOn()

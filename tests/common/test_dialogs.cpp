@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -128,6 +129,16 @@ private slots:
         QCOMPARE(seen.escapeCaption, escapeCaption);
         QCOMPARE(seen.icon, QMessageBox::Warning);
         QCOMPARE(seen.modality, Qt::ApplicationModal);
+    }
+
+    void messageFromAJobThreadOpensNoBox()
+    {
+        QThread *worker = QThread::create([] { Message_OK(QStringLiteral("refused on the job's connection")); });
+        QTest::ignoreMessage(QtWarningMsg, "refused on the job's connection");
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        QVERIFY(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeModalWidget());
     }
 };
 

@@ -8,7 +8,8 @@
 #include <memory>
 
 // A track context for tests: a set integration span, a fixed zone (or a failing search), a
-// fixed clock and ISO short dates.
+// fixed clock (13:05:22 UTC on 14 July 2015), ISO short dates, "HH:mm" short times and the
+// version 4.5.6.
 class FakeTrackEnv : public TrackEnv
 {
 public:
@@ -22,8 +23,10 @@ public:
         searchedAt.append(utc);
         return zone;
     }
-    QDateTime now() const override { return QDateTime(QDate(2015, 7, 14), QTime(13, 5, 22)); }
+    QDateTime now() const override { return QDateTime(QDate(2015, 7, 14), QTime(13, 5, 22), Qt::UTC); }
     QString shortDate(const QDate &date) const override { return date.toString(Qt::ISODate); }
+    QString shortTime(const QTime &time) const override { return time.toString(QStringLiteral("HH:mm")); }
+    QString version() const override { return QStringLiteral("4.5.6"); }
     QString text(int row) const override { return QStringLiteral("row %1").arg(row); }
 
     void setOffset(int minutes)

@@ -28,8 +28,13 @@ FallbackCredentialStore::FallbackCredentialStore(std::unique_ptr<CredentialStore
 void FallbackCredentialStore::giveUp()
 {
     systemStore.reset();
-    if (tellUnavailable)
+}
+
+void FallbackCredentialStore::keptForThisRunOnly()
+{
+    if (!told && tellUnavailable)
         tellUnavailable();
+    told = true;
 }
 
 CredentialStore::Result FallbackCredentialStore::read(const QString &entry)
@@ -51,6 +56,7 @@ CredentialStore::Status FallbackCredentialStore::write(const QString &entry, con
             return s;
         giveUp();
     }
+    keptForThisRunOnly();
     return memory.write(entry, value);
 }
 

@@ -46,7 +46,9 @@ private:
 };
 
 // Uses the system's store while it answers; once it does not, keeps the secrets in memory for
-// the rest of the run and tells the user once. Nothing ever falls back to a file.
+// the rest of the run. The user is told once, when a password is saved that will not outlive
+// the run; reading from a store that is not there tells nothing, since nothing is lost.
+// Nothing ever falls back to a file.
 class FallbackCredentialStore : public CredentialStore
 {
 public:
@@ -60,8 +62,10 @@ public:
 
 private:
     void giveUp();
+    void keptForThisRunOnly();
 
     std::unique_ptr<CredentialStore> systemStore;
     MemoryCredentialStore memory;
     std::function<void()> tellUnavailable;
+    bool told = false;
 };

@@ -1,0 +1,84 @@
+#include "flight/FlightImport.h"
+
+#include "app/App.h"
+#include "logbook/FlightInsert.h"
+#include "logbook/LogbookConnection.h"
+#include "track/TraceIGC.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSqlError>
+
+namespace {
+QMutex summaryLock;
+ImportSummary summary;
+
+void publish(const ImportSummary &s)
+{
+    QMutexLocker lock(&summaryLock);
+    summary = s;
+}
+} // namespace
+
+ImportSummary importTrackFiles(QSqlDatabase &db, const QStringList &paths, const TrackDefaults &defaults)
+{
+    ImportSummary s;
+    for (const QString &path : paths) {
+        std::unique_ptr<TraceIGC> trace = Decodage_Complet(path, defaults);
+        if (!trace) {
+            ++s.unreadable;
+            s.failedFiles.append(path);
+            continue;
+        }
+        trace->sEngin = trace->sVoile.trimmed();
+        QSqlError error;
+        switch (insertFlight(db, *trace, &error)) {
+        case InsertResult::Inserted: ++s.inserted; break;
+        case InsertResult::Duplicate: ++s.alreadyStored; break;
+        case InsertResult::Failed:
+            ++s.failed;
+            s.failedFiles.append(path);
+            if (s.firstError.isEmpty())
+                s.firstError = error.nativeErrorCode() + QLatin1Char(' ') + error.databaseText();
+            break;
+        }
+    }
+    return s;
+}
+
+QString importEndMessage(const ImportSummary &s)
+{
+    const App &a = app();
+    QString text = a.T(252) + QStringLiteral("\n\n");
+    text += a.T(49) + QStringLiteral(" : ") + QString::number(s.inserted);
+    text += QLatin1Char('\n') + a.T(203) + QStringLiteral(" : ") + QString::number(s.alreadyStored);
+    text += QLatin1Char('\n') + a.T(293) + QStringLiteral(" : ") + QString::number(s.unreadable);
+    if (s.failed > 0) {
+        text += QLatin1Char('\n') + a.T(161) + QStringLiteral(" : ") + QString::number(s.failed);
+        text += QLatin1Char('\n') + a.T(2) + s.firstError;
+    }
+    return text;
+}
+
+ImportFlights::ImportFlights(QString logbookPath, QStringList paths, TrackDefaults defaults, int unreadableBefore)
+    : logbookPath(std::move(logbookPath)), paths(std::move(paths)), defaults(std::move(defaults)),
+      unreadableBefore(unreadableBefore), dbErrorText(app().T(2))
+{
+    publish({});
+}
+
+void ImportFlights::Event_Run()
+{
+    ScopedLogbookConnection connection(logbookPath, ScopedLogbookConnection::Mode::ReadWrite);
+    if (!connection.open())
+        throw JobFailure(dbErrorText + connection.error().text());
+    ImportSummary s = importTrackFiles(connection.db(), paths, defaults);
+    s.unreadable += unreadableBefore;
+    publish(s);
+}
+
+ImportSummary lastImportSummary()
+{
+    QMutexLocker lock(&summaryLock);
+    return summary;
+}

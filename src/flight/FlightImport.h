@@ -1,0 +1,52 @@
+#pragma once
+
+#include "flight/TrackFiles.h"
+#include "jobs/Job.h"
+
+#include <QString>
+#include <QStringList>
+
+class QSqlDatabase;
+
+// What became of the files of one import.
+struct ImportSummary
+{
+    int inserted = 0;
+    int alreadyStored = 0;
+    int unreadable = 0;
+    int failed = 0;          // refused by the database
+    QString firstError;      // the database's text for the first refusal
+    QStringList failedFiles; // unreadable or refused, in import order
+};
+
+// Decodes each file in full and stores its flight, one commit per flight; a file that does
+// not decode or whose take-off time is stored already is passed over. Shows nothing.
+ImportSummary importTrackFiles(QSqlDatabase &db, const QStringList &paths, const TrackDefaults &defaults);
+
+// The end message: text row 252, then the count of each outcome under its own text row.
+QString importEndMessage(const ImportSummary &summary);
+
+// The job "Import_Vols": imports the given files into the logbook file on a connection of its
+// own; its summary is left for the completion step (lastImportSummary).
+class ImportFlights : public Job
+{
+    Q_OBJECT
+
+public:
+    ImportFlights(QString logbookPath, QStringList paths, TrackDefaults defaults, int unreadableBefore = 0);
+
+protected:
+    void Event_Run() override;
+
+private:
+    const QString logbookPath;
+    const QStringList paths;
+    const TrackDefaults defaults;
+    const int unreadableBefore; // track files that the listing could not read
+    const QString dbErrorText;
+};
+
+inline const QString ImportOperation = QStringLiteral("Import_Vols");
+
+// Written by the job before its end flag, read by the completion step after it.
+ImportSummary lastImportSummary();

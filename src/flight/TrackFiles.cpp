@@ -1,0 +1,94 @@
+#include "flight/TrackFiles.h"
+
+#include "track/TraceIGC.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace {
+constexpr int ShortestTrack = 100;
+
+bool longEnough(const QString &text)
+{
+    return text.size() > ShortestTrack;
+}
+} // namespace
+
+bool readTrackText(const QString &path, QString &text)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    // Track files carry no declared encoding; their headers may hold Latin-1 names.
+    const QByteArray bytes = f.readAll();
+    text = QString::fromUtf8(bytes);
+    if (text.contains(QChar::ReplacementCharacter))
+        text = QString::fromLatin1(bytes);
+    return true;
+}
+
+bool isIgcName(const QString &name)
+{
+    return name.contains(QStringLiteral(".IGC"), Qt::CaseInsensitive);
+}
+
+bool isGpxName(const QString &name)
+{
+    return name.endsWith(QStringLiteral(".gpx"), Qt::CaseInsensitive);
+}
+
+bool Decodage_En_Tete(TraceIGC &trace, const QString &path)
+{
+    QString text;
+    if (!readTrackText(path, text) || !longEnough(text))
+        return false;
+    trace.ficIGC = text;
+    trace.Decode_IGC(false);
+    return trace.Decodage_En_Tete;
+}
+
+bool Decodage_En_Tete_GPX(TraceIGC &trace, const QString &path)
+{
+    QString text;
+    if (!readTrackText(path, text) || !longEnough(text))
+        return false;
+    // The GPX decoding does not clear what an earlier file left in the scratch track.
+    const std::shared_ptr<TrackEnv> env = trace.env;
+    trace = TraceIGC();
+    trace.env = env;
+    trace.ficGPX = text;
+    trace.Decode_GPX(false); // reads the whole track: a GPX file has no header to stop at
+    return trace.Decodage && trace.DT_Deco.has_value();
+}
+
+std::unique_ptr<TraceIGC> Decodage_Complet(const QString &path, const TrackDefaults &defaults)
+{
+    const QString ending = QFileInfo(path).fileName().right(3).toUpper();
+    if (ending != QLatin1String("IGC") && ending != QLatin1String("GPX"))
+        return {};
+    QString text;
+    if (!readTrackText(path, text) || !longEnough(text))
+        return {};
+    auto trace = std::make_unique<TraceIGC>();
+    if (ending == QLatin1String("IGC")) {
+        trace->ficIGC = text;
+        trace->Decode_IGC(true);
+        if (!trace->Decodage)
+            return {};
+        return trace;
+    }
+    trace->ficGPX = text;
+    trace->sPilote = defaults.pilot;
+    trace->sVoile = defaults.glider;
+    trace->Decode_GPX(true);
+    if (!trace->Decodage)
+        return {};
+    try {
+        trace->Encode_IGC(); // the logbook keeps every track as IGC text
+    } catch (const std::exception &) {
+        return {}; // a point without time cannot be written
+    }
+    return trace;
+}

@@ -1,0 +1,20 @@
+#include "jobs/TrackReading.h"
+
+#include "app/App.h"
+#include "common/Outils_Dialog.h"
+#include "jobs/TrackReaders.h"
+#include "jobs/W_Wait2.h"
+
+namespace {
+enum : int { TextTrackDecoding = 211, TextFileError = 681 };
+}
+
+bool startTrackReading(const QString &kind, const QString &text, const QString &file)
+{
+    std::unique_ptr<Job> job = makeTrackReader(kind, text, file);
+    if (!job) {
+        Message_OK(app().T(TextFileError));
+        return false;
+    }
+    return W_Wait2::startStepping(std::move(job), QStringLiteral("Trace_Ordi"), TextTrackDecoding);
+}
