@@ -4,6 +4,7 @@
 #include "app/ProjectPictures.h"
 #include "app/TextGrid.h"
 #include "app/seams/Paths.h"
+#include "maps/MapAssets.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -162,6 +163,11 @@ public:
     QString LangageOS;             // "Français" when the system speaks French, else "Anglais"
     // The geocoding service: scheme, host and port, no trailing "/". No key is sent.
     QString Hote_Geocodage = QStringLiteral("https://maps.googleapis.com");
+    // Addresses of the map pages' libraries, icons and tiles; the Bing key has no built-in value.
+    MapAssets mapAssets = MapAssets::publicSet(QStringLiteral("https://www.vantil.org"));
+    // A folder holding the pages' script libraries as npm installs them (node_modules); when set,
+    // the map view serves them from there instead of the public addresses.
+    QString mapAssetFolder;
     // The vario maker's firmware version file.
     QString urlFirmware = QStringLiteral("https://www.flynet-vario.com/files/firmware/currentversion.txt");
 

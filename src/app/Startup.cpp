@@ -13,6 +13,7 @@
 #include "common/Outils_Dialog.h"
 #include "jobs/JobRunner.h"
 #include "main/W_Main.h"
+#include "maps/MapView.h"
 #include "tools/W_Pref.h"
 
 #include <QCoreApplication>
@@ -88,6 +89,9 @@ int StartApplication(VantilApplication &qapp, const std::function<void(App &)> &
 
 int ApplicationMain(int argc, char **argv)
 {
+    // Map pages are served under the program's own URL scheme, which must be known before the
+    // application object exists.
+    MapView::registerScheme();
     VantilApplication qapp(argc, argv);
     return StartApplication(qapp);
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "maps/MapTitles.h"
+
+#include <QString>
+#include <QVariantList>
+#include <QWidget>
+
+#include <functional>
+
+class QWebEnginePage;
+class QWebEngineView;
+
+// The one web view of the windows that show map pages. It loads a page text of any size (served
+// from memory under the program's own URL scheme, or for the photo page from a file in the run's
+// private temporary folder), runs named page functions with safely encoded arguments and turns
+// the pages' title messages into signals. With the internet flag off it shows "no connection".
+class MapView : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Access { Network, LocalFiles };
+
+    explicit MapView(QWidget *parent = nullptr);
+    ~MapView() override;
+
+    // Registers the URL scheme of the pages; must run before the QApplication is created.
+    static void registerScheme();
+    // The folder whose files are served under the local asset root (the app's setting by default).
+    static void setAssetFolder(const QString &folder);
+
+    // Loads a page; false, and the "no connection" notice, when the internet flag is off or the
+    // page is empty. LocalFiles lets the page show files of this computer (the photo page).
+    bool showPage(const QString &html, Access access = Access::Network);
+    void showNoConnection();
+    bool noConnection() const { return offline; }
+
+    // Runs name(arguments): numbers go in as number text, every other value as a string literal.
+    // Names must be plain identifiers. The callback, if any, gets the call's result.
+    void callFunction(const QString &name, const QVariantList &arguments = {},
+                      const std::function<void(const QVariant &)> &result = {});
+
+    QWebEngineView *view() const { return web; }
+    QWebEnginePage *page() const;
+    QString title() const;
+
+signals:
+    void pageLoaded(bool ok);
+    // Every title change, as it stands.
+    void titleChanged(const QString &title);
+    // Title messages in their strict forms.
+    void positionPicked(double latitude, double longitude, int elevation);
+    void finderMoved(double latitude, double longitude);
+    void waypointMoved(int index, double latitude, double longitude, int elevation);
+
+private:
+    void onTitle(const QString &title);
+
+    QWebEngineView *web = nullptr;
+    QString pageKey;
+    bool offline = false;
+};

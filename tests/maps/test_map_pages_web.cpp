@@ -1,0 +1,437 @@
+#include "MapFixtures.h"
+
+#include "maps/MapView.h"
+#include "photos/GeoPhoto.h"
+#include "support/TestApp.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+// Every map page in a real browser page: local script libraries (from node_modules), stand-ins
+// for the chart library and Google's scripts, no network. A page passes when its whole script
+// runs without a JavaScript error; then the test drives it as the windows and the user do.
+
+namespace {
+
+// Records the page's error messages and alerts.
+class RecordingPage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+    QStringList errors;
+    QStringList alerts;
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
+                                  const QString &source) override
+    {
+        if (level == ErrorMessageLevel)
+            errors << QStringLiteral("%1 (%2:%3)").arg(message, source).arg(line);
+    }
+    void javaScriptAlert(const QUrl &, const QString &msg) override { alerts << msg; }
+};
+
+const char *const packages[] = {"leaflet", "leaflet-plugins", "jquery", "jquery-1.9.1", "leaflet-draw",
+                                "leaflet.measurecontrol", "leaflet.label", "leaflet.awesome-markers", "font-awesome"};
+
+// Drags a marker by mouse events on its icon, as a user does.
+const char dragScript[] = R"JS(
+(function (m, dx, dy) {
+    var el = m._icon, r = el.getBoundingClientRect();
+    var x = r.left + r.width / 2, y = r.top + r.height / 2;
+    function send(type, target, cx, cy) {
+        target.dispatchEvent(new MouseEvent(type, {bubbles: true, cancelable: true, clientX: cx, clientY: cy, button: 0, view: window}));
+    }
+    send('mousedown', el, x, y);
+    send('mousemove', el, x + dx / 2, y + dy / 2);
+    send('mousemove', el, x + dx, y + dy);
+    setTimeout(function () { send('mouseup', el, x + dx, y + dy); }, 100);
+})(%1, %2, %3);
+)JS";
+
+} // namespace
+
+class TestMapPagesWeb : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir assets;
+    MapView *view = nullptr;
+    RecordingPage *page = nullptr;
+
+    MapSettings webSettings() const
+    {
+        MapSettings s = testMapSettings();
+        const QString root = mapViewAssetRoot();
+        s.assets = MapAssets::localSet(s.assets, root);
+        const QString stubs = root + QStringLiteral("stubs/");
+        s.assets.highchartsJs = stubs + QStringLiteral("highcharts.js");
+        s.assets.googleLoader = stubs + QStringLiteral("jsapi.js");
+        s.assets.googleMapsApi = stubs + QStringLiteral("google-maps.js");
+        s.assets.bingPlugin = stubs + QStringLiteral("bing.js");
+        s.assets.photomarkerCss = stubs + QStringLiteral("none.css");
+        s.assets.colorMarkers = stubs;
+        s.assets.siteIcons = stubs;
+        s.assets.kmlIcons = root + QStringLiteral("stubs");
+        const QString tile = stubs + QStringLiteral("blank.png?z={z}&x={x}&y={y}");
+        s.assets.osmTiles = s.assets.openTopoTiles = s.assets.mtkTiles = s.assets.fourUTiles = tile;
+        s.assets.bingKey = QStringLiteral("no-key");
+        return s;
+    }
+
+    LeafMap builder() const { return LeafMap(webSettings()); }
+
+    QVariant js(const QString &script)
+    {
+        QVariant result;
+        bool done = false;
+        QEventLoop loop;
+        page->runJavaScript(script, [&](const QVariant &v) {
+            result = v;
+            done = true;
+            loop.quit();
+        });
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        if (!done)
+            loop.exec();
+        return result;
+    }
+
+    bool waitForJs(const QString &condition, int ms = 10000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            // A condition that cannot be evaluated yet is false, not a page error.
+            if (js(QStringLiteral("(function () { try { return !!(%1); } catch (e) { return false; } })()").arg(condition)).toBool())
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+    // Loads a page and waits until it has loaded and its deferred handlers have run.
+    bool load(const QString &html, MapView::Access access = MapView::Access::Network)
+    {
+        page->errors.clear();
+        page->alerts.clear();
+        QSignalSpy loaded(view, &MapView::pageLoaded);
+        if (!view->showPage(html, access))
+            return false;
+        if (!loaded.wait(20000) || !loaded.first().first().toBool())
+            return false;
+        return waitForJs(QStringLiteral("document.readyState == 'complete' && typeof L != 'undefined'"));
+    }
+
+    void drag(const QString &marker, int dx, int dy)
+    {
+        js(QString::fromLatin1(dragScript).arg(marker).arg(dx).arg(dy));
+    }
+
+    std::shared_ptr<TraceIGC> flightWithThermals(int count)
+    {
+        auto t = straightTrack(count);
+        t->Tb_Thermique = {{300, 0, 0, 1.5, count / 4}, {-100, 0, 0, -1.0, count / 2}, {500, 0, 0, 2.4, 3 * count / 4}};
+        t->BestGain = 500;
+        t->BestGainIndice2 = 3 * count / 4;
+        t->BestTransIndice1 = count / 4;
+        t->BestTransIndice2 = count / 2;
+        return t;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString modules = QStringLiteral(VANTIL_NODE_MODULES);
+        if (!QFileInfo::exists(modules + QStringLiteral("/leaflet/dist/leaflet.js")))
+            QSKIP("node_modules is missing: run scripts/deps.sh (npm ci) to install the map pages' script libraries");
+        QVERIFY(assets.isValid());
+        for (const char *package : packages) {
+            const QString from = modules + QLatin1Char('/') + QLatin1String(package);
+            QDirIterator it(from, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString file = it.next();
+                const QString to = assets.filePath(QLatin1String(package) + file.mid(from.size()));
+                QDir().mkpath(QFileInfo(to).path());
+                QVERIFY(QFile::copy(file, to));
+            }
+        }
+        QDir().mkpath(assets.filePath(QStringLiteral("stubs")));
+        QDirIterator stubs(QStringLiteral(VANTIL_WEB_STUBS), QDir::Files);
+        while (stubs.hasNext()) {
+            const QString file = stubs.next();
+            QVERIFY(QFile::copy(file, assets.filePath(QStringLiteral("stubs/") + QFileInfo(file).fileName())));
+        }
+        QImage blank(256, 256, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        QVERIFY(blank.save(assets.filePath(QStringLiteral("stubs/blank.png"))));
+        QFile css(assets.filePath(QStringLiteral("stubs/none.css")));
+        QVERIFY(css.open(QIODevice::WriteOnly));
+        css.close();
+        MapView::setAssetFolder(assets.path());
+
+        view = new MapView;
+        page = new RecordingPage(QWebEngineProfile::defaultProfile(), view->view());
+        view->view()->setPage(page);
+        view->resize(900, 700);
+        view->show();
+    }
+
+    void cleanupTestCase() { delete view; }
+
+    void cleanup()
+    {
+        if (page)
+            QVERIFY2(page->errors.isEmpty(), qPrintable(page->errors.join(QLatin1Char('\n'))));
+    }
+
+    void everyPageRuns_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("check"); // true once the page shows what it should
+        QTest::addColumn<bool>("localFiles");
+        const QString hostile = QStringLiteral("Col de l'Arpette \\ \"q\"\r\n</script><script>window.hacked=1</script><b>bold</b>");
+
+        LeafMap track = builder();
+        track.LeafTrace = straightTrack(300);
+        track.Data_PM(true);
+        QTest::newRow("track") << track.Html_PM() << "map !== null && tabPoints.length == 299 && map.hasLayer(track)" << false;
+
+        LeafMap single = builder();
+        single.LeafTrace = straightTrack(1);
+        single.Data_PM(true);
+        QTest::newRow("track of one point") << single.Html_PM() << "map !== null && tabPoints.length == 0" << false;
+
+        LeafMap big = builder();
+        big.LeafTrace = straightTrack(45000);
+        big.Data_PM(false);
+        const QString bigPage = big.Html_PM();
+        QVERIFY(bigPage.toUtf8().size() > 2 * 1024 * 1024);
+        QTest::newRow("track page above 2 MB") << bigPage << "map !== null && tabPoints.length == 44999" << false;
+
+        LeafMap marker = builder();
+        marker.Tb_Coord = {mapPoint(46.5, 7.25, hostile)};
+        QTest::newRow("marker, hostile popup")
+            << marker.Html_Marker()
+            << "document.querySelector('.leaflet-popup-content b').textContent == 'bold'"
+               " && document.querySelector('.leaflet-popup-content').textContent.indexOf('Col de l Arpette \\\\ \"q\"\\n') == 0"
+               " && !window.hacked"
+            << false;
+
+        LeafMap markers = builder();
+        markers.Tb_Coord = {mapPoint(46.5, 7.25, hostile), mapPoint(46.6, 7.3, QStringLiteral("B")), mapPoint(46.7, 7.1)};
+        markers.Data_X_Markers();
+        QTest::newRow("markers, all popups open")
+            << markers.Html_X_Markers() << "document.querySelectorAll('.leaflet-popup').length == 3 && !window.hacked" << false;
+
+        LeafMap wayp = builder();
+        wayp.Tb_Coord = {mapPoint(45, 6, hostile), mapPoint(45.01, 6.01, QStringLiteral("Two<BR>Alt. : 1200 m")), mapPoint(45.02, 6.02)};
+        QTest::newRow("waypoints") << wayp.Html_Wayp() << "gmarkers.length == 3 && map.getZoom() <= 15 && !window.hacked" << false;
+
+        LeafMap noWayp = builder();
+        QTest::newRow("waypoints, none") << noWayp.Html_Wayp() << "gmarkers.length == 0 && map.getZoom() == 12" << false;
+
+        LeafMap visu = builder();
+        visu.LeafTrace = flightWithThermals(2000);
+        visu.Data_Visu();
+        const QString visuPage = visu.Html_FullVisu();
+        QTest::newRow("flight view")
+            << visuPage
+            << "highchartsOptions.series[0].data.length == tabPoints.length && tabPoints.length == 1999"
+               " && THmarkers.getLayers().length == 4 && !map.hasLayer(THmarkers) && map.hasLayer(track)"
+            << false;
+
+        LeafMap scored = builder();
+        scored.LeafTrace = visu.LeafTrace;
+        scored.LeafTrace->Tb_Calcul = {mapPoint(45, 6), mapPoint(45.05, 6.05), mapPoint(45.1, 6)};
+        scored.LeafTrace->ScoreJSON = QStringLiteral(
+            "{\"drawScore\":{\"scoreShape\":\"FAI Triangle </script><script>window.hacked=1</script>\","
+            "\"scoreLeague\":\"\\u003c/script>\"},"
+            "\"drawPoints\":[[45,6,0],[45.05,6.05,1],[45.1,6,7],[45,6.01,-4],[45.01,6,2]],"
+            "\"drawLines\":[[[45,6],[45.05,6.05]],[[45.05,6.05]],[[45.05,6.05],[45.1,6]],[[45.1,6],[45,6.01],[45,6]]],"
+            "\"drawTexts\":[[\"</script><script>window.hacked=1</script>\",45,6]]}");
+        QTest::newRow("flight view with a hostile score")
+            << scored.Html_Add_Score(visuPage)
+            << "ScoreMarkers.getLayers().length == 4 && LayerBal.getLayers().length == 5 && map.hasLayer(ScoreMarkers)"
+               " && !map.hasLayer(LayerBal) && typeof Line0 == 'object' && typeof Line1 == 'undefined' && !window.hacked"
+            << false;
+
+        LeafMap visuOne = builder();
+        visuOne.LeafTrace = straightTrack(1);
+        visuOne.Data_Visu();
+        QTest::newRow("flight view of one point") << visuOne.Html_FullVisu() << "tabPoints.length == 0 && altiVal.length == 0" << false;
+
+        LeafMap photos = builder();
+        photos.LeafTrace = straightTrack(50);
+        auto photo = std::make_shared<GeoPhoto>();
+        photo->sPath = QStringLiteral("/tmp/a \"b\" #1 </script>.jpg");
+        photo->Latitude = 45.001;
+        photo->Longitude = 6.001;
+        photo->dDate = QDateTime(QDate(2021, 7, 14), QTime(14, 5, 9));
+        auto other = std::make_shared<GeoPhoto>(*photo);
+        other->sPath = QStringLiteral("/tmp/b.jpg");
+        photos.Data_Photos({photo, other});
+        QTest::newRow("photos")
+            << photos.Html_Photos()
+            << "photos.length == 2 && photos[0].src.indexOf('file:///tmp/a%20%22b%22%20%231') == 0 && !window.hacked" << true;
+
+        LeafMap pick = builder();
+        pick.Tb_Coord = {mapPoint(45.8631, -0.5)};
+        QTest::newRow("position picking") << pick.Html_Find_Coord() << "document.title == '45.8631%-0.5000%1234'" << false;
+
+        LeafMap finder = builder();
+        finder.Tb_Coord = {mapPoint(45.8631, -0.5)};
+        QTest::newRow("finder") << finder.Html_Finder() << "map.getZoom() == 14 && marker.dragging.enabled()" << false;
+    }
+    void everyPageRuns()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, check);
+        QFETCH(bool, localFiles);
+        QVERIFY(load(html, localFiles ? MapView::Access::LocalFiles : MapView::Access::Network));
+        QVERIFY2(waitForJs(check), qPrintable(check));
+        QVERIFY2(page->alerts.isEmpty(), qPrintable(page->alerts.join(QLatin1Char('\n'))));
+    }
+
+    void positionPickingReportsAtLoadAndAfterEachDrag()
+    {
+        LeafMap m = builder();
+        m.Tb_Coord = {mapPoint(45.8631, -0.5)};
+        QSignalSpy picked(view, &MapView::positionPicked);
+        QVERIFY(load(m.Html_Find_Coord()));
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("45.8631%-0.5000%1234"), 10000);
+        QTRY_COMPARE(picked.size(), 1);
+        QCOMPARE(picked.first().at(1).toDouble(), -0.5);
+        QCOMPARE(picked.first().at(2).toInt(), 1234);
+
+        js(QStringLiteral("window.stubElevation = -3.6;"));
+        drag(QStringLiteral("marker"), 60, -40);
+        QVERIFY(waitForJs(QStringLiteral("marker.getLatLng().lat > 45.8631 && marker.getLatLng().lng > -0.5")));
+        const QString expected = js(QStringLiteral("marker.getLatLng().lat.toFixed(4) + '%' + marker.getLatLng().lng.toFixed(4) + '%-4'")).toString();
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), expected, 10000);
+        QTRY_COMPARE(picked.size(), 2);
+        QVERIFY(js(QStringLiteral("coordinates.innerHTML.indexOf('Altitude : -4 m') > 0")).toBool());
+
+        // A failed elevation request changes nothing and says why in the page.
+        js(QStringLiteral("window.stubElevationStatus = 'OVER_QUERY_LIMIT';"));
+        drag(QStringLiteral("marker"), -30, 30);
+        QTRY_COMPARE(page->alerts, QStringList{QStringLiteral("Elevation service failed due to: OVER_QUERY_LIMIT")});
+        QCOMPARE(view->title(), expected);
+        QCOMPARE(picked.size(), 2);
+    }
+
+    void finderReportsAfterADragOnly()
+    {
+        LeafMap m = builder();
+        m.Tb_Coord = {mapPoint(45.8631, -0.5)};
+        QSignalSpy moved(view, &MapView::finderMoved);
+        QSignalSpy titles(view, &MapView::titleChanged);
+        QVERIFY(load(m.Html_Finder()));
+        QTest::qWait(300);
+        QCOMPARE(moved.size(), 0);
+        drag(QStringLiteral("marker"), -50, 50);
+        QVERIFY(waitForJs(QStringLiteral("marker.getLatLng().lat < 45.8631")));
+        const QString expected = js(QStringLiteral("marker.getLatLng().lat.toFixed(4) + '%' + marker.getLatLng().lng.toFixed(4)")).toString();
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), expected, 10000);
+        QTRY_COMPARE(moved.size(), 1);
+        QCOMPARE(QString::number(moved.first().at(0).toDouble(), 'f', 4) + QLatin1Char('%')
+                     + QString::number(moved.first().at(1).toDouble(), 'f', 4),
+                 expected);
+    }
+
+    void waypointPageIsDrivenByTheProgram()
+    {
+        LeafMap m = builder();
+        m.Tb_Coord = {mapPoint(45, 6, QStringLiteral("A")), mapPoint(45.01, 6.01, QStringLiteral("B")), mapPoint(45.02, 6.02, QStringLiteral("C"))};
+        QSignalSpy moved(view, &MapView::waypointMoved);
+        QVERIFY(load(m.Html_Wayp()));
+
+        view->callFunction(QStringLiteral("ChangePos"), {2});
+        QVERIFY(waitForJs(QStringLiteral("gmarkers[2].dragging.enabled() && !gmarkers[1].dragging.enabled()")));
+        drag(QStringLiteral("gmarkers[2]"), 40, 40);
+        QTRY_COMPARE_WITH_TIMEOUT(moved.size(), 1, 10000);
+        QCOMPARE(moved.first().at(0).toInt(), 2);
+        QVERIFY(view->title().startsWith(QStringLiteral("2, ")));
+        QVERIFY(view->title().endsWith(QStringLiteral(", 1234")));
+        QCOMPARE(moved.first().at(1).toDouble(), js(QStringLiteral("Number(gmarkers[2].getLatLng().lat.toFixed(4))")).toDouble());
+        QVERIFY(js(QStringLiteral("!gmarkers[2].dragging.enabled()")).toBool()); // one drag only
+
+        const QString name = QStringLiteral("New \"one\" </script><script>window.hacked=1</script> l'été");
+        view->callFunction(QStringLiteral("createNew"), {name});
+        QVERIFY(waitForJs(QStringLiteral("gmarkers.length == 4 && gmarkers[3].dragging.enabled()")));
+        drag(QStringLiteral("gmarkers[3]"), -40, 20);
+        QTRY_COMPARE_WITH_TIMEOUT(moved.size(), 2, 10000);
+        QCOMPARE(moved.last().at(0).toInt(), 3);
+
+        view->callFunction(QStringLiteral("ChangeDesc"), {0, name});
+        QVERIFY(waitForJs(QStringLiteral("document.querySelector('.leaflet-popup-content') != null")));
+        QCOMPARE(js(QStringLiteral("document.querySelector('.leaflet-popup-content').textContent")).toString(),
+                 QStringLiteral("New \"one\" window.hacked=1 l'été")); // markup, never run
+        QVERIFY(!js(QStringLiteral("!!window.hacked")).toBool());
+
+        view->callFunction(QStringLiteral("myclick"), {1});
+        view->callFunction(QStringLiteral("DelMarker"), {1});
+        view->callFunction(QStringLiteral("ChangePos"), {99});
+        view->callFunction(QStringLiteral("alert(1);ChangePos"), {0}); // not a name: never run
+        QVERIFY(waitForJs(QStringLiteral("!map.hasLayer(gmarkers[1]) && gmarkers.length == 4")));
+        view->callFunction(QStringLiteral("markerDelAll"));
+        QVERIFY(waitForJs(QStringLiteral("!map.hasLayer(gmarkers[0]) && !map.hasLayer(gmarkers[3])")));
+        QVERIFY(page->alerts.isEmpty());
+    }
+
+    void flightViewCursor()
+    {
+        LeafMap m = builder();
+        m.LeafTrace = flightWithThermals(100);
+        m.Data_Visu();
+        QVERIFY(load(m.Html_FullVisu()));
+        view->callFunction(QStringLiteral("GrillePos"), {0});
+        QVERIFY(waitForJs(QStringLiteral("mousemarker !== null && mousemarker.getLatLng().equals(tabPoints[0])")));
+        QCOMPARE(js(QStringLiteral("info._div.innerHTML")).toString(),
+                 QStringLiteral("09:05<br>Alt : 1000m<br>Vz : 1m/s<br>Vit : 36.46 km/h"));
+        // Outside the page's points: ignored.
+        view->callFunction(QStringLiteral("GrillePos"), {99});
+        view->callFunction(QStringLiteral("GrillePos"), {-1});
+        QVERIFY(waitForJs(QStringLiteral("mousemarker.getLatLng().equals(tabPoints[0])")));
+        // The chart's events move the same cursor and clear it.
+        js(QStringLiteral("highchartsOptions.plotOptions.series.point.events.mouseOver.call({x: 5});"));
+        QVERIFY(waitForJs(QStringLiteral("mousemarker.getLatLng().equals(tabPoints[5]) && info._div.innerHTML.indexOf('9h5mn8s') == 0")));
+        js(QStringLiteral("highchartsOptions.plotOptions.series.events.mouseOut.call({});"));
+        QVERIFY(waitForJs(QStringLiteral("mousemarker === null && info._div.innerHTML == ''")));
+        js(QStringLiteral("highchartsOptions.plotOptions.series.point.events.click.call({x: 50});"));
+        QVERIFY(waitForJs(QStringLiteral("map.getCenter().distanceTo(tabPoints[50]) < 50")));
+    }
+
+    void noConnection()
+    {
+        TestApp t;
+        t.app.internetAvailable = false;
+        LeafMap m = builder();
+        m.Tb_Coord = {mapPoint(45, 6)};
+        QVERIFY(!view->showPage(m.Html_Marker()));
+        QVERIFY(view->noConnection());
+        t.app.internetAvailable = true;
+        QVERIFY(load(m.Html_Marker()));
+        QVERIFY(!view->noConnection());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    MapView::registerScheme();
+    QApplication app(argc, argv);
+    TestMapPagesWeb test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_map_pages_web.moc"

@@ -1,0 +1,2 @@
+// Stand-in for Google's script loader: nothing on the pages calls it.
+window.google = window.google || {};
