@@ -19,8 +19,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QResizeEvent>
-#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -120,15 +120,20 @@ void listBox(QListWidget *list, QAbstractItemView::SelectionMode mode)
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
-// Where the pages of a tab panel begin, in its parent's coordinates, and their size: the tab
-// bar's height depends on the style, so it is measured, not assumed.
-QRect pageArea(QTabWidget *panel)
+// A tab panel that can tell where its pages go before it is first shown: the tab bar's height
+// depends on the style and its font, so it is asked of the style, not assumed.
+class TabPanel : public QTabWidget
 {
-    QResizeEvent resized(panel->size(), panel->size());
-    QApplication::sendEvent(panel, &resized);
-    const auto *stack = panel->findChild<QStackedWidget *>();
-    return stack ? stack->geometry().translated(panel->pos()) : panel->geometry();
-}
+public:
+    using QTabWidget::QTabWidget;
+    // The pages' rectangle in the parent's coordinates.
+    QRect pageArea() const
+    {
+        QStyleOptionTabWidgetFrame option;
+        initStyleOption(&option);
+        return style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this).translated(pos());
+    }
+};
 } // namespace
 
 void W_Main::buildControls()
@@ -190,10 +195,11 @@ void W_Main::buildControls()
     c.Lst_Carnet = p.make<QListWidget>(area, "Lst_Carnet", {620, 57, 260, 228}, A::Top | A::Right, 7);
     listBox(c.Lst_Carnet, QAbstractItemView::SingleSelection);
 
-    c.wPanel = p.make<QTabWidget>(area, "wPanel", {20, 287, 576, 383}, LTRB, 10);
+    auto *panel = p.make<TabPanel>(area, "wPanel", {20, 287, 576, 383}, LTRB, 10);
+    c.wPanel = panel;
     for (const char *caption : {"zCarte", "zDetails", "zPhoto", "VisuGPS", "zEditer", "Mail"})
         c.wPanel->addTab(new QWidget, QString::fromLatin1(caption));
-    const QRect pages = pageArea(c.wPanel);
+    const QRect pages = panel->pageArea();
     QWidget *page[6];
     for (int i = 0; i < 6; ++i) {
         page[i] = c.wPanel->widget(i);
@@ -305,7 +311,9 @@ void W_Main::buildControls()
     c.rdAnnuel = p.make<QRadioButton>(c.gpRd, "rdAnnuel", {770, 647, 100, 16}, A::Right | A::Bottom, 1);
     c.rdAnnuel->setText(QStringLiteral("zAnnuel"));
     // The chart area draws the chart as the canvas's picture.
-    c.CanChart = p.make<QWidget>(area, "CanChart", {620, 446, 260, 186}, A::Right | A::Bottom, 22);
+    auto *chartFrame = p.make<QFrame>(area, "CanChart", {620, 446, 260, 186}, A::Right | A::Bottom, 22);
+    chartFrame->setFrameShape(QFrame::StyledPanel);
+    c.CanChart = chartFrame;
     c.CanChart->setFocusPolicy(Qt::NoFocus);
 
     // The notice lies over the tab panel, whichever page is selected.
