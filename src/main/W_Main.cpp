@@ -8,6 +8,7 @@
 #include "common/Anchors.h"
 #include "common/Outils_Dialog.h"
 #include "common/Outils_Web.h"
+#include "flight/MainListHooks.h"
 #include "jobs/JobRunner.h"
 #include "logbook/YearPopups.h"
 #include "track/TraceIGC.h"
@@ -41,6 +42,11 @@ W_Main::W_Main()
     bindActions();
     AddMenuHandlers();
     connect(&Openers::instance(), &Openers::changed, this, [this] { updateAvailability(); });
+    // The flight windows ask for the years again after they changed the logbook.
+    mainListHooks().yearsChanged = [] {
+        if (W_Main *main = W_Main::ifOpen())
+            main->refillYears();
+    };
     updateAvailability();
 }
 

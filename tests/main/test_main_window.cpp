@@ -3,6 +3,7 @@
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
 #include "app/Outils_Prefs.h"
+#include "flight/MainListHooks.h"
 #include "jobs/TestJobs.h"
 #include "logbook/LogbookSchema.h"
 #include "logbook/Rebuild.h"
@@ -415,6 +416,24 @@ private slots:
         QCOMPARE(a.Wimport, work);
         QVERIFY(w->close());
         QCOMPARE(settingsLines(a).value(4), work);
+    }
+
+    void flightWindowsRefreshTheYearsAndTheListHookFollows()
+    {
+        StartupWindows s;
+        setUpLogbook(s.t, QStringLiteral("1"));
+        int listRefills = 0;
+        W_Main::popupYearChangeHook() = [&] { ++listRefills; };
+        W_Main *w = s.open();
+        QCOMPARE(w->PopupYear()->itemText(0), QStringLiteral("2015"));
+        QCOMPARE(listRefills, 1); // the start-up's refill, once
+        QSqlQuery(s.t.app.db).exec(QStringLiteral("INSERT INTO Vol (V_Date) VALUES ('2016-05-01 10:00:00')"));
+        refreshMainYears();
+        QCOMPARE(w->PopupYear()->itemText(0), QStringLiteral("2016"));
+        QCOMPARE(listRefills, 2);
+        w->PopupYear()->setCurrentIndex(1);
+        QCOMPARE(listRefills, 3);
+        W_Main::popupYearChangeHook() = nullptr;
     }
 
     void rebuildAsksFirstThenRunsUnderTheSteppingWaitWindow()
