@@ -87,6 +87,8 @@ public:
     // The steps after the dialogs: the folder chosen for the copy, the CSV file chosen for the
     // import (handed to its job; App::Wimport keeps the import folder).
     void copyLogbooksTo(const QString &folder);
+    // The vario search over the given volume roots, then its settings window.
+    void openFlynetOn(const QStringList &volumeRoots);
     void importFlightsFrom(const QString &csvFile);
     void importSitesFrom(const QString &csvFile);
     void importSiteDirectoryFrom(const QString &gpxFile);

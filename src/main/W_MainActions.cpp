@@ -300,7 +300,12 @@ void W_Main::Flynet_Maj()
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes())
         if (volume.isValid() && volume.isReady())
             roots << volume.rootPath();
-    const FlynetVario found = findFlynetVario(roots);
+    openFlynetOn(roots);
+}
+
+void W_Main::openFlynetOn(const QStringList &volumeRoots)
+{
+    const FlynetVario found = findFlynetVario(volumeRoots);
     switch (found.model) {
     case FlynetVario::None:
         Message_OK(app().T(TextNoDevice));

@@ -5,6 +5,7 @@
 #include "app/Outils_Prefs.h"
 #include "flight/MainListHooks.h"
 #include "jobs/TestJobs.h"
+#include "jobs/W_Wait.h"
 #include "logbook/LogbookSchema.h"
 #include "logbook/Rebuild.h"
 
@@ -416,6 +417,50 @@ private slots:
         QCOMPARE(a.Wimport, work);
         QVERIFY(w->close());
         QCOMPARE(settingsLines(a).value(4), work);
+    }
+
+    void flynetOpensTheWindowOfTheModelFound()
+    {
+        StartupWindows s;
+        const QString work = setUpLogbook(s.t, QStringLiteral("1"));
+        W_Main *w = s.open();
+        FakeOpener xc(MainOpeners::Flynet);
+        FakeOpener fn(MainOpeners::FlynetFN, false); // its configuration cannot be read
+        const QString empty = work + "/empty", xcRoot = work + "/xc", fnRoot = work + "/fn";
+        writeFile(xcRoot + "/CONFIG.TXT", "FirmwareRev = XC1.15\n");
+        writeFile(fnRoot + "/CONFIG.TXT", "FirmwareRev = FN3.2\n");
+        QDir().mkpath(empty);
+
+        w->openFlynetOn({empty});
+        w->openFlynetOn({empty, xcRoot, fnRoot});
+        w->openFlynetOn({fnRoot, xcRoot});
+        QCOMPARE(s.t.dialogs->messages(), (QStringList{"No device detected", "Unable to read configuration"}));
+        QCOMPARE(xc.arguments, QStringList{xcRoot});
+        QCOMPARE(fn.arguments, QStringList{fnRoot});
+    }
+
+    void logbookCopyRunsUnderTheWaitWindow()
+    {
+        StartupWindows s;
+        const QString work = setUpLogbook(s.t, QStringLiteral("1"));
+        W_Main *w = s.open();
+        App &a = s.t.app;
+        const QString target = s.t.home.path("Copies");
+        QDir().mkpath(target);
+        writeFile(target + "/notes.txt", "mine");
+
+        w->copyLogbooksTo(QString()); // dialog cancelled
+        QVERIFY(!W_Wait::ifOpen());
+        QVERIFY(a.WpathDrop.isEmpty());
+
+        w->copyLogbooksTo(target);
+        QCOMPARE(a.WpathDrop, target);
+        QVERIFY(W_Wait::ifOpen());
+        QCOMPARE(W_Wait::ifOpen()->lbTitle()->text(), QStringLiteral("Logbook(s) copy"));
+        QTRY_VERIFY_WITH_TIMEOUT(!W_Wait::ifOpen(), 10000);
+        QVERIFY(QFileInfo(target + "/Vantil.db").isFile());
+        QVERIFY(QFileInfo(target + "/notes.txt").isFile());
+        QVERIFY(s.t.dialogs->calls.isEmpty());
     }
 
     void flightWindowsRefreshTheYearsAndTheListHookFollows()
