@@ -228,6 +228,13 @@ void MenuBar1::registerHandler(QWidget *window, const QString &itemName, Handler
     updateEnabled(itemName);
 }
 
+void MenuBar1::unregisterHandler(QWidget *window, const QString &itemName)
+{
+    const auto w = windowHandlers.find(window);
+    if (w != windowHandlers.end() && w->remove(itemName) > 0)
+        updateEnabled(itemName);
+}
+
 void MenuBar1::registerAppHandler(const QString &itemName, Handler handler)
 {
     appHandlers.insert(itemName, std::move(handler));

@@ -49,6 +49,8 @@ public:
 
     // Handlers of one window; they go when the window is destroyed.
     void registerHandler(QWidget *window, const QString &itemName, Handler handler);
+    // Withdraws a window's handler, when what it served is gone.
+    void unregisterHandler(QWidget *window, const QString &itemName);
     // Handlers of the application, used when the front window has none for the item.
     void registerAppHandler(const QString &itemName, Handler handler);
     // Runs the handler for the item: the front window's, else the application's. True when a

@@ -15,6 +15,12 @@ void registerTrackReader(const QString &kind, TrackReaderMaker maker)
     readers().insert(kind.toUpper(), std::move(maker));
 }
 
+bool hasTrackReader(const QString &kind)
+{
+    const auto it = readers().constFind(kind.toUpper());
+    return it != readers().cend() && *it;
+}
+
 void clearTrackReaders()
 {
     readers().clear();

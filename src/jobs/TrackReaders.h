@@ -17,6 +17,7 @@ using TrackReaderMaker = std::function<std::unique_ptr<Job>(const QString &text,
 
 // Registers, or replaces, the reader of a kind (letter case ignored).
 void registerTrackReader(const QString &kind, TrackReaderMaker maker);
+bool hasTrackReader(const QString &kind);
 // Removes every reader; for tests.
 void clearTrackReaders();
 

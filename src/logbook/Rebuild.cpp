@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "common/Outils_Dialog.h"
+#include "jobs/CompletionSteps.h"
 #include "logbook/LogbookConnection.h"
 #include "logbook/LogbookSchema.h"
 
@@ -38,6 +39,11 @@ void BackupDb::run()
         std::atomic<bool> &flag;
         ~RaiseFlag() { flag.store(true, std::memory_order_release); }
     } raise{finished};
+    rebuild();
+}
+
+void BackupDb::rebuild()
+{
     try {
         Event_Run();
     } catch (const std::exception &e) {
@@ -142,6 +148,31 @@ void BackupDb::Event_Run()
                + QLatin1Char(' ') + recovered;
     };
     Bilan_Backup_Db = line("Vol : ", volsCopied, volsRead) + QLatin1Char('\n') + line("Sites : ", sitesCopied, sitesRead);
+}
+
+BackupDbJob::BackupDbJob()
+    : work(QDir(app().WpathDb).filePath(app().db_Name), QDir(app().Wpath).filePath(BackupFileName), unused)
+{
+}
+
+BackupDbJob::~BackupDbJob() = default;
+
+void BackupDbJob::Event_Run()
+{
+    work.rebuild();
+}
+
+void registerRebuildStep()
+{
+    CompletionSteps::Options options;
+    options.wait2Only = true;
+    // The window goes before the summary or the error is shown, also after a rebuild that
+    // stopped short, which leaves the logbook open where it was.
+    options.closing = CompletionSteps::Closing::ByStep;
+    CompletionSteps::add(QStringLiteral("BackupDb"), [](WaitWindow &window) {
+        window.closeWindow();
+        Fin_Backup_Db();
+    }, options);
 }
 
 BackupDb *Lance_Backup_Db()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jobs/Job.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QThread>
@@ -21,6 +23,10 @@ class BackupDb : public QThread
 public:
     // Texts are taken from the application object here, on the starting thread.
     BackupDb(QString logbookPath, QString backupPath, std::atomic<bool> &finished, QObject *parent = nullptr);
+
+    // The work on the calling thread, its failures kept for the completion step; the end
+    // flag is left alone.
+    void rebuild();
 
 protected:
     // Sets the end flag on every path, also when the work throws.
@@ -47,6 +53,25 @@ private:
 // (title row 667, warning row 320, operation "BackupDb", its 500 ms timer); the timer calls
 // Fin_Backup_Db once it sees the flag.
 BackupDb *Lance_Backup_Db();
+
+// The rebuild of the open logbook as a job of the runner, for the stepping wait window
+// (operation "BackupDb"); its work is BackupDb's, its inputs taken from App when it is made.
+class BackupDbJob : public Job
+{
+public:
+    BackupDbJob();
+    ~BackupDbJob() override;
+
+protected:
+    void Event_Run() override;
+
+private:
+    std::atomic<bool> unused{false}; // the runner keeps the end flag
+    BackupDb work;
+};
+
+// Registers the completion step "BackupDb": the wait window closes, then Fin_Backup_Db.
+void registerRebuildStep();
 
 // The completion step on the main thread: replaces the logbook by backup.db, shows the summary
 // and row 648, then quits. When it stops short it says why and reopens the logbook in place.
