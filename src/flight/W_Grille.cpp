@@ -184,8 +184,13 @@ void W_Grille::Lsb_Point_CellClick(int row)
 
 int W_Grille::selectedRow() const
 {
+    // The row the user chose, even while the rows a cut would drop are marked around it.
+    QItemSelectionModel *selection = list->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    if (current.isValid() && selection->isRowSelected(current.row(), {}))
+        return current.row();
     int first = -1;
-    for (const QModelIndex &index : list->selectionModel()->selectedRows())
+    for (const QModelIndex &index : selection->selectedRows())
         if (first < 0 || index.row() < first)
             first = index.row();
     return first;

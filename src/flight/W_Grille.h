@@ -48,7 +48,7 @@ public:
 
     void Traduction();
 
-    // The first selected row of the list, -1 for none.
+    // The chosen row: the current row when selected, else the first selected row; -1 for none.
     int selectedRow() const;
     const PointTable &table() const;
     QTableView *Lsb_Point() const { return list; }
