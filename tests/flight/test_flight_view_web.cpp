@@ -110,7 +110,7 @@ private slots:
         a.Hote_Geocodage = QStringLiteral("http://127.0.0.1:9"); // nobody answers there
         t->hostResolver->answer = true;
 
-        QFile file(testDataPath(QStringLiteral("igc/tri.igc")));
+        QFile file(testDataPath(QStringLiteral("igc/dup-fixes.igc")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         auto track = trackWithEnv();
         track->ficIGC = QString::fromLatin1(file.readAll());
@@ -120,7 +120,7 @@ private slots:
         a.Thread_Trace = track;
         const int last = static_cast<int>(track->Tb_Good_Points.size()) - 1;
         const int step = LeafMap::viewStep(last);
-        QVERIFY2(step == 3, qPrintable(QString::number(last))); // a thinned page: rows are not page points
+        QVERIFY2(step > 1, qPrintable(QString::number(last))); // a thinned page: rows are not page points
 
         W_HTMLVisu *view = W_HTMLVisu::instance();
         view->resize(1200, 800);
@@ -135,21 +135,21 @@ private slots:
         QVERIFY(g);
         QVERIFY(QTest::qWaitForWindowExposed(g));
 
-        // Full list: the row of a page point that flagged fixes have pushed down the list, so
-        // that its row number is not its good-point number.
+        // Full list: the row of a page point that flagged fixes have pushed so far down the list
+        // that its row number, taken as a good-point number, would name another page point.
         int good = 0;
-        while (good <= last && fullIndex(*track, track->Tb_Good_Points[static_cast<size_t>(good)]) == good)
+        while (good <= last && fullIndex(*track, track->Tb_Good_Points[static_cast<size_t>(good)]) / step == good / step)
             good += step;
         QVERIFY2(good <= last, "the flight has no flagged fix");
         const auto &fix = track->Tb_Good_Points[static_cast<size_t>(good)];
         clickRow(g, fullIndex(*track, fix));
         QVERIFY(cursorOn(*fix));
 
-        // Good-point list: row 1,503 lands on good point 1,503 = page point 501.
+        // Good-point list: a row between two page points lands on the page point before it.
         g->bevelButton(7)->click();
-        clickRow(g, 1503);
-        QVERIFY(cursorOn(*track->Tb_Good_Points[1503]));
-        QVERIFY(waitForJs(QStringLiteral("mousemarker.getLatLng().equals(tabPoints[501])")));
+        clickRow(g, 200 * step + 1);
+        QVERIFY(cursorOn(*track->Tb_Good_Points[static_cast<size_t>(200 * step)]));
+        QVERIFY(waitForJs(QStringLiteral("mousemarker.getLatLng().equals(tabPoints[200])")));
 
         if (const QByteArray shot = qgetenv("VANTIL_SCREENSHOT"); !shot.isEmpty()) {
             view->raise();
