@@ -105,6 +105,7 @@ private slots:
         a.Ini_Langues();
         a.Lang = 1;
         a.Ini_GPSList();
+        a.paths.resources = QStringLiteral(VANTIL_RESOURCES);
         a.mapAssets = webPageAssets(a.mapAssets);
         a.internetAvailable = true;
         a.Hote_Geocodage = QStringLiteral("http://127.0.0.1:9"); // nobody answers there
