@@ -246,6 +246,8 @@ void W_HTMLVisu::Retour_Scoring()
 
 void W_HTMLVisu::Bv_Grille_Action()
 {
+    if (!app().Thread_Trace)
+        return;
     W_Grille *grid = W_Grille::instance();
     grid->Appel = QStringLiteral("W_TraceOrdi");
     grid->gTrace = app().Thread_Trace;
