@@ -1,4 +1,5 @@
 #include "MapFixtures.h"
+#include "WebPageAssets.h"
 
 #include "maps/MapView.h"
 #include "photos/GeoPhoto.h"
@@ -41,9 +42,6 @@ protected:
     void javaScriptAlert(const QUrl &, const QString &msg) override { alerts << msg; }
 };
 
-const char *const packages[] = {"leaflet", "leaflet-plugins", "jquery", "jquery-1.9.1", "leaflet-draw",
-                                "leaflet.measurecontrol", "leaflet.label", "leaflet.awesome-markers", "font-awesome"};
-
 // Drags a marker by mouse events on its icon, as a user does.
 const char dragScript[] = R"JS(
 (function (m, dx, dy) {
@@ -72,20 +70,7 @@ class TestMapPagesWeb : public QObject
     MapSettings webSettings() const
     {
         MapSettings s = testMapSettings();
-        const QString root = mapViewAssetRoot();
-        s.assets = MapAssets::localSet(s.assets, root);
-        const QString stubs = root + QStringLiteral("stubs/");
-        s.assets.highchartsJs = stubs + QStringLiteral("highcharts.js");
-        s.assets.googleLoader = stubs + QStringLiteral("jsapi.js");
-        s.assets.googleMapsApi = stubs + QStringLiteral("google-maps.js");
-        s.assets.bingPlugin = stubs + QStringLiteral("bing.js");
-        s.assets.photomarkerCss = stubs + QStringLiteral("none.css");
-        s.assets.colorMarkers = stubs;
-        s.assets.siteIcons = stubs;
-        s.assets.kmlIcons = root + QStringLiteral("stubs");
-        const QString tile = stubs + QStringLiteral("blank.png?z={z}&x={x}&y={y}");
-        s.assets.osmTiles = s.assets.openTopoTiles = s.assets.mtkTiles = s.assets.fourUTiles = tile;
-        s.assets.bingKey = QStringLiteral("no-key");
+        s.assets = webPageAssets(s.assets);
         return s;
     }
 
@@ -152,32 +137,9 @@ class TestMapPagesWeb : public QObject
 private slots:
     void initTestCase()
     {
-        const QString modules = QStringLiteral(VANTIL_NODE_MODULES);
-        if (!QFileInfo::exists(modules + QStringLiteral("/leaflet/dist/leaflet.js")))
-            QSKIP("node_modules is missing: run scripts/deps.sh (npm ci) to install the map pages' script libraries");
         QVERIFY(assets.isValid());
-        for (const char *package : packages) {
-            const QString from = modules + QLatin1Char('/') + QLatin1String(package);
-            QDirIterator it(from, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString file = it.next();
-                const QString to = assets.filePath(QLatin1String(package) + file.mid(from.size()));
-                QDir().mkpath(QFileInfo(to).path());
-                QVERIFY(QFile::copy(file, to));
-            }
-        }
-        QDir().mkpath(assets.filePath(QStringLiteral("stubs")));
-        QDirIterator stubs(QStringLiteral(VANTIL_WEB_STUBS), QDir::Files);
-        while (stubs.hasNext()) {
-            const QString file = stubs.next();
-            QVERIFY(QFile::copy(file, assets.filePath(QStringLiteral("stubs/") + QFileInfo(file).fileName())));
-        }
-        QImage blank(256, 256, QImage::Format_ARGB32);
-        blank.fill(Qt::transparent);
-        QVERIFY(blank.save(assets.filePath(QStringLiteral("stubs/blank.png"))));
-        QFile css(assets.filePath(QStringLiteral("stubs/none.css")));
-        QVERIFY(css.open(QIODevice::WriteOnly));
-        css.close();
+        if (!copyWebPageAssets(QStringLiteral(VANTIL_NODE_MODULES), QStringLiteral(VANTIL_WEB_STUBS), assets.path()))
+            QSKIP("node_modules is missing: run scripts/deps.sh (npm ci) to install the map pages' script libraries");
         MapView::setAssetFolder(assets.path());
 
         view = new MapView;

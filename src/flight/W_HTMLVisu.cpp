@@ -1,0 +1,302 @@
+#include "flight/W_HTMLVisu.h"
+
+#include "app/App.h"
+#include "app/seams/HostResolver.h"
+#include "common/Anchors.h"
+#include "common/Outils_Dialog.h"
+#include "common/Outils_Web.h"
+#include "flight/FlightSheet.h"
+#include "flight/FlightWindows.h"
+#include "flight/W_Grille.h"
+#include "flight/W_Message.h"
+#include "logbook/Sites.h"
+#include "maps/LeafMap.h"
+#include "maps/MapView.h"
+#include "track/TraceIGC.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+W_HTMLVisu::ScoreHooks &scoreHooks()
+{
+    static W_HTMLVisu::ScoreHooks hooks;
+    return hooks;
+}
+
+std::function<void()> &globeViewOpener()
+{
+    static std::function<void()> opener;
+    return opener;
+}
+
+QPushButton *iconButton(QWidget *parent, const QImage &picture, const QRect &geometry)
+{
+    auto *b = new QPushButton(parent);
+    b->setGeometry(geometry);
+    b->setIcon(QPixmap::fromImage(picture));
+    b->setIconSize(geometry.size() - QSize(6, 6));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The name of the place of a fix: the nearest known site, else (with a connection) the web's
+// address of the place, else its coordinates.
+QString placeName(const PointIGC &p)
+{
+    App &a = app();
+    QString name;
+    if (a.db.isOpen())
+        name = Nom_Site_Proche(a.db, p.Latitude, p.Longitude);
+    if (name.isEmpty() && a.internetAvailable) {
+        const QString answer = Geocode_Inverse(QString::number(p.Latitude, 'g', 7) + QLatin1Char(',')
+                                               + QString::number(p.Longitude, 'g', 7));
+        if (!answer.isEmpty() && answer != QLatin1String("%%"))
+            name = answer.split(QLatin1Char('%')).join(QLatin1Char(' '));
+    }
+    if (name.isEmpty())
+        name = QString::number(p.Latitude, 'f', 5) + QStringLiteral(", ") + QString::number(p.Longitude, 'f', 5);
+    return name;
+}
+
+} // namespace
+
+void W_HTMLVisu::setScoreHooks(ScoreHooks hooks)
+{
+    scoreHooks() = std::move(hooks);
+    if (W_HTMLVisu *w = ifOpen())
+        w->scoreButton->setEnabled(static_cast<bool>(scoreHooks().start));
+}
+
+void W_HTMLVisu::setGlobeViewOpener(std::function<void()> opener)
+{
+    globeViewOpener() = std::move(opener);
+    if (W_HTMLVisu *w = ifOpen())
+        w->globeButton->setEnabled(static_cast<bool>(globeViewOpener()));
+}
+
+W_HTMLVisu::W_HTMLVisu()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumSize(400, 300);
+    installFlightMenus(this, 10);
+
+    App &a = app();
+    auto *panel = new QWidget(this);
+    setCentralWidget(panel);
+    panel->resize(1000, 700);
+
+    gridButton = iconButton(panel, a.Sheet(), {10, 8, 30, 30});
+    saveButton = iconButton(panel, a.Save(), {46, 8, 30, 30});
+    altitudes = new QComboBox(panel);
+    altitudes->setGeometry(82, 12, 120, 22);
+    globeButton = iconButton(panel, a.GE(), {208, 8, 30, 30});
+    leagues = new QComboBox(panel);
+    leagues->setGeometry(250, 12, 70, 22);
+    scoreButton = iconButton(panel, a.Score1(), {326, 8, 30, 30});
+    reportButton = iconButton(panel, a.List_check3(), {362, 8, 30, 30});
+    declarationButton = iconButton(panel, a.Score_Upl(), {398, 8, 30, 30});
+    closeButton = iconButton(panel, a.Exit22(), {960, 8, 30, 30});
+    reportButton->hide();
+    declarationButton->hide();
+
+    takeOff = new QLabel(panel);
+    takeOff->setGeometry(10, 46, 260, 18);
+    landing = new QLabel(panel);
+    landing->setGeometry(10, 66, 260, 18);
+    figureList = new QTableWidget(0, 2, panel);
+    figureList->setGeometry(10, 90, 260, 520);
+    figureList->horizontalHeader()->hide();
+    figureList->verticalHeader()->hide();
+    figureList->horizontalHeader()->setStretchLastSection(true);
+    figureList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    figureList->setSelectionMode(QAbstractItemView::NoSelection);
+    figureList->setShowGrid(false);
+    figureList->verticalHeader()->setDefaultSectionSize(figureList->fontMetrics().height() + 4);
+
+    scorePanel = new QFrame(panel);
+    scorePanel->setGeometry(10, 617, 224, 75);
+    scorePanel->setFrameShape(QFrame::Box);
+    scorePanel->hide();
+
+    viewer = new MapView(panel);
+    viewer->setGeometry(280, 44, 710, 646);
+
+    auto *anchors = new Anchors(panel);
+    anchors->lock(viewer, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+    anchors->lock(figureList, Anchors::Left | Anchors::Top | Anchors::Bottom);
+    anchors->lock(scorePanel, Anchors::Left | Anchors::Bottom);
+    anchors->lock(closeButton, Anchors::Top | Anchors::Right);
+    resize(1000, 700 + menuWidget()->sizeHint().height());
+
+    globeButton->setEnabled(static_cast<bool>(globeViewOpener()));
+    scoreButton->setEnabled(static_cast<bool>(scoreHooks().start));
+
+    connect(gridButton, &QPushButton::clicked, this, &W_HTMLVisu::Bv_Grille_Action);
+    connect(saveButton, &QPushButton::clicked, this, &W_HTMLVisu::Bv_Save_Action);
+    connect(globeButton, &QPushButton::clicked, this, &W_HTMLVisu::Bv_GEarth_Action);
+    connect(scoreButton, &QPushButton::clicked, this, &W_HTMLVisu::Bv_Score_Action);
+    connect(reportButton, &QPushButton::clicked, this, &W_HTMLVisu::Bv_Report_Action);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    Traduction();
+    show();
+}
+
+void W_HTMLVisu::Traduction()
+{
+    const App &a = app();
+    Curr_League.clear();
+    scoreButton->setToolTip(a.T(184));
+    const int alti = altitudes->currentIndex();
+    altitudes->clear();
+    altitudes->addItems({a.T(53), a.T(52)});
+    altitudes->setCurrentIndex(std::max(alti, 0));
+}
+
+void W_HTMLVisu::Ini_Champs()
+{
+    Traduction();
+    App &a = app();
+    leagues->clear();
+    leagues->addItems(a.League_List);
+    leagues->setCurrentIndex(a.NumLeague >= 0 && a.NumLeague < leagues->count() ? a.NumLeague : 0);
+
+    figureList->setRowCount(0);
+    takeOff->clear();
+    landing->clear();
+    const std::shared_ptr<TraceIGC> trace = a.Thread_Trace;
+    if (!trace)
+        return;
+    QList<SheetFigure> figures = flightSheetFigures(*trace);
+    figures.append({391, QString::number(trace->NbPoints)});
+    figures.append({60, trace->sSite});
+    figures.append({0, trace->GMTName});
+    for (const SheetFigure &f : figures) {
+        const int row = figureList->rowCount();
+        figureList->insertRow(row);
+        auto *label = new QTableWidgetItem(f.labelRow > 0 ? a.T(f.labelRow) : QStringLiteral("UTC"));
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        figureList->setItem(row, 0, label);
+        figureList->setItem(row, 1, new QTableWidgetItem(f.value));
+    }
+    figureList->resizeColumnToContents(0);
+
+    const PointList &points = trace->Tb_Good_Points.empty() ? trace->Tb_Tot_Points : trace->Tb_Good_Points;
+    if (!points.empty() && points.front() && points.back()) {
+        takeOff->setText(placeName(*points.front()));
+        landing->setText(placeName(*points.back()));
+    }
+}
+
+void W_HTMLVisu::Load_Carte()
+{
+    App &a = app();
+    if (!a.hostResolver || !a.hostResolver->resolves(a.internetCheckHost, a.internetCheckTimeoutMs)) {
+        Message_OK(a.T(382));
+        return;
+    }
+    const std::shared_ptr<TraceIGC> trace = a.Thread_Trace;
+    if (!trace)
+        return;
+    LeafMap map;
+    map.LeafTrace = trace;
+    map.Data_Visu();
+    const QString page = map.Html_FullVisu();
+    if (!page.isEmpty()) {
+        HTML_Page = page;
+        HTML_NoScore = page;
+        if (trace->ScoreJSON.contains(QLatin1String("drawScore"))) {
+            if (trace->Score_Idx_League >= 0 && trace->Score_Idx_League <= 14 && trace->Score_Idx_League < leagues->count())
+                leagues->setCurrentIndex(trace->Score_Idx_League);
+            Add_Score();
+        } else {
+            viewer->showPage(page);
+        }
+    }
+    show();
+}
+
+void W_HTMLVisu::Add_Score()
+{
+    if (scoreHooks().draw) {
+        scoreHooks().draw(*this);
+        return;
+    }
+    // No score drawing yet: the flight as it stands.
+    HTML_Page = HTML_NoScore;
+    viewer->showPage(HTML_NoScore);
+}
+
+void W_HTMLVisu::Retour_Scoring()
+{
+    if (scoreHooks().stored)
+        scoreHooks().stored(*this);
+}
+
+void W_HTMLVisu::Bv_Grille_Action()
+{
+    if (!app().Thread_Trace)
+        return;
+    W_Grille *grid = W_Grille::instance();
+    grid->Appel = QStringLiteral("W_TraceOrdi");
+    grid->gTrace = app().Thread_Trace;
+    grid->Fill_Grille(QStringLiteral("ALL"));
+}
+
+void W_HTMLVisu::Bv_Save_Action()
+{
+    App &a = app();
+    const std::shared_ptr<TraceIGC> trace = a.Thread_Trace;
+    if (!trace || !trace->Decodage)
+        return;
+    const bool baro = altitudes->currentIndex() == 1;
+    QString chosenFilter;
+    const QString start = a.Wpath.isEmpty() ? trace->SuggNomTrace() : a.Wpath + QLatin1Char('/') + trace->SuggNomTrace();
+    const QString path = QFileDialog::getSaveFileName(this, QString(), start, QStringLiteral("igc (*.igc);;gpx (*.gpx)"),
+                                                      &chosenFilter);
+    if (path.isEmpty())
+        return;
+    trace->saveTrackFile(path, chosenFilter.startsWith(QLatin1String("gpx")) ? QStringLiteral("GPX") : QStringLiteral("IGC"),
+                         baro);
+}
+
+void W_HTMLVisu::Bv_GEarth_Action()
+{
+    if (globeViewOpener())
+        globeViewOpener()();
+}
+
+void W_HTMLVisu::Bv_Score_Action()
+{
+    if (scoreHooks().start)
+        scoreHooks().start(*this);
+}
+
+void W_HTMLVisu::Bv_Report_Action()
+{
+    const App &a = app();
+    W_Message *message = W_Message::instance();
+    message->showReport(a.T(641), sReportScore, a.T(637));
+    QApplication::clipboard()->setText(sReportScore);
+}
+
+void openFlightView()
+{
+    const std::shared_ptr<TraceIGC> trace = app().Thread_Trace;
+    if (!trace || !trace->Decodage)
+        return;
+    W_HTMLVisu *view = W_HTMLVisu::instance();
+    view->Ini_Champs();
+    view->Load_Carte();
+}

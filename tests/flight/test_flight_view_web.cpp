@@ -1,0 +1,183 @@
+#include "flight/W_Grille.h"
+#include "flight/W_HTMLVisu.h"
+#include "maps/MapView.h"
+#include "maps/LeafMap.h"
+#include "maps/WebPageAssets.h"
+#include "support/TestApp.h"
+#include "support/TestData.h"
+#include "track/TrackFixtures.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QtTest>
+
+// The flight view of a real flight in a real browser page (local libraries, no network): the
+// point table's rows move the page's cursor to their own fix, before and after a cut.
+//
+// With VANTIL_SCREENSHOT set to a file name, the screen is saved there once the view shows its
+// flight (run under a display server, for example xvfb-run, to see the page itself).
+class TestFlightViewWeb : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir assets;
+    std::unique_ptr<TestApp> t;
+
+    QVariant js(const QString &script)
+    {
+        QVariant result;
+        bool done = false;
+        QEventLoop loop;
+        W_HTMLVisu::ifOpen()->HTMLViewer1()->page()->runJavaScript(script, [&](const QVariant &v) {
+            result = v;
+            done = true;
+            loop.quit();
+        });
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        if (!done)
+            loop.exec();
+        return result;
+    }
+
+    bool waitForJs(const QString &condition, int ms = 15000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            if (js(QStringLiteral("(function () { try { return !!(%1); } catch (e) { return false; } })()").arg(condition)).toBool())
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+    // Clicks a row of the point table as the user does.
+    static void clickRow(W_Grille *g, int row)
+    {
+        QTableView *list = g->Lsb_Point();
+        const QModelIndex index = list->model()->index(row, 3);
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    }
+
+    // True once the page's cursor stands on the fix.
+    bool cursorOn(const PointIGC &p)
+    {
+        return waitForJs(QStringLiteral("mousemarker !== null && Math.abs(mousemarker.getLatLng().lat - %1) < 1e-9"
+                                        " && Math.abs(mousemarker.getLatLng().lng - %2) < 1e-9"
+                                        " && info._div.innerHTML.indexOf('Alt : %3m') > 0")
+                             .arg(p.Latitude, 0, 'g', 17)
+                             .arg(p.Longitude, 0, 'g', 17)
+                             .arg(p.AltiGPS));
+    }
+
+    static int fullIndex(const TraceIGC &t, const std::shared_ptr<PointIGC> &p)
+    {
+        return static_cast<int>(std::find(t.Tb_Tot_Points.begin(), t.Tb_Tot_Points.end(), p) - t.Tb_Tot_Points.begin());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(assets.isValid());
+        if (!copyWebPageAssets(QStringLiteral(VANTIL_NODE_MODULES), QStringLiteral(VANTIL_WEB_STUBS), assets.path()))
+            QSKIP("node_modules is missing: run scripts/deps.sh (npm ci) to install the map pages' script libraries");
+        MapView::setAssetFolder(assets.path());
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    }
+
+    void cleanup()
+    {
+        delete W_Grille::ifOpen();
+        delete W_HTMLVisu::ifOpen();
+        t.reset();
+    }
+
+    void rowsMoveTheCursorToTheirFix()
+    {
+        t = std::make_unique<TestApp>();
+        App &a = t->app;
+        a.Ini_Langues();
+        a.Lang = 1;
+        a.Ini_GPSList();
+        a.paths.resources = QStringLiteral(VANTIL_RESOURCES);
+        a.mapAssets = webPageAssets(a.mapAssets);
+        a.internetAvailable = true;
+        a.Hote_Geocodage = QStringLiteral("http://127.0.0.1:9"); // nobody answers there
+        t->hostResolver->answer = true;
+
+        QFile file(testDataPath(QStringLiteral("igc/dup-fixes.igc")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        auto track = trackWithEnv();
+        track->ficIGC = QString::fromLatin1(file.readAll());
+        track->fOrigine = file.fileName();
+        track->Decode_IGC(true);
+        QVERIFY(track->Decodage);
+        a.Thread_Trace = track;
+        const int last = static_cast<int>(track->Tb_Good_Points.size()) - 1;
+        const int step = LeafMap::viewStep(last);
+        QVERIFY2(step > 1, qPrintable(QString::number(last))); // a thinned page: rows are not page points
+
+        W_HTMLVisu *view = W_HTMLVisu::instance();
+        view->resize(1200, 800);
+        QSignalSpy loaded(view->HTMLViewer1(), &MapView::pageLoaded);
+        openFlightView();
+        QVERIFY(loaded.wait(20000));
+        QVERIFY(loaded.first().first().toBool());
+        QVERIFY(waitForJs(QStringLiteral("map !== null && tabPoints.length == %1").arg((last - 1) / step + 1)));
+
+        view->Bv_Grille()->click();
+        W_Grille *g = W_Grille::ifOpen();
+        QVERIFY(g);
+        QVERIFY(QTest::qWaitForWindowExposed(g));
+
+        // Full list: the row of a page point that flagged fixes have pushed so far down the list
+        // that its row number, taken as a good-point number, would name another page point.
+        int good = 0;
+        while (good <= last && fullIndex(*track, track->Tb_Good_Points[static_cast<size_t>(good)]) / step == good / step)
+            good += step;
+        QVERIFY2(good <= last, "the flight has no flagged fix");
+        const auto &fix = track->Tb_Good_Points[static_cast<size_t>(good)];
+        clickRow(g, fullIndex(*track, fix));
+        QVERIFY(cursorOn(*fix));
+
+        // Good-point list: a row between two page points lands on the page point before it.
+        g->bevelButton(7)->click();
+        clickRow(g, 200 * step + 1);
+        QVERIFY(cursorOn(*track->Tb_Good_Points[static_cast<size_t>(200 * step)]));
+        QVERIFY(waitForJs(QStringLiteral("mousemarker.getLatLng().equals(tabPoints[200])")));
+
+        if (const QByteArray shot = qgetenv("VANTIL_SCREENSHOT"); !shot.isEmpty()) {
+            view->raise();
+            view->activateWindow();
+            QTest::qWait(1500);
+            QVERIFY(view->screen()->grabWindow(0).save(QString::fromLocal8Bit(shot)));
+        }
+
+        // A cut redraws the view; the good list's first row is then the first kept fix.
+        g->bevelButton(4)->click();
+        g->Lsb_Point()->selectRow(fullIndex(*track, track->Tb_Good_Points[2000]));
+        t->dialogs->yesNoAnswers = {true};
+        loaded.clear();
+        g->bevelButton(6)->click();
+        QVERIFY(loaded.wait(20000));
+        QVERIFY(waitForJs(QStringLiteral("typeof tabPoints != 'undefined' && map !== null && mousemarker === null")));
+        clickRow(g, 0);
+        QVERIFY(cursorOn(*track->Tb_Good_Points.front()));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    MapView::registerScheme();
+    QApplication app(argc, argv);
+    TestFlightViewWeb test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_flight_view_web.moc"
