@@ -1,13 +1,16 @@
 #include "app/CompletionRegistration.h"
 
+#include "app/Openers.h"
 #include "flight/FlightSteps.h"
+#include "flight/W_HTMLVisu.h"
 #include "logbook/Rebuild.h"
 
 void registerCompletionSteps()
 {
     registerFlightSteps();
     registerRebuildStep();
-    // The track readers (registerTrackReadingJobs) are registered together with the track
-    // preview's "Trace_Ordi" step, which shows what they read; until then a recent track entry
-    // is refused with a message rather than leaving a wait window with nothing to run.
+    Openers::add(QStringLiteral("W_HTMLVisu"), std::function<void()>(openFlightView));
+    // The track readers are registered by the track preview (registerTrackPreview), whose
+    // "Trace_Ordi" step shows what they read; until then a recent track entry is refused with a
+    // message rather than leaving a wait window with nothing to run.
 }
