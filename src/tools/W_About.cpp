@@ -57,6 +57,7 @@ W_About::W_About()
     update->setGeometry(183, 112, 213, 22);
     update->setAutoDefault(false);
     credits = label(this, "Lb_Credit1", QRect(20, 160, 304, 20), QString());
+    credits->setAlignment(Qt::AlignLeft | Qt::AlignTop); // its text ends with a line end
     QFont title = credits->font();
     title.setBold(true);
     title.setUnderline(true);

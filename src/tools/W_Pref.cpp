@@ -915,7 +915,6 @@ void W_Pref::Deplace_Carnet()
     a.WpathDrop = destination;
     if (!W_Wait::start(std::make_unique<DropFolder>(), QStringLiteral("DropTransfert"), TextTransfer)) {
         // Another job runs: nothing moved, the logbook comes back.
-        Message_OK(a.T(TextDoNotStop));
         reopenCurrentLogbook();
         return;
     }

@@ -9,14 +9,34 @@
 #include "tools/InstallerDownload.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTemporaryDir>
 
 namespace {
 enum : int { TextUpdate = 238, TextWait = 243, TextUpdateTitle = 244 };
 constexpr int BarMaximum = 260;
+} // namespace
+
+namespace {
+// The run's temporary folder goes when the program ends, while the desktop's installer may
+// still be reading the package: the checked file is renamed (the same file, no copy) into a
+// private folder of its own that outlives the run.
+QString handOverPlace(const QString &checked)
+{
+    QTemporaryDir keep(QDir::tempPath() + QStringLiteral("/vantil-installer-XXXXXX"));
+    if (!keep.isValid())
+        return checked;
+    const QString moved = QDir(keep.path()).filePath(QFileInfo(checked).fileName());
+    if (!QFile::rename(checked, moved))
+        return checked;
+    keep.setAutoRemove(false);
+    return moved;
+}
 } // namespace
 
 QUrl installerAddress()
@@ -78,8 +98,9 @@ void W_Update::downloadEnded(bool ok, const QString &why)
         Message_OK(a.T(TextUpdate) + QStringLiteral(" : ") + why);
         return;
     }
-    if (!a.urlOpener || !a.urlOpener->openUrl(QUrl::fromLocalFile(transfer->filePath()))) {
-        Message_OK(a.T(TextUpdate) + QStringLiteral(" : ") + transfer->filePath());
+    const QString package = handOverPlace(transfer->filePath());
+    if (!a.urlOpener || !a.urlOpener->openUrl(QUrl::fromLocalFile(package))) {
+        Message_OK(a.T(TextUpdate) + QStringLiteral(" : ") + package);
         return;
     }
     // The normal shutdown when the main window is there (settings written, logbook closed).

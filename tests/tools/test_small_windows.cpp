@@ -1,3 +1,4 @@
+#include "TestSigner.h"
 #include "ToolsFixture.h"
 
 #include "common/Outils_Web.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -275,6 +277,35 @@ private slots:
         w->Pop_Langue()->setCurrentIndex(2);
         QCOMPARE(a.Lang, 2);
         QVERIFY(!w->isVisible());
+    }
+
+    // Quitting ends every event loop started later in this process, so this comes last.
+    void checkedInstallerIsHandedOverAndTheProgramQuits()
+    {
+        Signer signer;
+        if (!signer.ready)
+            QSKIP("gpg and gpgv are needed to sign the test package");
+        WindowsFixture f;
+        App &a = f.app();
+        const QByteArray package("a package of the new version");
+        FakeHttpServer server;
+        server.route("/download/vantil/Vantil.deb", FakeHttpServer::Response{200, package, "application/octet-stream"});
+        server.route("/download/vantil/Vantil.deb.sig", signer.sign(package));
+        a.urlSite = server.url("/").toString().chopped(1);
+        a.installerKeyring = signer.keyring();
+        startInstallerDownload();
+        QTRY_VERIFY_WITH_TIMEOUT(a.quitting, 20000);
+        QCOMPARE(f.messages(), QStringList());
+        QCOMPARE(f.t.urlOpener->opened.size(), 1);
+        const QString opened = f.t.urlOpener->opened.first().toLocalFile();
+        QFile file(opened);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), package);
+        QCOMPARE(QFileInfo(opened).dir().dirName().left(17), QStringLiteral("vantil-installer-"));
+        QCOMPARE(QFileInfo(QFileInfo(opened).path()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+                 QFileDevice::Permissions());
+        QFileInfo(opened).dir().removeRecursively();
+        QCOMPARE(W_Update::ifOpen()->ProgressBar1()->value(), 260);
     }
 };
 
