@@ -39,7 +39,6 @@
 
 namespace {
 enum : int {
-    TextCannotCreate = 1,
     TextChoose = 21,
     TextCancel = 31,
     TextValidate = 32,
@@ -117,6 +116,12 @@ bool keyAccepted(const QKeyEvent *key)
     case Qt::Key_Return:
     case Qt::Key_Left:
     case Qt::Key_Right:
+    // A modifier alone types nothing.
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
         return true;
     default:
         break;
