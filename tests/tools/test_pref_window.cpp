@@ -297,6 +297,46 @@ private slots:
         QCOMPARE(Compte_Vols(), 2);
     }
 
+    void choosingTheLogbookFolder_data()
+    {
+        QTest::addColumn<QString>("folder"); // "" cancels
+        QTest::addColumn<QString>("line");   // the logbook line, with <path> for the folder
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("cancelled") << "" << "" << QStringList{} << true;
+        QTest::newRow("no logbook there") << "empty" << "[0 .db] <path>"
+                                          << QStringList{"pb_SelectFolderdb", "pb_CreaCarnet"} << false;
+        QTest::newRow("holds the current one") << "copy" << "[Vantil.db][1] <path>"
+                                               << QStringList{"pb_SelectFolderdb", "pb_CreaCarnet", "pb_Movedb"} << false;
+    }
+    void choosingTheLogbookFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, line);
+        QFETCH(QStringList, buttons);
+        QFETCH(bool, refused);
+        PrefFixture f;
+        App &a = f.app();
+        ToolsFixture::makeLogbook(f.inLogbooks("Vantil.db"), 2);
+        QVERIFY(f.open("Vantil.db"));
+        const QString before = a.WpathDb;
+        const QString chosen = folder.isEmpty() ? QString() : f.t.home.path(folder);
+        if (!chosen.isEmpty())
+            QDir().mkpath(chosen);
+        if (folder == "copy")
+            ToolsFixture::makeLogbook(chosen + "/Vantil.db", 5);
+        W_Pref *w = f.pref();
+        f.t.folders->answers = {chosen};
+        w->pb_SelectFolderdb_Action();
+        QCOMPARE(f.messages(), refused ? QStringList{a.T(485)} : QStringList{});
+        QCOMPARE(a.WpathDb, refused ? before : chosen);
+        if (refused)
+            return;
+        QCOMPARE(w->stFolderDb()->text(), QString(line).replace("<path>", f.shown(chosen)));
+        QCOMPARE(visibleButtons(w), buttons);
+        QCOMPARE(Compte_Vols(), folder == "copy" ? 5 : 2); // an empty folder keeps the open logbook
+    }
+
     void confirmStoresEachSetting_data()
     {
         QTest::addColumn<QString>("control");
