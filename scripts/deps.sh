@@ -19,6 +19,8 @@ packages=(
     python3
     # zone data the time-zone database is generated from
     tzdata
+    # the installer's signature check (gpgv), and gpg to sign the test packages
+    gpgv gpg
 )
 
 missing=()

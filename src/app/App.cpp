@@ -4,6 +4,7 @@
 #include "app/seams/Clock.h"
 #include "app/seams/CredentialStore.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 namespace {
@@ -50,6 +51,12 @@ App &app()
     if (!registered)
         throw MissingObject("the application object does not exist yet");
     return *registered;
+}
+
+void App::quitNow()
+{
+    quitting = true;
+    QCoreApplication::exit(0);
 }
 
 void App::Event_Open()

@@ -26,6 +26,7 @@ class MenuBar1;
 class Clock;
 class CredentialStore;
 class Dialogs;
+class FolderChooser;
 class HostResolver;
 class UrlOpener;
 
@@ -72,6 +73,10 @@ public:
     QString helpPage(int row) const;
     // Opens that page in the browser.
     void openHelpPage(int row);
+    // Ends the event loop at once, without the main window's closing step: no settings are
+    // written and no window may refuse. Used when the user chooses to stop because nothing
+    // can be saved (no work folder), and after handing over to the installer.
+    void quitNow();
 
     // ---- Properties, in the order of the design -----------------------------------------
     int Compteur = 0;
@@ -160,6 +165,11 @@ public:
     // credential store (no key, not hexadecimal, the store refused it). It is written back as
     // it stands, so that the old password is never lost.
     QString legacyRelayLine;
+    // Set once quitNow has asked the event loop to end.
+    bool quitting = false;
+    // The public key file (OpenPGP) that a downloaded installer's signature must match
+    // (settings line 36). No key is built in: with none, no installer is ever opened.
+    QString installerKeyring;
     QString LangageOS;             // "Français" when the system speaks French, else "Anglais"
     // The geocoding service: scheme, host and port, no trailing "/". No key is sent.
     QString Hote_Geocodage = QStringLiteral("https://maps.googleapis.com");
@@ -189,6 +199,7 @@ public:
     // The program installs the real ones at start-up; tests install fakes.
     Paths paths;
     std::shared_ptr<Dialogs> dialogs;
+    std::shared_ptr<FolderChooser> folderChooser;
     std::shared_ptr<CredentialStore> credentials;
     std::shared_ptr<UrlOpener> urlOpener;
     std::shared_ptr<HostResolver> hostResolver;

@@ -190,6 +190,7 @@ void applySettingsLines(const QStringList &lines, App &a, const LegacyRelayMigra
     a.LastOpenAir = textOr(line(35), {});
     if (!isBlank(a.LastOpenAir))
         a.recentOpenAir = a.LastOpenAir;
+    a.installerKeyring = folderFromLine(textOr(line(36), {}));
 
     a.Lang = languageFromLine(languageLine, a.LangageOS);
     readPasswordsFromStore(a);
@@ -274,6 +275,7 @@ QStringList settingsLinesToWrite(const App &a)
     l << a.Id_Pilote;                                                                    // 32
     l << QString();                                                                      // 33
     l << a.LastTrace << a.LastOpenAir;                                                   // 34, 35
+    l << a.installerKeyring;                                                             // 36
     return l;
 }
 
@@ -337,7 +339,7 @@ bool Alerte_Dossier_Travail()
                                         a.T(TextNo));
     if (yes)
         return false;
-    QCoreApplication::exit(0);
+    a.quitNow();
     return true;
 }
 

@@ -10,7 +10,7 @@
 
 class App;
 
-// The settings file Vantil.prf: 35 values, one per line, no keys; the line number says which
+// The settings file Vantil.prf: 36 values, one per line, no keys; the line number says which
 // setting a line holds.
 
 namespace PrefsDefaults {
@@ -31,7 +31,7 @@ inline constexpr int Main_Height = 681;
 inline constexpr int Integration = 15;
 } // namespace PrefsDefaults
 
-inline constexpr int SettingsLineCount = 35;
+inline constexpr int SettingsLineCount = 36;
 
 
 // The lines of a settings file's text: LF, CRLF and CR all end a line; a final line end does not
@@ -60,7 +60,7 @@ enum class SettingsRead { Read, NotFound, Unreadable };
 SettingsRead readSettingsFile(const QString &path, App &a, const LegacyRelayMigration &migrateRelayLine,
                               QString *error = nullptr);
 
-// The 35 lines as they are written for the settings held by `a`. Line 33 is empty, and so is
+// The 36 lines as they are written for the settings held by `a`. Line 33 is empty, and so is
 // line 19 unless an old relay-password line could not be moved into the store.
 QStringList settingsLinesToWrite(const App &a);
 
@@ -70,7 +70,7 @@ bool writeSettingsFile(const QString &path, const QStringList &lines, QString *e
 
 enum class SettingsSave { Saved, NoWorkFolder, QuitRequested, Failed };
 // Saves the settings of the application object: the two passwords to the credential store and
-// the 35 lines to the settings file. With no work folder, asks through Alerte_Dossier_Travail
+// the 36 lines to the settings file. With no work folder, asks through Alerte_Dossier_Travail
 // and writes nothing. A file that cannot be written is reported and the old one kept.
 SettingsSave Ecrit_Prefs();
 

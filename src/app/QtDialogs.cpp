@@ -2,6 +2,8 @@
 
 #include "app/App.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -18,6 +20,8 @@ struct Alert
     explicit Alert(const QString &message)
     {
         box.setIcon(QMessageBox::Warning);
+        // Messages carry database errors, server answers and paths: never read as markup.
+        box.setTextFormat(Qt::PlainText);
         box.setText(message);
         box.setWindowModality(Qt::ApplicationModal);
     }
@@ -71,4 +75,17 @@ bool QtDialogs::noteTwoButtons(const QString &title, const QString &message, con
     alert.action = alert.box.addButton(action, QMessageBox::AcceptRole);
     alert.alternate = alert.box.addButton(alternate, QMessageBox::RejectRole);
     return alert.run() != alert.alternate;
+}
+
+QString QtFolderChooser::chooseFolder(const QString &prompt, const QString &button, const QString &start)
+{
+    QFileDialog dialog(QApplication::activeWindow(), prompt, start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!button.isEmpty())
+        dialog.setLabelText(QFileDialog::Accept, button);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
 }

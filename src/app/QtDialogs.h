@@ -13,3 +13,12 @@ public:
     bool noteTwoButtons(const QString &title, const QString &message, const QString &action,
                         const QString &alternate) override;
 };
+
+#include "app/seams/FolderChooser.h"
+
+// The system's folder dialog, application-modal.
+class QtFolderChooser : public FolderChooser
+{
+public:
+    QString chooseFolder(const QString &prompt, const QString &button, const QString &start) override;
+};

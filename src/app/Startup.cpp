@@ -48,6 +48,7 @@ void installSystemSeams(App &a)
 {
     a.paths = Paths::fromSystem(QCoreApplication::applicationDirPath());
     a.dialogs = std::make_shared<QtDialogs>();
+    a.folderChooser = std::make_shared<QtFolderChooser>();
     a.credentials = std::make_shared<FallbackCredentialStore>(
         std::make_unique<KeychainCredentialStore>(), [] {
             Message_OK(QStringLiteral("The system's password store cannot be reached. Passwords are kept "

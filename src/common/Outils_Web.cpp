@@ -9,7 +9,7 @@
 #include <algorithm>
 
 namespace {
-const QString InstallerPath = QStringLiteral("download/vantil/Vantil.dmg");
+const QString InstallerPath = QStringLiteral("download/vantil/Vantil.deb");
 
 QUrl siteFile(const QString &relative)
 {

@@ -36,12 +36,12 @@ int compareRevisions(const QString &a, const QString &b);
 
 // Paths of the program site's files, relative to App.urlSite, and what the checks leave behind.
 namespace Outils_Web {
-inline const QString Nom_Installeur = QStringLiteral("Vantil.dmg");
+inline const QString Nom_Installeur = QStringLiteral("Vantil.deb");
 inline const QString Chemin_Version = QStringLiteral("download/vantil/version.txt");
 inline const QString Chemin_Notification = QStringLiteral("download/vantil/notification.txt");
 inline const QString Chemin_Liste_Sites = QStringLiteral("download/sites/Liste_Sites.txt");
 // The installer's path; the installer's full address once a version check has run.
-inline QString Chemin_Installeur = QStringLiteral("download/vantil/Vantil.dmg");
+inline QString Chemin_Installeur = QStringLiteral("download/vantil/Vantil.deb");
 // The last news file read that was not an HTML page.
 inline QString Texte_Notification;
 } // namespace Outils_Web

@@ -4,7 +4,6 @@
 #include "common/Anchors.h"
 #include "main/W_Main.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -65,21 +64,11 @@ void W_Langue::Pop_Langue_Change()
     if (First || popup->currentIndex() < 0)
         return;
     app().Lang = popup->currentIndex();
-    chosen = true;
     accept();
 }
 
 void W_Langue::reject()
 {
-    // Only a choice closes the window: the first run needs a language.
-    if (chosen)
-        QDialog::reject();
-}
-
-void W_Langue::closeEvent(QCloseEvent *event)
-{
-    if (chosen)
-        QDialog::closeEvent(event);
-    else
-        event->ignore();
+    // Escape keeps the language taken from the system; the first run goes on with it.
+    QDialog::reject();
 }

@@ -8,7 +8,8 @@ class QComboBox;
 class QPushButton;
 
 // The first-run language choice, shown modally: picking "Deutsche", "English" or "Français"
-// sets App::Lang to 0, 1 or 2 and closes the window. Nothing else closes it.
+// sets App::Lang to 0, 1 or 2 and closes the window. Escape closes it too and keeps the
+// language taken from the system.
 class W_Langue : public QDialog, public SingleWindow<W_Langue>
 {
     Q_OBJECT
@@ -26,7 +27,6 @@ public:
 
 protected:
     void reject() override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     friend class SingleWindow<W_Langue>;
@@ -34,5 +34,4 @@ private:
 
     QComboBox *popup;
     QPushButton *picture;
-    bool chosen = false;
 };

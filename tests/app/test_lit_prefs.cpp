@@ -258,31 +258,32 @@ private slots:
         QCOMPARE(w->gpRd()->geometry(), places.at(4).translated(0, 100));
     }
 
-    void preferencesWindowSaysWhatIsMissing()
+    void preferencesWindowLeadsBackToTheLogbook()
     {
         StartupWindows s;
         App &a = s.t.app;
         const QString work = s.t.home.path("Documents/Vantil");
         makeLogbookWithOneFlight(work + "/club.db");
         writeSettings(a, 35, {{1, s.t.home.path("gone")}, {2, "club.db"}, {14, work}});
-        s.open();
-        W_Pref *pref = W_Pref::ifOpen();
-        QVERIFY(pref);
-        QTRY_COMPARE(pref->lb_Etat()->text(), a.T(40)); // the check after opening
-
         // A folder whose name holds a line break would shift every later settings line.
         const QString broken = s.t.home.path("two\nlines");
         QVERIFY(QDir().mkpath(broken));
-        QVERIFY(!pref->Choisir_Dossier(broken));
-        QCOMPARE(s.t.dialogs->messages(), QStringList{a.T(485)});
+        s.t.folders->answers = {broken};
+        s.open();
+        W_Pref *pref = W_Pref::ifOpen();
+        QVERIFY(pref);
+        // The check after opening says the work folder is missing and asks for one.
+        QTRY_COMPARE(s.t.folders->asked.size(), 1);
+        QCOMPARE(s.t.dialogs->messages(), (QStringList{a.T(40) + "\n" + a.T(253), a.T(485)}));
+        QCOMPARE(pref->stFolderActuel()->text(), a.T(253));
         QCOMPARE(a.Wpath, QString());
 
-        QVERIFY(pref->Choisir_Dossier(work));
+        s.t.folders->answers = {work};
+        pref->Def_Dossier_Travail();
         QCOMPARE(a.Wpath, work);
-        QCOMPARE(pref->lb_Etat()->text(), QStringLiteral("club.db ") + a.T(483)); // not opened yet
-        QCOMPARE(Ouvre_Carnet(), 2);
-        pref->Verif_Dossiers();
-        QCOMPARE(pref->lb_Etat()->text(), a.T(39) + QStringLiteral(" 1"));
+        QVERIFY(a.db.isOpen());
+        QCOMPARE(pref->Pop_db()->currentText(), QStringLiteral("club.db"));
+        QCOMPARE(pref->stFolderDb()->text(), "[club.db][1]" + QDir::toNativeSeparators(work));
 
         pref->bt_Valid_Action();
         QVERIFY(!W_Pref::ifOpen() || !W_Pref::ifOpen()->isVisible());

@@ -294,7 +294,7 @@ private slots:
         t.app.Id_Pass = QStringLiteral("new contest");
         QCOMPARE(Ecrit_Prefs(), SettingsSave::Saved);
         const QStringList lines = settingsFileLines(readRaw(path));
-        QCOMPARE(lines.size(), 35);
+        QCOMPARE(lines.size(), SettingsLineCount);
         QCOMPARE(lines.at(18), QString());
         QCOMPARE(lines.at(32), QString());
         QVERIFY(!readRaw(path).contains("new relay") && !readRaw(path).contains("new contest"));
@@ -397,10 +397,11 @@ private slots:
             a.Id_Pass = QStringLiteral("contest");
             a.LastTrace = QStringLiteral("/tracks/a b.igc");
             a.LastOpenAir = QStringLiteral("/air/fr.txt");
+            a.installerKeyring = home.path("keys/vantil.gpg");
             QCOMPARE(Ecrit_Prefs(), SettingsSave::Saved);
         }
         const QByteArray raw = readRaw(home.paths().settingsFile());
-        QVERIFY(raw.endsWith("/air/fr.txt\n"));
+        QVERIFY(raw.endsWith("/air/fr.txt\n" + home.path("keys/vantil.gpg").toUtf8() + "\n"));
         QVERIFY(!raw.contains('\r'));
 
         App b;
@@ -437,6 +438,7 @@ private slots:
         QCOMPARE(b.Integration, 25);
         QCOMPARE(b.VisuGPSNav, true);
         QCOMPARE(b.MailPilote, QStringLiteral("pilot@example.org"));
+        QCOMPARE(b.installerKeyring, home.path("keys/vantil.gpg"));
         QCOMPARE(b.SerialCom, QStringLiteral("ttyUSB0"));
         QCOMPARE(b.Default_Map, 2);
         QCOMPARE(b.Id_Pilote, QStringLiteral("4711"));
@@ -455,7 +457,7 @@ private slots:
         t.app.SerialCom = QStringLiteral("tty\r\nUSB0");
         QCOMPARE(Ecrit_Prefs(), SettingsSave::Saved);
         const QStringList lines = settingsFileLines(readRaw(t.app.paths.settingsFile()));
-        QCOMPARE(lines.size(), 35);
+        QCOMPARE(lines.size(), SettingsLineCount);
         QCOMPARE(lines.at(6), QStringLiteral("Jean Dupont"));
         QCOMPARE(lines.at(29), QStringLiteral("tty  USB0"));
     }
@@ -499,7 +501,7 @@ private slots:
         t.app.Lang = 2;
         t.app.MonGPS = 10;
         const QStringList lines = settingsLinesToWrite(t.app);
-        QCOMPARE(lines.size(), 35);
+        QCOMPARE(lines.size(), SettingsLineCount);
         QCOMPARE(lines.at(4), QString());
         QCOMPARE(lines.at(5), QStringLiteral("2"));
         QCOMPARE(lines.at(14), QString());

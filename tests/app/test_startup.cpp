@@ -98,7 +98,7 @@ private slots:
         QFile file(home.paths().settingsFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');
-        QCOMPARE(lines.size(), 36);
+        QCOMPARE(lines.size(), SettingsLineCount + 1); // each line ended
         QCOMPARE(lines.at(0), work.toUtf8());
         QCOMPARE(lines.at(5), QByteArray("1"));
         QCOMPARE(lines.at(13), work.toUtf8());
@@ -121,7 +121,7 @@ private slots:
         QFile file(home.paths().settingsFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');
-        QCOMPARE(lines.size(), 36); // 35 lines, each ended
+        QCOMPARE(lines.size(), SettingsLineCount + 1); // each line ended
         QCOMPARE(lines.at(0), home.paths().documents.toUtf8());
         QCOMPARE(lines.at(11), QByteArray("1280*800"));
     }
@@ -163,7 +163,7 @@ private slots:
                      QFile f(s.t.home.paths().settingsFile());
                      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
                  }()).size(),
-                 35);
+                 SettingsLineCount);
     }
 
     void exceptionInAnEventHandlerIsReportedAndTheProgramGoesOn()

@@ -39,7 +39,7 @@ private slots:
         server = std::make_unique<FakeHttpServer>();
         t->app.urlSite = QStringLiteral("http://127.0.0.1:%1").arg(server->port());
         t->app.urlFirmware = t->app.urlSite + QString::fromLatin1(FirmwarePath);
-        Outils_Web::Chemin_Installeur = QStringLiteral("download/vantil/Vantil.dmg");
+        Outils_Web::Chemin_Installeur = QStringLiteral("download/vantil/Vantil.deb");
         Outils_Web::Texte_Notification.clear();
     }
 
@@ -95,7 +95,7 @@ private slots:
         t->app.WebVersion = QStringLiteral("stale");
         QCOMPARE(Verif_Version(Short), newer);
         QCOMPARE(t->app.WebVersion, QString::fromUtf8(body));
-        QCOMPARE(Outils_Web::Chemin_Installeur, t->app.urlSite + "/download/vantil/Vantil.dmg");
+        QCOMPARE(Outils_Web::Chemin_Installeur, t->app.urlSite + "/download/vantil/Vantil.deb");
         QCOMPARE(server->requests().value(0).target, VersionPath);
     }
 

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/seams/Clock.h"
 #include "app/seams/CredentialStore.h"
+#include "app/seams/FolderChooser.h"
 #include "app/seams/HostResolver.h"
 #include "app/seams/UrlOpener.h"
 #include "support/RecordingDialogs.h"
@@ -35,8 +36,26 @@ public:
     QStringList asked;
 };
 
+// Answers folder dialogs from a script (the empty text is a cancel; when the script runs out,
+// every dialog is cancelled) and records what each one asked.
+class ScriptedFolderChooser : public FolderChooser
+{
+public:
+    QString chooseFolder(const QString &prompt, const QString &button, const QString &start) override
+    {
+        asked.append({prompt, button, start});
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    struct Ask
+    {
+        QString prompt, button, start;
+    };
+    QStringList answers;
+    QList<Ask> asked;
+};
+
 // Installs seams of a test into an application object: a temporary home, recording dialogs,
-// an in-memory credential store, a recording browser, a host look-up that answers as told and
+// scripted folder dialogs, an in-memory credential store, a recording browser, a host look-up that answers as told and
 // a clock set to 2015-07-14 13:05:22.
 void installTestSeams(App &app, const TempHome &home);
 
@@ -48,6 +67,7 @@ struct TestApp
     TempHome home;
     App app;
     std::shared_ptr<RecordingDialogs> dialogs;
+    std::shared_ptr<ScriptedFolderChooser> folders;
     std::shared_ptr<MemoryCredentialStore> credentials;
     std::shared_ptr<RecordingUrlOpener> urlOpener;
     std::shared_ptr<FakeHostResolver> hostResolver;

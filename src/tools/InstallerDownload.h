@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QFile>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The progress bar's value: received / total of `maximum`, rounded, clamped; -1 when the
+// size is not known (the bar then runs without an end).
+int downloadProgressValue(qint64 received, qint64 total, int maximum);
+
+// Checks the detached signature `signature` of `file` with gpgv against the public keys in
+// `keyring` (an OpenPGP key file). False, with the reason in *why, when there is no key file,
+// gpgv cannot run, or the signature does not match.
+bool verifyDetachedSignature(const QString &file, const QString &signature, const QString &keyring,
+                             QString *why = nullptr);
+
+// Downloads the installer and its detached signature (the same address + ".sig") into a
+// folder, each into a new file (an entry already there is never followed or written
+// through), then checks the signature against App::installerKeyring. Anything but status 200
+// for both, a transfer error or a refused signature deletes both files.
+class InstallerDownload : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit InstallerDownload(QObject *parent = nullptr);
+    ~InstallerDownload() override;
+
+    void start(const QUrl &address, const QString &folder, const QString &fileName);
+    // Stops the transfer and deletes what was written.
+    void abort();
+
+    QString filePath() const { return target.fileName(); }
+    bool running() const { return !reply.isNull(); }
+
+signals:
+    void progress(qint64 received, qint64 total);
+    // ok: the installer is at filePath() and its signature matched. Otherwise `why` says what
+    // failed and nothing is left.
+    void finished(bool ok, const QString &why);
+
+private:
+    void fetch(const QUrl &address, QFile &into, bool reportProgress);
+    void transferEnded();
+    void fail(const QString &why);
+    void removeFiles();
+
+    std::unique_ptr<QNetworkAccessManager> network;
+    QPointer<QNetworkReply> reply;
+    QUrl address;
+    QFile target;
+    QFile signature;
+    bool fetchingSignature = false;
+};

@@ -1,0 +1,127 @@
+#include "tools/W_About.h"
+
+#include "app/App.h"
+#include "app/seams/HostResolver.h"
+#include "common/Outils_Dialog.h"
+#include "common/Outils_Web.h"
+#include "tools/W_Update.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+enum : int {
+    TextVersionAvailable = 237,
+    TextUpdate = 238,
+    TextYes = 239,
+    TextNo = 240,
+    TextNewVersion = 241,
+    TextDownload = 242,
+    TextThanks = 246,
+    TextCannotCheck = 247,
+};
+
+QLabel *label(QWidget *parent, const char *name, const QRect &r, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(r);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+} // namespace
+
+W_About::W_About()
+{
+    setObjectName(QStringLiteral("W_About"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setFixedSize(420, 401);
+
+    auto *logo = label(this, "ImageWell1", QRect(16, 14, 151, 135), QString());
+    const QImage picture = app().LogoV3();
+    if (!picture.isNull())
+        logo->setPixmap(QPixmap::fromImage(picture.scaled(151, 135, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    logo->setAlignment(Qt::AlignCenter);
+    QLabel *name = label(this, "lb_vantil", QRect(211, 34, 156, 42), QStringLiteral("Vantil"));
+    QFont big = name->font();
+    big.setBold(true);
+    big.setItalic(true);
+    big.setPointSize(25);
+    name->setFont(big);
+    version = label(this, "lb_Version", QRect(211, 77, 156, 23), QString());
+    big.setPointSize(16);
+    version->setFont(big);
+    update = new QPushButton(this);
+    update->setObjectName(QStringLiteral("bv_Maj"));
+    update->setGeometry(183, 112, 213, 22);
+    update->setAutoDefault(false);
+    credits = label(this, "Lb_Credit1", QRect(20, 160, 304, 20), QString());
+    credits->setAlignment(Qt::AlignLeft | Qt::AlignTop); // its text ends with a line end
+    QFont title = credits->font();
+    title.setBold(true);
+    title.setUnderline(true);
+    credits->setFont(title);
+    const struct
+    {
+        const char *name;
+        int top;
+        int width;
+        const char *text;
+    } thanks[] = {
+        {"Lb_Credit31", 181, 381, "Qt, the Qt Company and its contributors - https://www.qt.io"},
+        {"Lb_Credit42", 201, 381, "SQLite - https://sqlite.org"},
+        {"Lb_Credit", 222, 381, "Leaflet and the map layers' authors - https://leafletjs.com"},
+        {"Lb_Credit4", 243, 381, "OpenStreetMap contributors - https://www.openstreetmap.org"},
+        {"Lb_Credit422", 263, 381, "OpenTopoMap - https://opentopomap.org"},
+        {"Lb_Credit3", 284, 381, "minizip and zlib - https://zlib.net"},
+        {"Lb_Credit421", 305, 381, "GnuPG - https://gnupg.org"},
+        {"Lb_Credit41", 328, 304, "The pilots who test and translate Vantil"},
+    };
+    for (const auto &t : thanks)
+        label(this, t.name, QRect(31, t.top, t.width, 20), QString::fromUtf8(t.text));
+    QLabel *closing = label(this, "Lb_Credit11", QRect(271, 356, 141, 20), QStringLiteral("Vantil, for pilots"));
+    QFont closingFont = closing->font();
+    closingFont.setItalic(true);
+    closingFont.setUnderline(true);
+    closing->setFont(closingFont);
+
+    connect(update, &QPushButton::clicked, this, [this] { bv_Maj_Action(); });
+    Event_Open();
+}
+
+void W_About::Event_Open()
+{
+    App &a = app();
+    version->setText(QStringLiteral("%1.%2.%3").arg(a.MajorVersion).arg(a.MinorVersion).arg(a.BugVersion));
+    credits->setText(a.T(TextThanks) + QStringLiteral("\n"));
+    const bool online = a.hostResolver && a.hostResolver->resolves(a.internetCheckHost, a.internetCheckTimeoutMs);
+    if (!online) {
+        update->setText(a.T(TextCannotCheck));
+        update->setEnabled(true);
+        update->setVisible(true);
+        return;
+    }
+    if (Verif_Version()) {
+        update->setText(a.T(TextNewVersion));
+        update->setEnabled(true);
+        update->setVisible(true);
+    } else if (a.WebVersion.contains(QLatin1String("Not Found"))) {
+        update->setVisible(false);
+    } else {
+        update->setText(a.T(TextVersionAvailable) + QStringLiteral(" ") + a.WebVersion);
+        update->setEnabled(false);
+        update->setVisible(true);
+    }
+}
+
+void W_About::bv_Maj_Action()
+{
+    const App &a = app();
+    if (update->text() != a.T(TextNewVersion))
+        return;
+    if (!noteWithTwoButtons(a.T(TextUpdate), a.T(TextNewVersion) + QStringLiteral("\n") + a.T(TextDownload),
+                            a.T(TextYes), a.T(TextNo)))
+        return;
+    startInstallerDownload();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/SingleWindow.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// The about box: the running version, a check of the published one and, when newer, the
+// offer to download the installer. Shown modally from the "About" menu item.
+class W_About : public QDialog, public SingleWindow<W_About>
+{
+    Q_OBJECT
+
+public:
+    // Fills the version, looks the public host up and checks the published version.
+    void Event_Open();
+    void bv_Maj_Action();
+
+    QLabel *lb_Version() const { return version; }
+    QPushButton *bv_Maj() const { return update; }
+
+private:
+    friend class SingleWindow<W_About>;
+    W_About();
+
+    QLabel *version;
+    QLabel *credits;
+    QPushButton *update;
+};

@@ -1,0 +1,103 @@
+#include "tools/W_Notif.h"
+
+#include "app/App.h"
+#include "common/Outils_Web.h"
+#include "tools/NewsText.h"
+#include "tools/W_Update.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace {
+enum : int { TextCancel = 31, TextNext = 546, TextDoNotShow = 547 };
+
+QPushButton *button(QWidget *parent, const char *name, const QRect &r, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(r);
+    b->setAutoDefault(false);
+    b->hide();
+    return b;
+}
+} // namespace
+
+W_Notif::W_Notif()
+{
+    setObjectName(QStringLiteral("W_Notif"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(true);
+    resize(542, 338);
+    text = new QTextEdit(this);
+    text->setObjectName(QStringLiteral("tx_Notif"));
+    text->setGeometry(20, 14, 502, 273);
+    text->setReadOnly(true);
+    text->setAcceptRichText(false);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    next = button(this, "bt_Next", QRect(426, 302, 80, 20), QStringLiteral("Suivant"));
+    cancel = button(this, "bt_Cancel", QRect(322, 302, 80, 20), QStringLiteral("Annuler"));
+    ok = button(this, "bt_OK", QRect(426, 302, 80, 20), QStringLiteral("Suivant"));
+    display = new QCheckBox(QStringLiteral("Ne plus afficher cette information"), this);
+    display->setObjectName(QStringLiteral("ch_Display"));
+    display->setGeometry(48, 302, 249, 20);
+    connect(next, &QPushButton::clicked, this, [this] { bt_Next_Action(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { bt_Cancel_Action(); });
+    connect(ok, &QPushButton::clicked, this, [this] { bt_OK_Action(); });
+}
+
+void W_Notif::Event_Open()
+{
+    start(Outils_Web::Texte_Notification);
+    exec();
+}
+
+void W_Notif::start(const QString &newsText)
+{
+    const App &a = app();
+    display->setText(a.T(TextDoNotShow));
+    const NewsText news = parseNews(newsText);
+    if (!news.lines.isEmpty()) {
+        CurNotif = news.id;
+        QTextCursor cursor(text->document());
+        for (const NewsLine &line : news.lines) {
+            QTextCharFormat format;
+            format.setFontWeight(line.bold ? QFont::Bold : QFont::Normal);
+            format.setFontUnderline(line.underline);
+            cursor.insertText(line.text + u'\n', format);
+        }
+        if (news.newVersion) {
+            next->setText(a.T(TextNext));
+            next->show();
+            cancel->setText(a.T(TextCancel));
+            cancel->show();
+        } else {
+            display->hide();
+            ok->setText(QStringLiteral("OK"));
+            ok->show();
+        }
+    }
+    text->moveCursor(QTextCursor::Start);
+    show();
+}
+
+void W_Notif::bt_OK_Action()
+{
+    app().LastNotif = CurNotif;
+    accept();
+}
+
+void W_Notif::bt_Cancel_Action()
+{
+    if (display->isChecked())
+        app().LastNotif = CurNotif;
+    reject();
+}
+
+void W_Notif::bt_Next_Action()
+{
+    app().LastNotif = CurNotif;
+    accept();
+    startInstallerDownload();
+}
