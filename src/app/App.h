@@ -78,7 +78,7 @@ public:
     // can be saved (no work folder), and after handing over to the installer.
     void quitNow();
 
-    // ---- Properties, in the order of the design -----------------------------------------
+    // ---- Properties ---------------------------------------------------------------------
     int Compteur = 0;
     QSqlDatabase db;
     QString db_Name;
@@ -150,7 +150,7 @@ public:
     QString LastOpenAir;
     QString LastTrace;
 
-    // ---- State other windows share that the design keeps elsewhere --------------------
+    // ---- More shared state --------------------------------------------------------------
     const int MajorVersion;
     const int MinorVersion;
     const int BugVersion;

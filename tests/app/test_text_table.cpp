@@ -172,7 +172,7 @@ private slots:
         QVERIFY(a.LangRef(696, 2).endsWith(QLatin1Char(' ') + address));
     }
 
-    // German and French texts quoted elsewhere in the design hold word for word.
+    // German and French texts that other windows quote hold word for word.
     void quotedTextsMatch_data()
     {
         QTest::addColumn<int>("row");
