@@ -113,9 +113,8 @@ void W_Main::bindActions()
     bindToOpener(c.bt_Mail_Send, MainOpeners::MailSend);
     bindToOpener(c.bt_Mail_Cancel, MainOpeners::MailCancel);
     bindToOpener(c.bt_Support, MainOpeners::MailSupportPage);
-    bindToOpener(c.Bt_Edit_OK, MainOpeners::EditOK);
-    bindToOpener(c.Bt_Edit_Cancel, MainOpeners::EditCancel);
-    bindToOpener(c.pbFicheSite, MainOpeners::SiteSheet);
+    openerButtons.append({c.pbFicheSite, MainOpeners::SiteSheet});
+    bindFlightList();
 
     connect(c.PopupYear, &QComboBox::currentIndexChanged, this, [this] { PopupYear_Change(); });
     connect(c.rdMensuel, &QRadioButton::clicked, this, [] { Openers::open(MainOpeners::ChartMonthly); });
