@@ -143,14 +143,6 @@ QString deleteQuestion(const QString &dateCell, const QString &durationCell)
            + QStringLiteral(" ?");
 }
 
-QString deleteFlight(QSqlDatabase &db, qint64 id)
-{
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("DELETE FROM Vol WHERE V_ID = ?"));
-    q.addBindValue(id);
-    return q.exec() ? QString() : q.lastError().databaseText();
-}
-
 QStringList gliderNames(const QList<FlightListEntry> &entries)
 {
     QStringList names;

@@ -69,9 +69,6 @@ QString Corrige_Negatif(QSqlDatabase &db, const QString &flightId, std::shared_p
 // "Deleting flight <date> Duration : <duration> ?"
 QString deleteQuestion(const QString &dateCell, const QString &durationCell);
 
-// Deletes one flight; the database's message on failure, else the empty text.
-QString deleteFlight(QSqlDatabase &db, qint64 id);
-
 // The glider names of the listed flights, one per group of names equal but for letter case, each
 // as one of its flights stores it.
 QStringList gliderNames(const QList<FlightListEntry> &entries);

@@ -8,6 +8,7 @@
 #include "flight/W_SitePickerMin.h"
 #include "flight/W_Vol.h"
 #include "flight/W_VolManu.h"
+#include "logbook/LogbookSchema.h"
 #include "main/FlightList.h"
 #include "main/FlightListWidget.h"
 #include "main/FlightMerge.h"
@@ -152,14 +153,10 @@ void W_Main::Del_Vol()
     if (row < 0)
         return;
     const QString question = deleteQuestion(c.Lst_Vol->cellText(row, 0), c.Lst_Vol->cellText(row, 2));
-    if (!Question_OK_Annuler(question))
-        return;
-    const QString error = deleteFlight(app().db, c.Lst_Vol->rowTag(row).toLongLong());
-    if (!error.isEmpty()) {
-        Message_OK(error);
-        return;
-    }
-    Maj_Carnet(0);
+    // Asks, deletes and commits, or shows the database's message.
+    if (Execute_Confirme(app().db, QStringLiteral("DELETE FROM Vol WHERE V_ID = ?"),
+                         {c.Lst_Vol->rowTag(row).toLongLong()}, question))
+        Maj_Carnet(0);
 }
 
 void W_Main::Edite_Site()

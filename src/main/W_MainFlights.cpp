@@ -5,6 +5,7 @@
 #include "app/Openers.h"
 #include "common/Outils_Dialog.h"
 #include "flight/MainListHooks.h"
+#include "flight/W_Vol.h"
 #include "flight/W_VolManu.h"
 #include "logbook/LogbookSchema.h"
 #include "main/FlightList.h"
@@ -314,6 +315,8 @@ void W_Main::Bt_Edit_OK_Action()
 
 void W_Main::Bt_Edit_Cancel_Action()
 {
+    if (W_Vol *record = W_Vol::ifOpen())
+        record->close();
     if (!CurrTrace || editedFlight != Id_Vol)
         return;
     // Back to the flight's stored values.

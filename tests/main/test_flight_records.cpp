@@ -145,14 +145,11 @@ private slots:
         QVERIFY(f.messages().isEmpty());
     }
 
-    void deletionQuestionAndDeletion()
+    void deletionQuestion()
     {
         FlightFixture f;
-        const qint64 id = f.addRow(QStringLiteral("2015-07-14 11:00:00"));
         QCOMPARE(deleteQuestion(QStringLiteral("14/07/2015"), QStringLiteral("1h0mn")),
                  QStringLiteral("Deleting flight 14/07/2015 Duration : 1h0mn ?"));
-        QCOMPARE(deleteFlight(f.db(), id), QString());
-        QCOMPARE(f.flightCount(), 0);
     }
 
     void loadedFlightWithoutTrackComesFromItsRow()
