@@ -1,6 +1,7 @@
 #include "FlightFixture.h"
 
 #include "app/Openers.h"
+#include "flight/W_VolManu.h"
 #include "main/FlightListWidget.h"
 #include "main/W_Main.h"
 
@@ -187,6 +188,16 @@ private slots:
         f.w->runMenuChoice(QStringLiteral("Fusion"), false);
         QCOMPARE(f.flightCount(), 2);
         QCOMPARE(f.t.dialogs->calls.last().kind, RecordingDialogs::Kind::Three);
+
+        // From the keyboard menu the records merge at once; closing the manual flight window
+        // any way but OK brings the deleted flight back.
+        f.list()->selectAll();
+        f.w->runMenuChoice(QStringLiteral("Fusion"), true);
+        QVERIFY(W_VolManu::ifOpen());
+        QCOMPARE(f.flightCount(), 1);
+        QCOMPARE(W_VolManu::ifOpen()->Tx_Comment()->toPlainText(), QStringLiteral("2 flights merged"));
+        W_VolManu::ifOpen()->close();
+        QCOMPARE(f.flightCount(), 2);
     }
 };
 
