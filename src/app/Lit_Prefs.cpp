@@ -6,6 +6,7 @@
 #include "common/Anchors.h"
 #include "common/Outils_Dialog.h"
 #include "logbook/LogbookSchema.h"
+#include "main/FlightListWidget.h"
 #include "main/W_Main.h"
 #include "sites/W_Sites_Web.h"
 #include "tools/W_Langue.h"

@@ -56,3 +56,11 @@ QString W_SitePickerMin::chooseSite(QWidget *parent)
         return {};
     return chooser.chosen();
 }
+
+std::optional<qint64> W_SitePickerMin::chooseSiteId(QWidget *parent)
+{
+    W_SitePickerMin chooser(parent);
+    if (chooser.exec() != QDialog::Accepted || !chooser.sites->currentItem())
+        return std::nullopt;
+    return chooser.sites->currentItem()->data(Qt::UserRole).toLongLong();
+}

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
+
 class QListWidget;
 
 // A small modal site chooser for the manual flight window, until the sites window exists: the
@@ -15,6 +17,9 @@ public:
     // The chosen site's name, country, latitude, longitude and altitude joined by "%"; empty
     // when the chooser is closed without a choice.
     static QString chooseSite(QWidget *parent);
+    // The chosen site's S_ID, so that no separator inside a name can split it; nullopt when the
+    // chooser is closed without a choice.
+    static std::optional<qint64> chooseSiteId(QWidget *parent);
 
 private:
     explicit W_SitePickerMin(QWidget *parent);

@@ -57,7 +57,7 @@ QString createTakeOffSite(QSqlDatabase &db, double latitude, double longitude, i
 }
 } // namespace
 
-QString Cherche_Site(QSqlDatabase &db, double latitude, double longitude, int altitude)
+std::optional<SiteAnswer> locateTakeOffSite(QSqlDatabase &db, double latitude, double longitude, int altitude)
 {
     // Among several candidates the nearest one by squared degrees from the given position.
     QSqlQuery q(db);
@@ -73,11 +73,23 @@ QString Cherche_Site(QSqlDatabase &db, double latitude, double longitude, int al
     q.addBindValue(longitude);
     q.addBindValue(longitude);
     if (!q.exec())
-        return QString();
+        return std::nullopt;
     if (q.next())
-        return q.value(1).toString() + QLatin1Char('*') + q.value(6).toString();
+        return SiteAnswer{q.value(1).toString(), q.value(6).toString(), false};
     q.finish();
-    return createTakeOffSite(db, latitude, longitude, altitude);
+    const QString created = createTakeOffSite(db, latitude, longitude, altitude);
+    if (created.isEmpty())
+        return std::nullopt;
+    return SiteAnswer{created, QString(), true};
+}
+
+QString Cherche_Site(QSqlDatabase &db, double latitude, double longitude, int altitude)
+{
+    const std::optional<SiteAnswer> site = locateTakeOffSite(db, latitude, longitude, altitude);
+    if (!site)
+        return QString();
+    // A created site is answered by its bare name.
+    return site->created ? site->name : site->name + QLatin1Char('*') + site->country;
 }
 
 QString Cherche_Site(double latitude, double longitude, int altitude)
@@ -127,6 +139,6 @@ SiteAnswer splitSiteAnswer(const QString &answer)
 {
     const qsizetype star = answer.indexOf(QLatin1Char('*'));
     if (star < 0)
-        return {answer, QString()};
-    return {answer.left(star), answer.mid(star + 1).section(QLatin1Char('*'), 0, 0)};
+        return {answer, QString(), false};
+    return {answer.left(star), answer.mid(star + 1).section(QLatin1Char('*'), 0, 0), false};
 }

@@ -11,6 +11,8 @@
 #include "flight/MainListHooks.h"
 #include "jobs/JobRunner.h"
 #include "logbook/YearPopups.h"
+#include "main/FlightListWidget.h"
+#include "maps/MapView.h"
 #include "track/TraceIGC.h"
 
 #include <QApplication>
@@ -101,6 +103,8 @@ void W_Main::PopupYear_Change()
 {
     if (popupYearChangeHook())
         popupYearChangeHook()();
+    else
+        Maj_Carnet(0);
 }
 
 QSize W_Main::contentSize() const

@@ -8,8 +8,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Anchors;
+class FlightListWidget;
+class MapView;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -18,6 +21,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -94,11 +98,53 @@ public:
     void importSiteDirectoryFrom(const QString &gpxFile);
     void rebuildLogbook();
 
-    // Hides the flight panels (there is no logbook to show).
+    // Hides the flight panels (there is no logbook to show), and shows them again.
     void Param_Cache();
+    void Param_Affiche();
+
+    // ---- The flight list and the loaded flight ------------------------------------------
+    // Rebuilds the list for the chosen year, selects `row` (none when it is not a row), refreshes
+    // the totals and the chart, then loads the selected flight once.
+    void Maj_Carnet(int row);
+    void Lst_Vol_Change();
+    void Decode_Vol_Carnet(int row);
+    void Maj_OldUTC(int row);
+    void Maj_Tab_Edit(const QString &country, const QString &comment);
+    void Maj_Map();
+    void Maj_Map_NoIGC();
+    // The year the list shows; empty for every year.
+    QString chosenYear() const;
+
+    // ---- The flight panel -----------------------------------------------------------------
+    void wPanel_Change();
+    void Bt_Edit_OK_Action();
+    void Bt_Edit_Cancel_Action();
+    void pbFicheSite_Action();
+    void Lance_VisuGPS();
+
+    // ---- The list's menus and the operations on flights ------------------------------------
+    // The nine-item menu of a contextual click, and the eight-item menu of the space bar.
+    QMenu *buildContextMenu(bool keyboard);
+    void runMenuChoice(const QString &tag, bool keyboard);
+    void Lst_Vol_CellClick(const QPoint &globalPosition);
+    void Menu_Contextuel();
+    void Del_Vol();
+    void Edite_Site();
+    void Dem_Site_Different();
+    void Dem_Site();
+    void Dem_Site_Une_Trace();
+    void Fusion_IGC();
+    void Fusion_Vols();
+    void Change_Voile();
+    void Corrige_UTC();
+    void Dem_Site_Vols_Manu();
+    // How a menu shows itself; tests answer in its place. Returns the chosen tag, or empty.
+    std::function<QString(QMenu *menu, const QPoint &globalPosition)> popUpMenu;
+    // The site picker of the site allocation: the chosen S_ID, or nullopt.
+    std::function<std::optional<qint64>()> pickSite;
     // Fills the year pop-up from the open logbook; its change handler follows once.
     void refillYears();
-    // The flight list of the chosen year; the flight-list area sets what it does.
+    // The flight list of the chosen year (Maj_Carnet(0)), or the hook when one is set.
     void PopupYear_Change();
     static std::function<void()> &popupYearChangeHook();
 
@@ -130,10 +176,10 @@ public:
     QToolButton *Bv_GMF() const { return c.Bv_GMF; }
     QToolButton *Bv_Cal() const { return c.Bv_Cal; }
     QToolButton *Bv_OA() const { return c.Bv_OA; }
-    QListWidget *Lst_Vol() const { return c.Lst_Vol; }
+    FlightListWidget *Lst_Vol() const { return c.Lst_Vol; }
     QListWidget *Lst_Carnet() const { return c.Lst_Carnet; }
     QTabWidget *wPanel() const { return c.wPanel; }
-    QWidget *MapViewer() const { return c.MapViewer; }
+    MapView *MapViewer() const { return c.MapViewer; }
     QLabel *lb_No_IGC() const { return c.lb_No_IGC; }
     QWidget *Canvas1() const { return c.Canvas1; }
     QToolButton *Bv_Img_Find() const { return c.Bv_Img_Find; }
@@ -171,6 +217,10 @@ public:
     QRadioButton *rdAnnuel() const { return c.rdAnnuel; }
     QWidget *CanChart() const { return c.CanChart; }
 
+signals:
+    // A flight was loaded into the panels (its V_ID).
+    void flightLoaded(const QString &id);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -194,10 +244,10 @@ private:
         QToolButton *Bv_GMF;
         QToolButton *Bv_Cal;
         QToolButton *Bv_OA;
-        QListWidget *Lst_Vol;
+        FlightListWidget *Lst_Vol;
         QListWidget *Lst_Carnet;
         QTabWidget *wPanel;
-        QWidget *MapViewer;
+        MapView *MapViewer;
         QLabel *lb_No_IGC;
         QWidget *Canvas1;
         QToolButton *Bv_Img_Find;
@@ -241,11 +291,20 @@ private:
     void applyPreset(int height, int flightsHeight, int panelTop, int panelHeight, int glidersHeight,
                      int chartTop, int chartHeight, int choiceTop);
     void redrawChart();
+    void bindFlightList();
+    // The selected rows with their flights and listed take-off times, top down.
+    QList<qint64> selectedFlights() const;
+    // Leaves the edit tab empty and closed to input, so that it cannot write into another flight.
+    void closeEditTab();
+    void setPhotoTab(const QString &photo);
+    void showOffline();
     // A button that runs an entry of another area; enabled while the entry is registered.
     void bindToOpener(QAbstractButton *button, const QString &opener);
 
     QWidget *area;
     Anchors *locks;
+    // The flight whose values the edit tab holds.
+    QString editedFlight;
     Controls c{};
     // Buttons and menu items tied to an entry, for updateAvailability.
     QList<QPair<QAbstractButton *, QString>> openerButtons;
@@ -296,7 +355,20 @@ inline const QString MailSupport = QStringLiteral("Mail_Db_Support");
 inline const QString MailSend = QStringLiteral("bt_Mail_Send_Action");
 inline const QString MailCancel = QStringLiteral("bt_Mail_Cancel_Action");
 inline const QString MailSupportPage = QStringLiteral("bt_Support_Action");
-inline const QString EditOK = QStringLiteral("Bt_Edit_OK_Action");
-inline const QString EditCancel = QStringLiteral("Bt_Edit_Cancel_Action");
-inline const QString SiteSheet = QStringLiteral("pbFicheSite_Action");
+// The totals of the chosen year: by month, and by glider (which also refills App::Tb_Voiles).
+inline const QString TotalsMonthly = QStringLiteral("Maj_Carnet_Annuel");
+inline const QString TotalsGliders = QStringLiteral("Maj_Carnet_Voiles");
+// The flight view of App::Thread_Trace: figures filled and map loaded, window shown.
+inline const QString FlightView = QStringLiteral("W_HTMLVisu");
+// The site sheet. Argument: a JSON object {"mode": 2 or 3, "pID_Site", "VolListIndex", and for
+// mode 3 "tx_Lat", "tx_Long", "tx_Alt" (decimal texts, a point as separator) and "Old_Name"
+// (the flight's V_ID)}. Not modal; it rebuilds the list itself once confirmed.
+inline const QString SiteSheet = QStringLiteral("W_Site_Fiche_M");
+// The default pilot window, modal: sets App::Def_Pilote, Def_Voile and Def_Pilote_Valid.
+inline const QString Pilote = QStringLiteral("W_Pilote");
+// The upload of App::UploadIGC, modal, then the viewer page (browser or viewer window).
+inline const QString UploadIGC = QStringLiteral("W_Upload_IGC");
+// The online viewer window. Argument: a JSON object {"Lb_1", "Lb_2", "lb_Doarama"}; it then
+// starts the upload itself.
+inline const QString VisuGPS = QStringLiteral("W_VisuGPS");
 } // namespace MainOpeners

@@ -18,6 +18,7 @@
 #include "sites/W_Sites_Web.h"
 #include "tools/W_Pref.h"
 
+#include <QTabWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -113,9 +114,8 @@ void W_Main::bindActions()
     bindToOpener(c.bt_Mail_Send, MainOpeners::MailSend);
     bindToOpener(c.bt_Mail_Cancel, MainOpeners::MailCancel);
     bindToOpener(c.bt_Support, MainOpeners::MailSupportPage);
-    bindToOpener(c.Bt_Edit_OK, MainOpeners::EditOK);
-    bindToOpener(c.Bt_Edit_Cancel, MainOpeners::EditCancel);
-    bindToOpener(c.pbFicheSite, MainOpeners::SiteSheet);
+    openerButtons.append({c.pbFicheSite, MainOpeners::SiteSheet});
+    bindFlightList();
 
     connect(c.PopupYear, &QComboBox::currentIndexChanged, this, [this] { PopupYear_Change(); });
     connect(c.rdMensuel, &QRadioButton::clicked, this, [] { Openers::open(MainOpeners::ChartMonthly); });
@@ -127,6 +127,9 @@ void W_Main::updateAvailability()
 {
     for (const auto &[button, opener] : std::as_const(openerButtons))
         button->setEnabled(Openers::has(opener));
+    // The flight panel's two action tabs open windows of other areas.
+    c.wPanel->setTabEnabled(1, Openers::has(MainOpeners::FlightView));
+    c.wPanel->setTabEnabled(3, Openers::has(MainOpeners::VisuGPS) && Openers::has(MainOpeners::UploadIGC));
     c.bv_Ordi->setEnabled(trackReadingAvailable());
 
     MenuBar1 &bar = MenuBar1::instance();

@@ -5,6 +5,8 @@
 #include "app/Openers.h"
 #include "common/Anchors.h"
 #include "flight/FlightWindows.h"
+#include "main/FlightListWidget.h"
+#include "maps/MapView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -190,8 +192,7 @@ void W_Main::buildControls()
     c.Bv_OA = p.make<QToolButton>(bar, "Bv_OA", {427, 1, 50, 50}, LT, 28);
     bevel(c.Bv_OA, a.Plane3());
 
-    c.Lst_Vol = p.make<QListWidget>(area, "Lst_Vol", {20, 57, 576, 228}, A::Left | A::Top | A::Right, 1);
-    listBox(c.Lst_Vol, QAbstractItemView::ExtendedSelection);
+    c.Lst_Vol = p.make<FlightListWidget>(area, "Lst_Vol", {20, 57, 576, 228}, A::Left | A::Top | A::Right, 1);
     c.Lst_Carnet = p.make<QListWidget>(area, "Lst_Carnet", {620, 57, 260, 228}, A::Top | A::Right, 7);
     listBox(c.Lst_Carnet, QAbstractItemView::SingleSelection);
 
@@ -210,7 +211,7 @@ void W_Main::buildControls()
 
     // Page 0, the flight's map. The map view takes MapViewer's place; the notice is its sibling,
     // laid over it, because a web view's surface hides child widgets.
-    c.MapViewer = p.make<QWidget>(page[0], "MapViewer", {27, 317, 560, 349}, LTRB, 0);
+    c.MapViewer = p.make<MapView>(page[0], "MapViewer", {27, 317, 560, 349}, LTRB, 0);
     c.lb_No_IGC = p.make<QLabel>(page[0], "lb_No_IGC", {34, 464, 516, 42}, LT, 0);
     styleLabel(c.lb_No_IGC, Qt::AlignHCenter, QStringLiteral("fPas de fichier IGC"));
     setFontSize(c.lb_No_IGC, 20, true, true);

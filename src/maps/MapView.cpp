@@ -167,14 +167,23 @@ void MapView::setAssetFolder(const QString &folder)
     s.assetFolderSet = true;
 }
 
-MapView::MapView(QWidget *parent) : QWidget(parent), web(new QWebEngineView(this))
+MapView::MapView(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(web);
-    installHandler(web->page()->profile());
-    connect(web, &QWebEngineView::loadFinished, this, &MapView::pageLoaded);
-    connect(web, &QWebEngineView::titleChanged, this, &MapView::onTitle);
+}
+
+QWebEngineView *MapView::ensureView()
+{
+    // The web engine starts with the first page: a window that never shows a map never pays for it.
+    if (!web) {
+        web = new QWebEngineView(this);
+        layout()->addWidget(web);
+        installHandler(web->page()->profile());
+        connect(web, &QWebEngineView::loadFinished, this, &MapView::pageLoaded);
+        connect(web, &QWebEngineView::titleChanged, this, &MapView::onTitle);
+    }
+    return web;
 }
 
 MapView::~MapView()
@@ -186,14 +195,14 @@ MapView::~MapView()
     }
 }
 
-QWebEnginePage *MapView::page() const
+QWebEnginePage *MapView::page()
 {
-    return web->page();
+    return ensureView()->page();
 }
 
 QString MapView::title() const
 {
-    return web->title();
+    return web ? web->title() : QString();
 }
 
 bool MapView::showPage(const QString &html, Access access)
@@ -204,6 +213,7 @@ bool MapView::showPage(const QString &html, Access access)
         return false;
     }
     offline = false;
+    ensureView();
     const QString previous = pageKey;
     pageKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
     web->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, access == Access::LocalFiles);
@@ -234,6 +244,7 @@ bool MapView::showPage(const QString &html, Access access)
 void MapView::showNoConnection()
 {
     offline = true;
+    ensureView();
     const QString text = App::instance() ? App::instance()->T(382) : QString();
     web->setHtml(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title></title></head>"
                                 "<body style=\"font-family: sans-serif; color: #555; display: flex; align-items: center; "
@@ -252,6 +263,7 @@ void MapView::callFunction(const QString &name, const QVariantList &arguments,
     for (const QVariant &v : arguments)
         args << argumentScript(v);
     const QString script = name + QLatin1Char('(') + args.join(QLatin1Char(',')) + QStringLiteral(");");
+    ensureView();
     if (result)
         web->page()->runJavaScript(script, result);
     else

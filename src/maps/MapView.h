@@ -40,8 +40,10 @@ public:
     void callFunction(const QString &name, const QVariantList &arguments = {},
                       const std::function<void(const QVariant &)> &result = {});
 
-    QWebEngineView *view() const { return web; }
-    QWebEnginePage *page() const;
+    // The web view, created with the first page (or here).
+    QWebEngineView *view() { return ensureView(); }
+    bool hasView() const { return web != nullptr; }
+    QWebEnginePage *page();
     QString title() const;
 
 signals:
@@ -54,6 +56,7 @@ signals:
     void waypointMoved(int index, double latitude, double longitude, int elevation);
 
 private:
+    QWebEngineView *ensureView();
     void onTitle(const QString &title);
 
     QWebEngineView *web = nullptr;

@@ -1,5 +1,7 @@
 #include "StartupWindows.h"
 
+#include "main/FlightListWidget.h"
+#include "maps/MapView.h"
 #include "app/Outils_Prefs.h"
 #include "logbook/LogbookSchema.h"
 

@@ -1,0 +1,181 @@
+#include "main/FlightListWidget.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace {
+constexpr int TagRole = Qt::UserRole;
+constexpr int RowTagRole = Qt::UserRole + 1;
+const QColor PhotoGrey(139, 139, 131);
+
+class FlightItem : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        FlightListRow a, b;
+        a.dateTag = data(0, TagRole).toString();
+        b.dateTag = other.data(0, TagRole).toString();
+        a.durationTag = data(2, TagRole).toInt();
+        b.durationTag = other.data(2, TagRole).toInt();
+        if (const std::optional<int> c = compareFlightRows(column, a, b))
+            return *c < 0;
+        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+    }
+};
+} // namespace
+
+FlightListWidget::FlightListWidget(QWidget *parent) : QTreeWidget(parent)
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setColumnCount(1);
+    setHeaderHidden(true);
+    header()->setSectionResizeMode(QHeaderView::Fixed);
+    header()->setSectionsMovable(false);
+    header()->setSectionsClickable(true);
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (!headingSorts(column))
+            return;
+        lastOrder = (column == lastColumn && lastOrder == Qt::AscendingOrder) ? Qt::DescendingOrder
+                                                                              : Qt::AscendingOrder;
+        lastColumn = column;
+        sortItems(column, lastOrder);
+    });
+}
+
+void FlightListWidget::removeAllRows()
+{
+    clear();
+}
+
+void FlightListWidget::setRows(const QList<FlightListRow> &rows)
+{
+    clear();
+    lastColumn = -1;
+    setColumnCount(7);
+    setHeaderHidden(false);
+    setHeaderLabels(flightListHeadings());
+    for (int i = 0; i < FlightListWidths.size(); ++i)
+        setColumnWidth(i, FlightListWidths[i]);
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (const FlightListRow &r : rows) {
+        auto *item = new FlightItem(r.texts);
+        item->setData(0, RowTagRole, QString::number(r.id));
+        item->setData(0, TagRole, r.dateTag);
+        item->setData(2, TagRole, r.durationTag);
+        item->setData(5, TagRole, r.photoTag);
+        item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(5, Qt::AlignCenter);
+        for (int c = 0; c < 7; ++c) {
+            if (!r.tooltip.isEmpty())
+                item->setToolTip(c, r.tooltip);
+            if (!r.photoTag.isEmpty())
+                item->setForeground(c, PhotoGrey);
+        }
+        items.append(item);
+    }
+    addTopLevelItems(items);
+}
+
+QString FlightListWidget::rowTag(int row) const
+{
+    const QTreeWidgetItem *item = topLevelItem(row);
+    return item ? item->data(0, RowTagRole).toString() : QString();
+}
+
+QString FlightListWidget::cellText(int row, int column) const
+{
+    const QTreeWidgetItem *item = topLevelItem(row);
+    return item ? item->text(column) : QString();
+}
+
+void FlightListWidget::setCellText(int row, int column, const QString &text)
+{
+    if (QTreeWidgetItem *item = topLevelItem(row))
+        item->setText(column, text);
+}
+
+QVariant FlightListWidget::cellTag(int row, int column) const
+{
+    const QTreeWidgetItem *item = topLevelItem(row);
+    return item ? item->data(column, TagRole) : QVariant();
+}
+
+void FlightListWidget::setCellTag(int row, int column, const QVariant &tag)
+{
+    if (QTreeWidgetItem *item = topLevelItem(row))
+        item->setData(column, TagRole, tag);
+}
+
+bool FlightListWidget::isRowSelected(int row) const
+{
+    const QTreeWidgetItem *item = topLevelItem(row);
+    return item && item->isSelected();
+}
+
+int FlightListWidget::selectedRow() const
+{
+    const QList<int> rows = selectedRows();
+    return rows.isEmpty() ? -1 : rows.first();
+}
+
+QList<int> FlightListWidget::selectedRows() const
+{
+    QList<int> rows;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        if (topLevelItem(i)->isSelected())
+            rows.append(i);
+    }
+    return rows;
+}
+
+void FlightListWidget::selectOnly(int row)
+{
+    clearSelection();
+    if (QTreeWidgetItem *item = topLevelItem(row)) {
+        setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+}
+
+void FlightListWidget::scrollToRow(int row)
+{
+    if (QTreeWidgetItem *item = topLevelItem(row))
+        scrollToItem(item, QAbstractItemView::PositionAtTop);
+}
+
+int FlightListWidget::firstVisibleRow() const
+{
+    const QTreeWidgetItem *item = itemAt(QPoint(1, 1));
+    return item ? indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(item)) : -1;
+}
+
+void FlightListWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        emit contextMenuWanted(event->globalPosition().toPoint());
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void FlightListWidget::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space) {
+        event->accept();
+        emit keyboardMenuWanted();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}

@@ -1,0 +1,205 @@
+#include "FlightFixture.h"
+
+#include "app/Openers.h"
+#include "flight/W_VolManu.h"
+#include "main/FlightListWidget.h"
+#include "main/W_Main.h"
+
+#include <QtTest>
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+
+// The main window's flight list on a fixture logbook, without the start-up around it.
+struct ListWindow : FlightFixture
+{
+    ListWindow()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        for (const QString &name : {MainOpeners::TotalsMonthly, MainOpeners::TotalsGliders, MainOpeners::ChartMonthly,
+                                    MainOpeners::ChartYearly})
+            Openers::add(name, [this, name] { events << name; });
+        w = W_Main::instance();
+        QObject::connect(w, &W_Main::flightLoaded, w, [this](const QString &id) { events << "load " + id; });
+        w->show();
+    }
+    ~ListWindow()
+    {
+        delete W_Main::ifOpen();
+        for (const QString &name : {MainOpeners::TotalsMonthly, MainOpeners::TotalsGliders, MainOpeners::ChartMonthly,
+                                    MainOpeners::ChartYearly})
+            Openers::remove(name);
+    }
+    FlightListWidget *list() const { return w->Lst_Vol(); }
+    QStringList column(int c) const
+    {
+        QStringList out;
+        for (int r = 0; r < list()->rowCount(); ++r)
+            out << list()->cellText(r, c);
+        return out;
+    }
+    W_Main *w = nullptr;
+    QStringList events;
+};
+
+class TestFlightListWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rebuildListsTheYearAndLoadsOneFlightLast()
+    {
+        ListWindow f;
+        f.addRow(QStringLiteral("2015-01-01 00:00:30"), {}, 600, QStringLiteral("0h10mn"));
+        const qint64 newest = f.addRow(QStringLiteral("2015-12-31 23:59:30"), {}, 60, QStringLiteral("0h1mn"));
+        f.addRow(QStringLiteral("2014-06-01 12:00:00"));
+        f.w->refillYears();
+        QCOMPARE(f.w->PopupYear()->currentText(), QStringLiteral("2015"));
+        QCOMPARE(f.list()->rowCount(), 2);
+        QCOMPARE(f.events, QStringList({MainOpeners::TotalsMonthly, MainOpeners::TotalsGliders, MainOpeners::ChartMonthly,
+                                        "load " + QString::number(newest)}));
+        QCOMPARE(f.list()->selectedRows(), QList<int>({0}));
+        QCOMPARE(f.list()->headerItem()->text(6), QStringLiteral("Glider Type"));
+
+        f.events.clear();
+        f.w->PopupYear()->setCurrentIndex(f.w->PopupYear()->count() - 1); // "All"
+        QCOMPARE(f.list()->rowCount(), 3);
+        QCOMPARE(f.events.filter(QStringLiteral("load")).size(), 1);
+
+        // A year without flights hides the panels and loads nothing.
+        f.exec(QStringLiteral("DELETE FROM Vol"));
+        f.events.clear();
+        f.w->Maj_Carnet(0);
+        QCOMPARE(f.list()->rowCount(), 0);
+        QVERIFY(!f.w->wPanel()->isVisible());
+        QVERIFY(f.events.isEmpty());
+    }
+
+    void selectionScrollingAndSorting()
+    {
+        ListWindow f;
+        for (int day = 1; day <= 30; ++day)
+            f.addRow(QStringLiteral("2015-06-%1 12:00:00").arg(day, 2, 10, QLatin1Char('0')), {}, (day % 7) * 600,
+                     QStringLiteral("%1mn").arg(day % 7 * 10), {}, day == 3 ? QStringLiteral("photo") : QString());
+        f.w->refillYears();
+        f.events.clear();
+        f.w->Maj_Carnet(12);
+        QCOMPARE(f.list()->selectedRows(), QList<int>({12}));
+        QCOMPARE(f.list()->firstVisibleRow(), 12);
+        QCOMPARE(f.events.filter(QStringLiteral("load")).size(), 1);
+        f.events.clear();
+        f.w->Maj_Carnet(-1);
+        QVERIFY(f.list()->selectedRows().isEmpty());
+        QCOMPARE(f.events, QStringList({MainOpeners::TotalsMonthly, MainOpeners::TotalsGliders, MainOpeners::ChartMonthly}));
+
+        const int photoRow = f.column(0).indexOf(QLocale().toString(QDate(2015, 6, 3), QLocale::ShortFormat));
+        QCOMPARE(f.list()->topLevelItem(photoRow)->foreground(3).color(), QColor(139, 139, 131));
+        QVERIFY(f.list()->topLevelItem(0)->foreground(3).style() == Qt::NoBrush);
+
+        const QStringList before = f.column(0);
+        emit f.list()->header()->sectionClicked(1); // the time does not sort
+        QCOMPARE(f.column(0), before);
+        emit f.list()->header()->sectionClicked(2);
+        QList<int> seconds;
+        for (int r = 0; r < f.list()->rowCount(); ++r)
+            seconds << f.list()->cellTag(r, 2).toInt();
+        QVERIFY(std::is_sorted(seconds.begin(), seconds.end()));
+        emit f.list()->header()->sectionClicked(0);
+        QStringList dates;
+        for (int r = 0; r < f.list()->rowCount(); ++r)
+            dates << f.list()->cellTag(r, 0).toString();
+        QVERIFY(std::is_sorted(dates.begin(), dates.end()));
+    }
+
+    void contextualClickKeepsTheSelectionAndDeletesTheCurrentFlight()
+    {
+        ListWindow f;
+        const qint64 older = f.addRow(QStringLiteral("2015-06-01 12:00:00"));
+        const qint64 newer = f.addRow(QStringLiteral("2015-06-02 12:00:00"), {}, 3725, QStringLiteral("1h2mn"));
+        f.w->refillYears();
+        QStringList offered;
+        f.w->popUpMenu = [&](QMenu *menu, const QPoint &) {
+            for (QAction *a : menu->actions())
+                offered << a->data().toString();
+            return QStringLiteral("Del");
+        };
+        const QRect second = f.list()->visualItemRect(f.list()->topLevelItem(1));
+        QTest::mouseClick(f.list()->viewport(), Qt::RightButton, {}, second.center());
+        QCOMPARE(offered, QStringList({"Del", "EditSite", "DemSite", "LocSite", "Fusion", "Voile", "UTC", "AttSite",
+                                       "DiffSite"}));
+        // The question names the current row, row 0, and "No" keeps it.
+        QCOMPARE(f.t.dialogs->messages(),
+                 QStringList({"Deleting flight " + QLocale().toString(QDate(2015, 6, 2), QLocale::ShortFormat)
+                              + " Duration : 1h2mn ?"}));
+        QCOMPARE(f.flightCount(), 2);
+
+        f.t.dialogs->yesNoAnswers = {true};
+        offered.clear();
+        f.list()->setFocus();
+        QTest::keyClick(f.list(), Qt::Key_Space);
+        QCOMPARE(offered, QStringList({"Edit", "Del", "EditSite", "DemSite", "LocSite", "Fusion", "Voile", "UTC"}));
+        QVERIFY(!f.value("V_ID", newer).isValid());
+        QCOMPARE(f.list()->rowCount(), 1);
+        QCOMPARE(f.list()->rowTag(0), QString::number(older));
+        QCOMPARE(f.list()->selectedRows(), QList<int>({0}));
+    }
+
+    void editTabWritesOnlyTheFlightItWasFilledFor()
+    {
+        ListWindow f;
+        const qint64 broken = f.addRow(QStringLiteral("2015-06-01 12:00:00"), QStringLiteral("AXX\r\nB12\r\n"));
+        const qint64 good = f.addRow(QStringLiteral("2015-06-02 12:00:00"), {}, 3600, QStringLiteral("1h0mn"),
+                                     QStringLiteral("calm"), {}, QStringLiteral("alpha"));
+        f.w->refillYears();
+        QCOMPARE(f.w->Tx_Edit_Engin()->text(), QStringLiteral("ALPHA"));
+        f.w->Tx_Edit_Engin()->setText(QStringLiteral("  mentor "));
+        f.w->Tx_Edit_Comment()->setPlainText(QStringLiteral("l'air  \n"));
+        f.w->Bt_Edit_OK()->click();
+        QCOMPARE(f.value("V_Engin", good).toString(), QStringLiteral("MENTOR"));
+        QCOMPARE(f.value("V_Commentaire", good).toString(), QStringLiteral("l'air  \n"));
+
+        // A track that cannot be decoded: clipboard, message, and an edit tab that writes nothing.
+        f.list()->selectOnly(1);
+        QCOMPARE(f.w->Id_Vol, QString::number(broken));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("AXX\r\nB12\r\n"));
+        QVERIFY(f.t.dialogs->messages().last() == f.app().T(165));
+        QVERIFY(!f.w->Bt_Edit_OK()->isEnabled());
+        f.w->Bt_Edit_OK_Action();
+        QCOMPARE(f.value("V_Engin", broken).toString(), QStringLiteral("ALPHA"));
+        QCOMPARE(f.value("V_Site", broken).toString(), QStringLiteral("Planfait"));
+    }
+
+    void mergeQuestionCancelChangesNothing()
+    {
+        ListWindow f;
+        f.addRow(QStringLiteral("2015-06-01 12:00:00"));
+        f.addRow(QStringLiteral("2015-06-02 12:00:00"));
+        f.w->refillYears();
+        f.list()->selectAll();
+        f.t.dialogs->threeAnswers = {0};
+        f.w->runMenuChoice(QStringLiteral("Fusion"), false);
+        QCOMPARE(f.flightCount(), 2);
+        QCOMPARE(f.t.dialogs->calls.last().kind, RecordingDialogs::Kind::Three);
+
+        // From the keyboard menu the records merge at once; closing the manual flight window
+        // any way but OK brings the deleted flight back.
+        f.list()->selectAll();
+        f.w->runMenuChoice(QStringLiteral("Fusion"), true);
+        QVERIFY(W_VolManu::ifOpen());
+        QCOMPARE(f.flightCount(), 1);
+        QCOMPARE(W_VolManu::ifOpen()->Tx_Comment()->toPlainText(), QStringLiteral("2 flights merged"));
+        W_VolManu::ifOpen()->close();
+        QCOMPARE(f.flightCount(), 2);
+    }
+};
+
+QTEST_MAIN(TestFlightListWindow)
+#include "test_flight_list_window.moc"
