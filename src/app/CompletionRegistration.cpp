@@ -8,6 +8,7 @@
 #include "tools/PrefsSteps.h"
 #include "tools/W_About.h"
 #include "tools/W_Notif.h"
+#include "tools/W_Pilote.h"
 #include "tools/W_SQL.h"
 
 void registerCompletionSteps()
@@ -16,7 +17,7 @@ void registerCompletionSteps()
     registerRebuildStep();
     registerPrefsSteps();
 
-    Openers::add(QStringLiteral("W_HTMLVisu"), std::function<void()>(openFlightView));
+    Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));
     Openers::add(MainOpeners::SQL, std::function<void()>([] {
         W_SQL *w = W_SQL::instance();
@@ -24,6 +25,7 @@ void registerCompletionSteps()
         w->raise();
     }));
     Openers::add(MainOpeners::Notif, std::function<void()>([] { W_Notif::instance()->Event_Open(); }));
+    Openers::add(MainOpeners::Pilote, std::function<void()>([] { W_Pilote::instance()->exec(); }));
     // The track readers are registered by the track preview (registerTrackPreview), whose
     // "Trace_Ordi" step shows what they read; until then a recent track entry is refused with a
     // message rather than leaving a wait window with nothing to run.
