@@ -5,95 +5,68 @@
 #include <utility>
 
 namespace points {
-namespace {
-struct Block
-{
-    int lo = 0, hi = 0;
-    int centre = 0;
-    double radius = 0;
-};
-} // namespace
-
 std::vector<FreeRoute> bestFreeRoutes(const std::vector<Fix> &f)
 {
     const int n = static_cast<int>(f.size());
     std::vector<FreeRoute> routes(3);
     if (n == 0)
         return routes;
-
-    const int size = std::max(16, static_cast<int>(std::sqrt(static_cast<double>(n))));
-    std::vector<Block> blocks;
-    for (int lo = 0; lo < n; lo += size) {
-        Block b{lo, std::min(n - 1, lo + size - 1), 0, 0};
-        b.centre = b.lo + (b.hi - b.lo) / 2;
-        for (int i = b.lo; i <= b.hi; ++i)
-            b.radius = std::max(b.radius, distanceKm(f[b.centre], f[i]));
-        blocks.push_back(b);
-    }
-    const int nb = static_cast<int>(blocks.size());
+    const RangeTree tree(f);
+    const auto &nodes = tree.nodes;
 
     // legs[k][j]: the longest route of k legs ending at fix j; from[k][j]: the fix it came from.
     constexpr int MaxLegs = 4;
     std::vector<std::vector<double>> legs(MaxLegs + 1, std::vector<double>(static_cast<size_t>(n), 0.0));
     std::vector<std::vector<int>> from(MaxLegs + 1, std::vector<int>(static_cast<size_t>(n), 0));
-    std::vector<double> blockBest(static_cast<size_t>(nb));
-    std::vector<std::pair<double, int>> open;
-    open.reserve(static_cast<size_t>(nb));
+    std::vector<double> rangeBest(nodes.size());
+    std::vector<int> stack;
 
     for (int k = 1; k <= MaxLegs; ++k) {
         const std::vector<double> &prev = legs[static_cast<size_t>(k - 1)];
         std::vector<double> &cur = legs[static_cast<size_t>(k)];
         std::vector<int> &back = from[static_cast<size_t>(k)];
-        for (int c = 0; c < nb; ++c)
-            blockBest[static_cast<size_t>(c)] = *std::max_element(prev.begin() + blocks[static_cast<size_t>(c)].lo,
-                                                                  prev.begin() + blocks[static_cast<size_t>(c)].hi + 1);
+        // Children come after their parent in the tree.
+        for (size_t id = nodes.size(); id-- > 0;) {
+            const RangeTree::Node &node = nodes[id];
+            rangeBest[id] = node.left < 0 ? prev[static_cast<size_t>(node.lo)]
+                                          : std::max(rangeBest[static_cast<size_t>(node.left)], rangeBest[static_cast<size_t>(node.right)]);
+        }
         int lastFrom = 0;
         for (int j = 0; j < n; ++j) {
-            const int own = j / size;
+            const Fix &end = f[static_cast<size_t>(j)];
             double best = prev[static_cast<size_t>(j)];
             int arg = j;
             // The previous fix's choice is usually nearly as good here: a strong first bound.
-            if (lastFrom <= j) {
-                const double v = prev[static_cast<size_t>(lastFrom)] + distanceKm(f[static_cast<size_t>(lastFrom)], f[static_cast<size_t>(j)]);
-                if (v > best) {
-                    best = v;
-                    arg = lastFrom;
-                }
+            const double guess = prev[static_cast<size_t>(lastFrom)] + distanceKm(f[static_cast<size_t>(lastFrom)], end);
+            if (guess > best) {
+                best = guess;
+                arg = lastFrom;
             }
-            for (int i = blocks[static_cast<size_t>(own)].lo; i < j; ++i) {
-                const double v = prev[static_cast<size_t>(i)] + distanceKm(f[static_cast<size_t>(i)], f[static_cast<size_t>(j)]);
-                if (v > best) {
-                    best = v;
-                    arg = i;
-                }
-            }
-            open.clear();
-            for (int c = 0; c < own; ++c) {
-                const Block &b = blocks[static_cast<size_t>(c)];
-                const double bound = blockBest[static_cast<size_t>(c)] + distanceKm(f[static_cast<size_t>(b.centre)], f[static_cast<size_t>(j)])
-                    + b.radius + BoundSlackKm;
-                if (bound > best)
-                    open.emplace_back(bound, c);
-            }
-            std::sort(open.begin(), open.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-            for (const auto &[bound, c] : open) {
-                if (bound <= best)
-                    break;
-                const Block &b = blocks[static_cast<size_t>(c)];
-                for (int i = b.lo; i <= b.hi; ++i) {
-                    const double v = prev[static_cast<size_t>(i)] + distanceKm(f[static_cast<size_t>(i)], f[static_cast<size_t>(j)]);
+            stack.assign(1, 0);
+            while (!stack.empty()) {
+                const RangeTree::Node &node = nodes[static_cast<size_t>(stack.back())];
+                const double bound = rangeBest[static_cast<size_t>(stack.back())]
+                    + distanceKm(f[static_cast<size_t>(node.centre)], end) + node.radius + BoundSlackKm;
+                stack.pop_back();
+                if (node.lo > j || bound <= best)
+                    continue;
+                if (node.left < 0) {
+                    const double v = prev[static_cast<size_t>(node.lo)] + distanceKm(f[static_cast<size_t>(node.lo)], end);
                     if (v > best) {
                         best = v;
-                        arg = i;
+                        arg = node.lo;
                     }
+                    continue;
                 }
+                // The later half is nearer in time and often the better one: look at it first.
+                stack.push_back(node.left);
+                stack.push_back(node.right);
             }
             cur[static_cast<size_t>(j)] = best;
             back[static_cast<size_t>(j)] = arg;
             lastFrom = arg;
         }
     }
-
     for (int t = 1; t <= 3; ++t) {
         const int k = t + 1;
         const std::vector<double> &cur = legs[static_cast<size_t>(k)];

@@ -13,6 +13,9 @@ class TriangleSearch
 public:
     TriangleSearch(const std::vector<Fix> &fixes, RuleSet rules) : f(fixes), tree(fixes), rules(rules) {}
 
+    // A triangle to start from: its points prune the search from the outset.
+    const TriangleRoute *seed = nullptr;
+
     TriangleRoute run()
     {
         TriangleRoute best;
@@ -25,7 +28,9 @@ public:
             bool operator<(const Open &o) const { return bound < o.bound; }
         };
         std::priority_queue<Open> open;
-        open.push({bound(0, 0, 0), 0, 0, 0});
+        if (seed)
+            evaluate(seed->a, seed->b, seed->c, best);
+        open.push({bound(0, 0, 0, best.score.points), 0, 0, 0});
         while (!open.empty()) {
             const Open top = open.top();
             open.pop();
@@ -39,11 +44,16 @@ public:
                 evaluate(A.lo, B.lo, C.lo, best);
                 continue;
             }
-            // Split the widest range in two.
+            // Split the range that loosens the bound most: the one with the largest radius;
+            // among ranges of one place, the widest.
+            const auto looseness = [](const RangeTree::Node &n, int width) {
+                return width == 0 ? -1.0 : n.radius + 1e-12 * width;
+            };
+            const double wa = looseness(A, la), wb = looseness(B, lb), wc = looseness(C, lc);
             int which = 0;
-            if (lb > la && lb >= lc)
+            if (wb > wa && wb >= wc)
                 which = 1;
-            else if (lc > la && lc > lb)
+            else if (wc > wa && wc > wb)
                 which = 2;
             const RangeTree::Node &wide = which == 0 ? A : which == 1 ? B : C;
             for (const int child : {wide.left, wide.right}) {
@@ -52,7 +62,7 @@ public:
                 const int c = which == 2 ? child : top.c;
                 if (!ordered(a, b, c))
                     continue;
-                const double ub = bound(a, b, c);
+                const double ub = bound(a, b, c, best.score.points);
                 if (ub > best.score.points)
                     open.push({ub, a, b, c});
             }
@@ -78,19 +88,45 @@ private:
         return std::max(C.lo, b + 1) <= C.hi;
     }
 
-    double bound(int ia, int ib, int ic)
+    // An upper bound of the points of any triangle with corners in the three ranges. The gap
+    // is only looked up when the corners alone could beat the best so far.
+    double bound(int ia, int ib, int ic, double best)
     {
         const RangeTree::Node &A = node(ia), &B = node(ib), &C = node(ic);
-        const double ab = tree.maxDistance(f, A, B);
-        const double bc = tree.maxDistance(f, B, C);
-        const double ca = tree.maxDistance(f, C, A);
-        const double p = ab + bc + ca;
-        const double gap = A.hi < C.lo ? closestEnds(A.hi, C.lo).first : 0.0;
-        const double shortest = std::min(ab, std::min(bc, ca));
-        const double faiP = std::min(p, shortest / FaiSideShare);
-        const TriangleScore flat = scoreTriangle(rules, p, gap, false);
-        const TriangleScore fai = scoreTriangle(rules, faiP, gap, true);
-        return std::max(flat.valid ? flat.points : 0.0, fai.valid ? fai.points : 0.0);
+        double lo[3], hi[3];
+        sideRange(A, B, lo[0], hi[0]);
+        sideRange(B, C, lo[1], hi[1]);
+        sideRange(C, A, lo[2], hi[2]);
+        const double p = hi[0] + hi[1] + hi[2];
+        const double faiP = faiPerimeterBound(lo, hi);
+        const auto points = [&](double gap) {
+            const TriangleScore flat = scoreTriangle(rules, p, gap, false);
+            const TriangleScore fai = scoreTriangle(rules, faiP, gap, true);
+            return std::max(flat.valid ? flat.points : 0.0, fai.valid ? fai.points : 0.0);
+        };
+        const double closed = points(0.0);
+        if (closed <= best || A.hi >= C.lo)
+            return closed;
+        return points(closestEnds(A.hi, C.lo).first);
+    }
+
+    void sideRange(const RangeTree::Node &a, const RangeTree::Node &b, double &lo, double &hi) const
+    {
+        const double centres = distanceKm(f[static_cast<size_t>(a.centre)], f[static_cast<size_t>(b.centre)]);
+        hi = centres + a.radius + b.radius + BoundSlackKm;
+        lo = std::max(0.0, centres - a.radius - b.radius - BoundSlackKm);
+    }
+
+    // The largest perimeter of an FAI triangle whose sides lie in the given ranges, 0 when none
+    // can be FAI: sides s with lo <= s <= hi and every s >= k * perimeter. The perimeter is at
+    // most the sum of hi and the smallest hi / k; that perimeter is reachable when the sides
+    // forced up to k * perimeter still fit in it.
+    static double faiPerimeterBound(const double lo[3], const double hi[3])
+    {
+        const double k = FaiSideShare;
+        const double p = std::min(hi[0] + hi[1] + hi[2], std::min(hi[0], std::min(hi[1], hi[2])) / k);
+        const double needed = std::max(lo[0], k * p) + std::max(lo[1], k * p) + std::max(lo[2], k * p);
+        return needed <= p + BoundSlackKm ? p : 0.0;
     }
 
     void evaluate(int a, int b, int c, TriangleRoute &best)
@@ -170,7 +206,27 @@ private:
 
 TriangleRoute bestTriangle(const std::vector<Fix> &fixes, RuleSet rules)
 {
-    return TriangleSearch(fixes, rules).run();
+    // The best triangle of a sample of the track is a good triangle of the whole track, found
+    // quickly; starting from it, the full search discards most ranges without looking at gaps.
+    constexpr size_t SampleSize = 500;
+    TriangleRoute start;
+    if (fixes.size() > 2 * SampleSize) {
+        const size_t step = (fixes.size() + SampleSize - 1) / SampleSize;
+        std::vector<Fix> sample;
+        sample.reserve(fixes.size() / step + 1);
+        for (size_t i = 0; i < fixes.size(); i += step)
+            sample.push_back(fixes[i]);
+        start = bestTriangle(sample, rules);
+        if (start.found) {
+            start.a *= static_cast<int>(step);
+            start.b *= static_cast<int>(step);
+            start.c *= static_cast<int>(step);
+        }
+    }
+    TriangleSearch search(fixes, rules);
+    if (start.found)
+        search.seed = &start;
+    return search.run();
 }
 
 } // namespace points
