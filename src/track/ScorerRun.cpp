@@ -162,6 +162,8 @@ void TraceIGC::Score_Calc(const ScorerPlaces &places, std::atomic<bool> &endFlag
         if (!Score_Check(places)) {
             ScoreJSON = QStringLiteral("Error : unable to run points");
         } else {
+            if (places.work.isEmpty())
+                throw MissingObject("no work folder");
             const QString input = Score_CreaIGC(places.work);
             if (input.isEmpty() || !QFileInfo::exists(input)) {
                 ScoreJSON = QStringLiteral("Error : temp igc creation");

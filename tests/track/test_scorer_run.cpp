@@ -163,7 +163,7 @@ private slots:
             QVERIFY(t->Path_Points.isEmpty());
     }
 
-    void unwritableWorkFolderIsReported()
+    void missingOrUnwritableWorkFolderIsReported()
     {
         installScorer(script(QStringLiteral("exit 0")));
         auto t = flight(10, 9);
@@ -171,6 +171,9 @@ private slots:
         p.work = work.filePath(QStringLiteral("no/such/folder"));
         QCOMPARE(runScore(*t, p), QStringLiteral("Error : temp igc creation"));
         QVERIFY(recordedArguments().isEmpty());
+
+        p.work.clear();
+        QCOMPARE(runScore(*t, p), QStringLiteral("Error : try exception\n") + library.filePath(QStringLiteral("points")) + QLatin1Char('\n'));
     }
 
     // The input file: B records of the chosen points with their local times, CR LF after each.

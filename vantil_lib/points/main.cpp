@@ -7,7 +7,8 @@
 // as JSON: "drawScore" (league as given, shape, distance in km, points), "drawPoints" (start,
 // turnpoints, end, each [lat, lon, index of its B record from 0]), "drawLines" (one leg each,
 // a triangle's closing leg last) and "drawTexts" (one label per leg). With no argument it only
-// ends with status 0.
+// ends with status 0. Other statuses: 2 wrong arguments, 3 unreadable input, 4 answer not
+// written.
 
 #include "FreeDistance.h"
 #include "IgcFixes.h"
