@@ -4,6 +4,7 @@
 #include "support/TestData.h"
 #include "track/ScorerRun.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -327,6 +328,23 @@ private slots:
         const double best = bruteForce(track, league == QLatin1String("XC"));
         QVERIFY2(std::abs(scorePoints(answer) - best) < 0.03,
                  qPrintable(QStringLiteral("%1 against %2").arg(scorePoints(answer)).arg(best)));
+    }
+
+    // Hours of circling in one thermal hold countless near-equal triangles: the scorer must
+    // still answer, in bounded time and memory.
+    void circlingInOnePlace()
+    {
+        const LatLon centre{45.0, 6.0};
+        QList<LatLon> track;
+        for (int i = 0; i < 3000; ++i)
+            track << destination(centre, 0.12 + (i * 7 % 11) * 0.001, i * 360.0 / 25 + (i % 3));
+        QElapsedTimer clock;
+        clock.start();
+        const QJsonObject answer = scoreTrack(track, QStringLiteral("FR"));
+        QVERIFY(clock.elapsed() < 30000);
+        // Four legs across the circle beat any triangle inside it.
+        QCOMPARE(scoreShape(answer), QStringLiteral("Free flight 3 wpt"));
+        QVERIFY(scorePoints(answer) > 0.9 && scorePoints(answer) < 1.1);
     }
 
     void commandLine()

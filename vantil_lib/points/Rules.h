@@ -13,6 +13,9 @@ inline RuleSet rulesFor(const std::string &league)
     return league == "XC" ? RuleSet::XContest : RuleSet::FFVL;
 }
 
+// Under the FFVL rules a triangle whose start and end lie this close scores its whole perimeter.
+constexpr double FfvlFreeGapKm = 3.0;
+
 // A closed route's score under the rules: the distance it counts and its points.
 struct TriangleScore
 {
@@ -32,11 +35,11 @@ inline TriangleScore scoreTriangle(RuleSet rules, double p, double gap, bool fai
     if (rules == RuleSet::FFVL) {
         // Closed within 3 km or 5 % of the perimeter, whichever is larger; a gap over 3 km is
         // taken off the distance.
-        const double allowed = p * 0.05 > 3.0 ? p * 0.05 : 3.0;
+        const double allowed = p * 0.05 > FfvlFreeGapKm ? p * 0.05 : FfvlFreeGapKm;
         if (gap > allowed)
             return s;
         s.valid = true;
-        s.distance = gap > 3.0 ? p - gap : p;
+        s.distance = gap > FfvlFreeGapKm ? p - gap : p;
         s.points = s.distance * (fai ? 1.4 : 1.2);
         return s;
     }

@@ -8,6 +8,9 @@
 namespace points {
 namespace {
 
+constexpr long MaxSteps = 2'000'000;
+constexpr size_t MaxOpen = 3'000'000;
+
 class TriangleSearch
 {
 public:
@@ -31,11 +34,19 @@ public:
         if (seed)
             evaluate(seed->a, seed->b, seed->c, best);
         open.push({bound(0, 0, 0, best.score.points), 0, 0, 0});
+        long steps = 0;
         while (!open.empty()) {
             const Open top = open.top();
             open.pop();
             if (top.bound <= best.score.points)
                 break;
+            // A track that circles in one place for hours holds countless triangles within
+            // centimetres of each other; past this much work, the best found so far stands.
+            if (++steps > MaxSteps || open.size() > MaxOpen) {
+                best.proven = false;
+                best.slack = top.bound - best.score.points;
+                break;
+            }
             const RangeTree::Node &A = tree.nodes[static_cast<size_t>(top.a)];
             const RangeTree::Node &B = tree.nodes[static_cast<size_t>(top.b)];
             const RangeTree::Node &C = tree.nodes[static_cast<size_t>(top.c)];
@@ -62,7 +73,7 @@ public:
                 const int c = which == 2 ? child : top.c;
                 if (!ordered(a, b, c))
                     continue;
-                const double ub = bound(a, b, c, best.score.points);
+                const double ub = bound(a, b, c, best.score.points, A.hi, C.lo);
                 if (ub > best.score.points)
                     open.push({ub, a, b, c});
             }
@@ -90,7 +101,7 @@ private:
 
     // An upper bound of the points of any triangle with corners in the three ranges. The gap
     // is only looked up when the corners alone could beat the best so far.
-    double bound(int ia, int ib, int ic, double best)
+    double bound(int ia, int ib, int ic, double best, int wideX = -1, int wideY = -1)
     {
         const RangeTree::Node &A = node(ia), &B = node(ib), &C = node(ic);
         double lo[3], hi[3];
@@ -107,7 +118,7 @@ private:
         const double closed = points(0.0);
         if (closed <= best || A.hi >= C.lo)
             return closed;
-        return points(closestEnds(A.hi, C.lo).first);
+        return points(closestEnds(A.hi, C.lo, wideX, wideY).first);
     }
 
     void sideRange(const RangeTree::Node &a, const RangeTree::Node &b, double &lo, double &hi) const
@@ -152,24 +163,41 @@ private:
     }
 
     // The closest pair of fixes i <= x, j >= y (x < y), and its distance: a branch and bound
-    // over pairs of ranges, remembered per (x, y).
-    std::pair<double, std::pair<int, int>> closestEnds(int x, int y)
+    // over pairs of ranges, remembered per (x, y). The pairs for (x, y) are a subset of those
+    // of any (x0 >= x, y0 <= y): when that wider search's closest pair is in the subset, it is
+    // the answer, and in any case no pair of the subset comes closer.
+    using Gap = std::pair<double, std::pair<int, int>>;
+    Gap closestEnds(int x, int y, int wideX = -1, int wideY = -1)
     {
-        const std::uint64_t key = (static_cast<std::uint64_t>(x) << 32) | static_cast<std::uint32_t>(y);
-        if (const auto it = gaps.find(key); it != gaps.end())
+        const auto key = [](int i, int j) { return (static_cast<std::uint64_t>(i) << 32) | static_cast<std::uint32_t>(j); };
+        if (const auto it = gaps.find(key(x, y)); it != gaps.end())
             return it->second;
+        double floor = 0;
+        if (wideX >= x && wideY >= 0 && wideY <= y) {
+            if (const auto it = gaps.find(key(wideX, wideY)); it != gaps.end()) {
+                const Gap &wide = it->second;
+                if (wide.second.first <= x && wide.second.second >= y) {
+                    gaps.emplace(key(x, y), wide);
+                    return wide;
+                }
+                floor = wide.first;
+            }
+        }
+        // Under the FFVL rules every gap up to 3 km scores alike: any such pair will do.
+        if (rules == RuleSet::FFVL)
+            floor = std::max(floor, FfvlFreeGapKm);
         double best = distanceKm(f[static_cast<size_t>(x)], f[static_cast<size_t>(y)]);
         std::pair<int, int> ends{x, y};
-        closest(0, 0, x, y, best, ends);
-        const auto result = std::make_pair(best, ends);
-        gaps.emplace(key, result);
+        closest(0, 0, x, y, floor, best, ends);
+        const Gap result{best, ends};
+        gaps.emplace(key(x, y), result);
         return result;
     }
 
-    void closest(int ii, int ij, int x, int y, double &best, std::pair<int, int> &ends) const
+    void closest(int ii, int ij, int x, int y, double floor, double &best, std::pair<int, int> &ends) const
     {
         const RangeTree::Node &I = node(ii), &J = node(ij);
-        if (I.lo > x || J.hi < y)
+        if (I.lo > x || J.hi < y || best <= floor)
             return;
         if (tree.minDistance(f, I, J) >= best)
             return;
@@ -189,15 +217,15 @@ private:
             second = I.right;
             if (tree.minDistance(f, node(second), J) < tree.minDistance(f, node(first), J))
                 std::swap(first, second);
-            closest(first, ij, x, y, best, ends);
-            closest(second, ij, x, y, best, ends);
+            closest(first, ij, x, y, floor, best, ends);
+            closest(second, ij, x, y, floor, best, ends);
         } else {
             first = J.left;
             second = J.right;
             if (tree.minDistance(f, I, node(second)) < tree.minDistance(f, I, node(first)))
                 std::swap(first, second);
-            closest(ii, first, x, y, best, ends);
-            closest(ii, second, x, y, best, ends);
+            closest(ii, first, x, y, floor, best, ends);
+            closest(ii, second, x, y, floor, best, ends);
         }
     }
 };

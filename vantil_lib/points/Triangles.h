@@ -15,6 +15,10 @@ struct TriangleRoute
     double gap = 0;       // km between start and end
     bool fai = false;
     TriangleScore score;
+    // False when the search gave up on a pathological track before proving its best; no
+    // triangle scores more than slack points above this one.
+    bool proven = true;
+    double slack = 0;
 };
 
 // Exact under the rules: a best-first branch and bound over triples of fix ranges, bounded by

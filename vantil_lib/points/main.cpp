@@ -121,6 +121,8 @@ Answer score(const std::vector<Fix> &f, RuleSet rules)
     best.points = best.distance;
 
     const TriangleRoute tri = bestTriangle(f, rules);
+    if (!tri.proven)
+        std::cerr << "points: triangle search stopped " << tri.slack << " points short of a proof\n";
     if (tri.found) {
         Answer t;
         t.shape = tri.fai ? "FAI Triangle" : "Flat Triangle";
