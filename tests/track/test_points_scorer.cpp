@@ -323,11 +323,18 @@ private slots:
                 const double t = i / 16.0 * (side == 2 ? lastShare : 1.0);
                 const LatLon on = between(corners[side], corners[(side + 1) % 3], t);
                 track << asWritten(destination(on, scatter(random), bearing(random)));
+                if (i % 7 == 3)
+                    track << track.last(); // a logger that repeats a fix
             }
         const QJsonObject answer = scoreTrack(track, league);
         const double best = bruteForce(track, league == QLatin1String("XC"));
         QVERIFY2(std::abs(scorePoints(answer) - best) < 0.03,
                  qPrintable(QStringLiteral("%1 against %2").arg(scorePoints(answer)).arg(best)));
+        for (const QJsonValue &v : answer.value(QStringLiteral("drawPoints")).toArray()) {
+            const QJsonArray e = v.toArray();
+            const LatLon at = track.at(e.at(2).toInt());
+            QVERIFY(std::abs(e.at(0).toDouble() - at.lat) < 1e-6 && std::abs(e.at(1).toDouble() - at.lon) < 1e-6);
+        }
     }
 
     // Hours of circling in one thermal hold countless near-equal triangles: the scorer must

@@ -5,7 +5,8 @@
 #include <utility>
 
 namespace points {
-std::vector<FreeRoute> bestFreeRoutes(const std::vector<Fix> &f)
+namespace {
+std::vector<FreeRoute> bestRoutesOf(const std::vector<Fix> &f)
 {
     const int n = static_cast<int>(f.size());
     std::vector<FreeRoute> routes(3);
@@ -81,6 +82,29 @@ std::vector<FreeRoute> bestFreeRoutes(const std::vector<Fix> &f)
         }
         r.fixes[0] = at;
     }
+    return routes;
+}
+
+} // namespace
+
+std::vector<FreeRoute> bestFreeRoutes(const std::vector<Fix> &fixes)
+{
+    // A run of fixes at one place serves a route as its first fix does, since a route may use
+    // a fix twice: score the places, then name each by its first fix.
+    std::vector<Fix> places;
+    std::vector<int> first;
+    places.reserve(fixes.size());
+    first.reserve(fixes.size());
+    for (size_t i = 0; i < fixes.size(); ++i) {
+        if (i == 0 || fixes[i].lat != fixes[i - 1].lat || fixes[i].lon != fixes[i - 1].lon) {
+            places.push_back(fixes[i]);
+            first.push_back(static_cast<int>(i));
+        }
+    }
+    std::vector<FreeRoute> routes = bestRoutesOf(places);
+    for (FreeRoute &r : routes)
+        for (int &i : r.fixes)
+            i = first[static_cast<size_t>(i)];
     return routes;
 }
 
