@@ -50,7 +50,7 @@ QString quoted(const QString &s)
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
-// The command runs the scorer with a fresh process; a time-out kills it.
+// How a run of the scorer ended; a run that outlives its time-out is killed.
 struct ProcessOutcome
 {
     bool started = false;
