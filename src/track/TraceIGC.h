@@ -8,9 +8,12 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
+
+struct ScorerPlaces;
 
 using PointList = std::vector<std::shared_ptr<PointIGC>>;
 
@@ -122,6 +125,20 @@ public:
     void Verif_Tb_Tot_Points(bool Sans_Heure, bool Avec_Aberrants);
     void UTC_Calc(const PointIGC &point);
     void UTC_Decalage();
+
+    // Contest scoring by the outside scorer `points`. Score_Calc leaves the scorer's answer, or
+    // a text beginning with "Error : ", in ScoreJSON and then sets the end flag, whatever
+    // happened; the forms without arguments use the running program's folders and flag.
+    bool Score_Check(const ScorerPlaces &places);
+    // Rebuilds Tb_Calcul and writes it as tpoints.igc in the folder; the file, or empty.
+    QString Score_CreaIGC(const QString &workFolder);
+    void Score_Calc(const ScorerPlaces &places, std::atomic<bool> &endFlag);
+    void Score_Calc();
+    // Reads ScoreJSON into the score fields, after clearing them all; throws
+    // std::runtime_error for a text that is no score.
+    void Score_Decode();
+    // Tb_Calcul as the scorer run builds it, for a score read back from the logbook.
+    void Score_Tb_Calcul();
 
     TrackEnv &context();
     TrackEnv &context() const;
