@@ -1,3 +1,4 @@
+#include "BenchTrackEnv.h"
 #include "track/TraceIGC.h"
 
 #include "support/SyntheticFlight.h"
@@ -16,24 +17,10 @@
 //   vantil_bench_igc [--write-synthetic=<file>] [Google Benchmark options]
 
 namespace {
-class BenchEnv final : public TrackEnv
-{
-public:
-    int integrationSeconds() const override { return 20; }
-    Outils_UTC::ZoneSearch findZone(double, double, const CivilTime &) const override
-    {
-        return {Outils_UTC::Found, 120, QStringLiteral("GMT+02:00 *"), QStringLiteral("Bench Zone")};
-    }
-    QDateTime now() const override { return {}; }
-    QString shortDate(const QDate &d) const override { return d.toString(Qt::ISODate); }
-    QString shortTime(const QTime &t) const override { return t.toString(QStringLiteral("HH:mm")); }
-    QString version() const override { return {}; }
-    QString text(int) const override { return {}; }
-};
 
 void decode(benchmark::State &state, const QString &text)
 {
-    const auto env = std::make_shared<BenchEnv>();
+    const auto env = std::make_shared<BenchTrackEnv>();
     int fixes = 0;
     for (auto _ : state) {
         TraceIGC t;
@@ -73,7 +60,7 @@ void registerAll()
     benchmark::RegisterBenchmark("IgcDecode/synthetic-10h-5Hz", [big](benchmark::State &s) { decode(s, big); })
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("IgcDecode/header-only/synthetic-10h-5Hz", [big](benchmark::State &s) {
-        const auto env = std::make_shared<BenchEnv>();
+        const auto env = std::make_shared<BenchTrackEnv>();
         for (auto _ : s) {
             TraceIGC t;
             t.env = env;

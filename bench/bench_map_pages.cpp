@@ -1,3 +1,4 @@
+#include "BenchTrackEnv.h"
 #include "maps/LeafMap.h"
 #include "track/TraceIGC.h"
 
@@ -10,25 +11,11 @@
 // real flight of tests/data/igc.
 
 namespace {
-class BenchEnv final : public TrackEnv
-{
-public:
-    int integrationSeconds() const override { return 20; }
-    Outils_UTC::ZoneSearch findZone(double, double, const CivilTime &) const override
-    {
-        return {Outils_UTC::Found, 120, QStringLiteral("GMT+02:00 *"), QStringLiteral("Bench Zone")};
-    }
-    QDateTime now() const override { return {}; }
-    QString shortDate(const QDate &d) const override { return d.toString(Qt::ISODate); }
-    QString shortTime(const QTime &t) const override { return t.toString(QStringLiteral("HH:mm")); }
-    QString version() const override { return {}; }
-    QString text(int) const override { return {}; }
-};
 
 // The decoded flight with the most good points.
 std::shared_ptr<TraceIGC> longestFlight(QString &name)
 {
-    const auto env = std::make_shared<BenchEnv>();
+    const auto env = std::make_shared<BenchTrackEnv>();
     std::shared_ptr<TraceIGC> best;
     const QDir dir(QStringLiteral(VANTIL_TEST_DATA_DIR "/igc"));
     for (const QString &file : dir.entryList({QStringLiteral("*.igc")}, QDir::Files)) {

@@ -1,3 +1,4 @@
+#include "BenchTrackEnv.h"
 #include "track/TraceIGC.h"
 
 #include <QCoreApplication>
@@ -13,23 +14,6 @@
 //
 //   make_scorer_input <output folder> <file.igc>...
 
-namespace {
-class BenchEnv final : public TrackEnv
-{
-public:
-    int integrationSeconds() const override { return 20; }
-    Outils_UTC::ZoneSearch findZone(double, double, const CivilTime &) const override
-    {
-        return {Outils_UTC::Found, 0, QStringLiteral("GMT+00:00"), QStringLiteral("Bench Zone")};
-    }
-    QDateTime now() const override { return {}; }
-    QString shortDate(const QDate &d) const override { return d.toString(Qt::ISODate); }
-    QString shortTime(const QTime &t) const override { return t.toString(QStringLiteral("HH:mm")); }
-    QString version() const override { return {}; }
-    QString text(int) const override { return {}; }
-};
-} // namespace
-
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
@@ -39,7 +23,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const QDir out(args[0]);
-    const auto env = std::make_shared<BenchEnv>();
+    const auto env = std::make_shared<BenchTrackEnv>(0);
     for (const QString &path : args.mid(1)) {
         QFile in(path);
         if (!in.open(QIODevice::ReadOnly))

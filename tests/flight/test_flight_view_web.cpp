@@ -1,3 +1,4 @@
+#include "maps/PageScript.h"
 #include "flight/W_Grille.h"
 #include "flight/W_HTMLVisu.h"
 #include "maps/MapView.h"
@@ -28,33 +29,9 @@ class TestFlightViewWeb : public QObject
     QTemporaryDir assets;
     std::unique_ptr<TestApp> t;
 
-    QVariant js(const QString &script)
-    {
-        QVariant result;
-        bool done = false;
-        QEventLoop loop;
-        W_HTMLVisu::ifOpen()->HTMLViewer1()->page()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            done = true;
-            loop.quit();
-        });
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        if (!done)
-            loop.exec();
-        return result;
-    }
+    QVariant js(const QString &script) { return runPageScript(W_HTMLVisu::ifOpen()->HTMLViewer1()->page(), script); }
 
-    bool waitForJs(const QString &condition, int ms = 15000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms) {
-            if (js(QStringLiteral("(function () { try { return !!(%1); } catch (e) { return false; } })()").arg(condition)).toBool())
-                return true;
-            QTest::qWait(50);
-        }
-        return false;
-    }
+    bool waitForJs(const QString &condition, int ms = 15000) { return waitForPageCondition(W_HTMLVisu::ifOpen()->HTMLViewer1()->page(), condition, ms); }
 
     // Clicks a row of the point table as the user does.
     static void clickRow(W_Grille *g, int row)

@@ -1,3 +1,4 @@
+#include "maps/PageScript.h"
 #include "MapFixtures.h"
 #include "WebPageAssets.h"
 
@@ -76,34 +77,9 @@ class TestMapPagesWeb : public QObject
 
     LeafMap builder() const { return LeafMap(webSettings()); }
 
-    QVariant js(const QString &script)
-    {
-        QVariant result;
-        bool done = false;
-        QEventLoop loop;
-        page->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            done = true;
-            loop.quit();
-        });
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        if (!done)
-            loop.exec();
-        return result;
-    }
+    QVariant js(const QString &script) { return runPageScript(page, script); }
 
-    bool waitForJs(const QString &condition, int ms = 10000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms) {
-            // A condition that cannot be evaluated yet is false, not a page error.
-            if (js(QStringLiteral("(function () { try { return !!(%1); } catch (e) { return false; } })()").arg(condition)).toBool())
-                return true;
-            QTest::qWait(50);
-        }
-        return false;
-    }
+    bool waitForJs(const QString &condition, int ms = 10000) { return waitForPageCondition(page, condition, ms); }
 
     // Loads a page and waits until it has loaded and its deferred handlers have run.
     bool load(const QString &html, MapView::Access access = MapView::Access::Network)
