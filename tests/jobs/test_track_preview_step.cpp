@@ -60,6 +60,25 @@ private slots:
         QVERIFY(t.dialogs->calls.isEmpty());
     }
 
+    void gpxFileEndsInThePreview()
+    {
+        TestApp t;
+        t.app.Ini_Langues();
+        t.app.Seuil_Aberrants = 1000000;
+        // A GPX file of a real flight, written by the program's own writer.
+        TraceIGC source;
+        source.ficIGC = readText(testDataPath(QStringLiteral("igc/tri.igc")));
+        source.Decode_IGC(true);
+        QVERIFY(source.Decodage);
+        const QString path = t.home.path(QStringLiteral("tri.gpx"));
+        source.Export_GPX(path, false);
+        QVERIFY(startTrackReading(QStringLiteral("gpx"), readText(path), path));
+        QTRY_COMPARE_WITH_TIMEOUT(previews, 1, 20000);
+        QVERIFY(t.app.Thread_Trace && t.app.Thread_Trace->Decodage);
+        QVERIFY(t.app.Thread_Trace->ficIGC.contains(QStringLiteral("\r\nB")));
+        QCOMPARE(t.app.Thread_Trace->Date_Vol_SQL, source.Date_Vol_SQL);
+    }
+
     void undecodableTrackIsReportedAndNotShown()
     {
         TestApp t;
