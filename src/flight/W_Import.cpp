@@ -1,6 +1,7 @@
 #include "flight/W_Import.h"
 
 #include "app/App.h"
+#include "app/seams/FolderChooser.h"
 #include "common/Outils_Dialog.h"
 #include "flight/FlightImport.h"
 #include "flight/FlightWindows.h"
@@ -9,7 +10,6 @@
 #include "logbook/LogbookSchema.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLocale>
@@ -188,13 +188,13 @@ QStringList W_Import::rowPaths(bool ticked) const
 
 void W_Import::pb_Select_Action()
 {
-    QFileDialog dialog(this, app().T(35), CurrFolder);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Select"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    // The choose button says "Select" in every language.
+    const App &a = app();
+    const QString chosen =
+        a.folderChooser ? a.folderChooser->chooseFolder(a.T(35), QStringLiteral("Select"), CurrFolder) : QString();
+    if (chosen.isEmpty())
         return;
-    CurrFolder = dialog.selectedFiles().constFirst();
+    CurrFolder = chosen;
     Ini_Folder3();
 }
 
