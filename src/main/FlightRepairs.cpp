@@ -22,21 +22,10 @@ RepairCounts repairOffsets(QSqlDatabase &db, const QList<ListedFlight> &flights,
     RepairCounts c;
     for (const ListedFlight &f : flights) {
         count(c, f);
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT V_IGC FROM Vol WHERE V_ID = ?"));
-        q.addBindValue(f.id);
-        if (!q.exec() || !q.next())
+        const std::shared_ptr<TraceIGC> track = storedTrackHeader(db, f.id, env);
+        if (!track || offsetRewriteFor(*track, f.listedTime) != OffsetRewrite::OffsetAndDate)
             continue;
-        TraceIGC track;
-        track.env = env;
-        track.ficIGC = q.value(0).toString();
-        q.finish();
-        track.Decode_IGC(false);
-        if (!track.Decodage_En_Tete)
-            continue;
-        if (offsetRewriteFor(track, f.listedTime) != OffsetRewrite::OffsetAndDate)
-            continue;
-        const QString error = writeOffsetRewrite(db, QString::number(f.id), track, OffsetRewrite::OffsetAndDate);
+        const QString error = writeOffsetRewrite(db, QString::number(f.id), *track, OffsetRewrite::OffsetAndDate);
         if (!error.isEmpty()) {
             Message_OK(error);
             continue;

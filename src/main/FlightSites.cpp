@@ -2,6 +2,7 @@
 
 #include "common/Outils_Dialog.h"
 #include "logbook/Sites.h"
+#include "main/SelectedFlight.h"
 #include "track/TraceIGC.h"
 
 #include <QJsonDocument>
@@ -26,22 +27,11 @@ void writeSite(QSqlDatabase &db, qint64 flight, const SiteAnswer &site)
 void assignSitesFromTracks(QSqlDatabase &db, const QList<qint64> &flights, std::shared_ptr<TrackEnv> env)
 {
     for (qint64 id : flights) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT V_IGC FROM Vol WHERE V_ID = ?"));
-        q.addBindValue(id);
-        if (!q.exec() || !q.next())
-            continue;
-        TraceIGC track;
-        track.env = env;
-        track.ficIGC = q.value(0).toString();
-        q.finish();
-        if (track.ficIGC.isEmpty())
-            continue;
-        track.Decode_IGC(false);
-        if (!track.Decodage_En_Tete)
+        const std::shared_ptr<TraceIGC> track = storedTrackHeader(db, id, env);
+        if (!track)
             continue;
         const std::optional<SiteAnswer> site =
-            locateTakeOffSite(db, track.LatDeco, track.LongDeco, track.Alt_Deco_GPS);
+            locateTakeOffSite(db, track->LatDeco, track->LongDeco, track->Alt_Deco_GPS);
         if (site)
             writeSite(db, id, *site);
     }

@@ -45,6 +45,21 @@ std::optional<CivilTime> civilFromSql(const QString &text)
 }
 } // namespace
 
+std::shared_ptr<TraceIGC> storedTrackHeader(QSqlDatabase &db, qint64 id, std::shared_ptr<TrackEnv> env)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT V_IGC FROM Vol WHERE V_ID = ?"));
+    q.addBindValue(id);
+    if (!q.exec() || !q.next())
+        return nullptr;
+    auto track = std::make_shared<TraceIGC>();
+    track->env = std::move(env);
+    track->ficIGC = q.value(0).toString();
+    q.finish();
+    track->Decode_IGC(false);
+    return track->Decodage_En_Tete ? track : nullptr;
+}
+
 std::shared_ptr<TraceIGC> trackOfStoredFlight(const QString &id, const StoredFlight &f, std::shared_ptr<TrackEnv> env)
 {
     auto t = std::make_shared<TraceIGC>();

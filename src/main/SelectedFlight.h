@@ -35,6 +35,10 @@ struct StoredFlight
 // The flight's row; nullopt when the query fails or finds no row.
 std::optional<StoredFlight> readStoredFlight(QSqlDatabase &db, const QString &id);
 
+// The header of a stored flight's track (take-off, date, offset), decoded from its V_IGC text;
+// nullptr when the row is missing or its text is not a track.
+std::shared_ptr<TraceIGC> storedTrackHeader(QSqlDatabase &db, qint64 id, std::shared_ptr<TrackEnv> env);
+
 // A new track for the flight: decoded in full when it has a track (site and glider then from
 // the row), else filled from the row's own columns.
 std::shared_ptr<TraceIGC> trackOfStoredFlight(const QString &id, const StoredFlight &flight,
