@@ -87,6 +87,18 @@ QString turnpointIconLine(const MapAssets &a, int k)
         + QString::number(7 + k) + QStringLiteral(".png',");
 }
 
+// The icon class, the icon and the marker of turnpoint k at `where`; its popup follows.
+QString turnpointMarker(const MapAssets &a, int k, const QString &where)
+{
+    const QString n = QString::number(k);
+    return QStringLiteral("    var StylIcon") + n + QStringLiteral(" = L.Icon.Default.extend({\n")
+        + QStringLiteral("        options: {\n") + turnpointIconLine(a, k) + QLatin1Char('\n')
+        + QStringLiteral("            iconSize:     [32, 32]\n") + QStringLiteral("        }\n")
+        + QStringLiteral("    });\n") + QStringLiteral("    var Icon") + n + QStringLiteral(" = new StylIcon") + n
+        + QStringLiteral("();\n") + QStringLiteral("    var markerBal = new L.marker(new L.LatLng(") + where
+        + QStringLiteral("), {icon: Icon") + n + QStringLiteral("})\n");
+}
+
 QChar decimalMark(const QLocale &locale)
 {
     const QString mark = locale.decimalPoint();
@@ -145,17 +157,8 @@ QString LeafMap::jsVisuBal(const QString &page)
             scorePopup(s, text(197), index);
             s += QStringLiteral("    LayerBal.addLayer(markerBal);\n");
         } else {
-            const QString k = QString::number(i);
-            s += QStringLiteral("    var StylIcon") + k + QStringLiteral(" = L.Icon.Default.extend({\n");
-            s += QStringLiteral("        options: {\n");
-            s += turnpointIconLine(settings.assets, i) + QLatin1Char('\n');
-            s += QStringLiteral("            iconSize:     [32, 32]\n");
-            s += QStringLiteral("        }\n");
-            s += QStringLiteral("    });\n");
-            s += QStringLiteral("    var Icon") + k + QStringLiteral(" = new StylIcon") + k + QStringLiteral("();\n");
-            s += QStringLiteral("    var markerBal = new L.marker(new L.LatLng(") + where + QStringLiteral("), {icon: Icon") + k
-                + QStringLiteral("})\n");
-            scorePopup(s, QStringLiteral("B") + k, index);
+            s += turnpointMarker(settings.assets, i, where);
+            scorePopup(s, QStringLiteral("B") + QString::number(i), index);
             s += QStringLiteral("   LayerBal.addLayer(markerBal);\n");
         }
     }
@@ -183,16 +186,7 @@ QString LeafMap::jsScoreBal(const QString &page)
             end += QStringLiteral("    var markerBal = new L.marker(new L.LatLng(") + where + QStringLiteral("), {icon: StartIcon})\n");
             scorePopup(end, text(196), index);
         } else {
-            const QString k = QString::number(i);
-            turnpoints += QStringLiteral("    var StylIcon") + k + QStringLiteral(" = L.Icon.Default.extend({\n");
-            turnpoints += QStringLiteral("        options: {\n");
-            turnpoints += turnpointIconLine(settings.assets, i) + QLatin1Char('\n');
-            turnpoints += QStringLiteral("            iconSize:     [32, 32]\n");
-            turnpoints += QStringLiteral("        }\n");
-            turnpoints += QStringLiteral("    });\n");
-            turnpoints += QStringLiteral("    var Icon") + k + QStringLiteral(" = new StylIcon") + k + QStringLiteral("();\n");
-            turnpoints += QStringLiteral("    var markerBal = new L.marker(new L.LatLng(") + where + QStringLiteral("), {icon: Icon")
-                + k + QStringLiteral("})\n");
+            turnpoints += turnpointMarker(settings.assets, i, where);
             scorePopup(turnpoints, text(196), index);
             turnpoints += QStringLiteral("   LayerBal.addLayer(markerBal);\n");
         }
