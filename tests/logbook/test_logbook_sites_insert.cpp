@@ -11,8 +11,8 @@ namespace {
 void addSites(LogbookFixture &f, const QStringList &sites)
 {
     const auto v = [](const QString &s) { return s == QLatin1String("null") ? QVariant() : QVariant(s); };
-    for (const QString &spec : sites) {
-        const QStringList p = spec.split(QLatin1Char('|'));
+    for (const QString &line : sites) {
+        const QStringList p = line.split(QLatin1Char('|'));
         f.addSite(p[0], v(p[1]), v(p[2]), v(p[3]), p[4] == QLatin1String("null") ? QString() : p[4]);
     }
 }
