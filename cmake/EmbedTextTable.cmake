@@ -1,14 +1,33 @@
-# Turns the text table (UTF-8, tab-separated: row, German, English, French) into a C++ source
-# holding every text as a string literal. Run with cmake -P:
+# Turns a text table (UTF-8, tab-separated: row or key, German, English, French) into C++
+# string literals. Run with cmake -P:
 #   -DINPUT=<langref.tsv> -DOUTPUT=<generated .cpp> -DROWS=<number of rows>
-# Any malformed line stops the build with the line's row, so a bad edit never ships a table
-# with holes or shifted rows.
+#       the numbered interface table: rows 0 to ROWS - 1, in order, none missing;
+#   -DINPUT=<owntexts.tsv> -DOUTPUT=<generated .cpp> -DHEADER=<generated .h>
+#       the program's own messages, each under a key that becomes a name of `OwnText`.
+# Any malformed line stops the build with the line's row or key, so a bad edit never ships a
+# table with holes or shifted rows.
 
 cmake_minimum_required(VERSION 3.25)
 
-if(NOT INPUT OR NOT OUTPUT OR NOT ROWS)
-    message(FATAL_ERROR "EmbedTextTable: INPUT, OUTPUT and ROWS are required")
+if(NOT INPUT OR NOT OUTPUT OR (NOT ROWS AND NOT HEADER))
+    message(FATAL_ERROR "EmbedTextTable: INPUT, OUTPUT and ROWS or HEADER are required")
 endif()
+if(HEADER)
+    set(first_heading "key")
+else()
+    set(first_heading "row")
+endif()
+
+# Rewrites a generated file only on change, so that an untouched table does not rebuild the core.
+function(write_if_changed path text)
+    if(EXISTS "${path}")
+        file(READ "${path}" previous)
+        if(previous STREQUAL text)
+            return()
+        endif()
+    endif()
+    file(WRITE "${path}" "${text}")
+endfunction()
 
 file(READ "${INPUT}" content)
 # CMake lists split at ";" except inside square brackets or after a backslash; texts may hold
@@ -25,13 +44,14 @@ string(REPLACE "\r" "" content "${content}")
 string(REPLACE "\n" ";" lines "${content}")
 
 set(body "")
+set(keys "")
 set(expected 0)
 set(first TRUE)
 foreach(line IN LISTS lines)
     if(first)
         set(first FALSE)
-        if(NOT line STREQUAL "row\tde\ten\tfr")
-            message(FATAL_ERROR "EmbedTextTable: ${INPUT} must start with the header row, de, en, fr")
+        if(NOT line STREQUAL "${first_heading}\tde\ten\tfr")
+            message(FATAL_ERROR "EmbedTextTable: ${INPUT} must start with the header ${first_heading}, de, en, fr")
         endif()
         continue()
     endif()
@@ -44,7 +64,15 @@ foreach(line IN LISTS lines)
     if(NOT count EQUAL 4)
         message(FATAL_ERROR "EmbedTextTable: row ${row} has ${count} fields, not 4")
     endif()
-    if(NOT row STREQUAL "${expected}")
+    if(HEADER)
+        if(NOT row MATCHES "^[A-Za-z][A-Za-z0-9_]*$")
+            message(FATAL_ERROR "EmbedTextTable: '${row}' is not a plain name")
+        endif()
+        if(row IN_LIST keys)
+            message(FATAL_ERROR "EmbedTextTable: key ${row} appears twice")
+        endif()
+        list(APPEND keys "${row}")
+    elseif(NOT row STREQUAL "${expected}")
         message(FATAL_ERROR "EmbedTextTable: found row '${row}' where row ${expected} belongs")
     endif()
     set(cells "")
@@ -67,6 +95,24 @@ foreach(line IN LISTS lines)
     math(EXPR expected "${expected} + 1")
 endforeach()
 
+if(HEADER)
+    set(names "")
+    foreach(key IN LISTS keys)
+        string(APPEND names "    ${key},\n")
+    endforeach()
+    set(header "// Generated from ${INPUT} by EmbedTextTable.cmake; edit the table, not this file.\n")
+    string(APPEND header "#pragma once\n\n// The program's own messages, named by their key in the table.\n")
+    string(APPEND header "enum class OwnText : int {\n${names}};\n\n")
+    string(APPEND header "inline constexpr int ownTextCount = ${expected};\n")
+    string(APPEND header "extern const char *const ownTextData[ownTextCount][3];\n")
+    write_if_changed("${HEADER}" "${header}")
+    set(source "// Generated from ${INPUT} by EmbedTextTable.cmake; edit the table, not this file.\n")
+    string(APPEND source "#include \"app/OwnTexts.h\"\n\n")
+    string(APPEND source "const char *const ownTextData[ownTextCount][3] = {\n${body}};\n")
+    write_if_changed("${OUTPUT}" "${source}")
+    return()
+endif()
+
 if(NOT expected EQUAL ROWS)
     message(FATAL_ERROR "EmbedTextTable: ${INPUT} holds ${expected} rows, ${ROWS} expected")
 endif()
@@ -75,11 +121,4 @@ set(source "// Generated from ${INPUT} by EmbedTextTable.cmake; edit the table, 
 string(APPEND source "#include \"app/TextTableData.h\"\n\n")
 string(APPEND source "const char *const textTableData[textTableRows][textTableLanguages] = {\n${body}};\n")
 
-# Rewrite only on change, so that an untouched table does not rebuild the core.
-if(EXISTS "${OUTPUT}")
-    file(READ "${OUTPUT}" previous)
-    if(previous STREQUAL source)
-        return()
-    endif()
-endif()
-file(WRITE "${OUTPUT}" "${source}")
+write_if_changed("${OUTPUT}" "${source}")

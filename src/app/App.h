@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/OwnTexts.h"
 #include "app/PictureStore.h"
 #include "app/ProjectPictures.h"
 #include "app/TextGrid.h"
@@ -59,6 +60,8 @@ public:
     void Ini_Langues();
     // The text of a row in the current language.
     QString T(int row) const { return LangRef(row, Lang); }
+    // One of the program's own messages (resources/texts/owntexts.tsv) in the current language.
+    QString T(OwnText text) const;
     // Developer tools for translators; nothing in the program calls them. The export writes
     // Export/Langues.csv in the work folder. The import reads the translation file the developer
     // chose (empty: the choice was cancelled) and writes Export/Langues_Maj.txt.

@@ -2,6 +2,9 @@
 #include "app/TextTableData.h"
 #include "app/VantilVersion.h"
 
+#include <stdexcept>
+#include <string>
+
 // The table is filled from the texts built into the program, never from a file: rows 0 to 696,
 // columns German, English, French. Rows 697 to 700 and column 3 keep the empty text.
 void App::Ini_Langues()
@@ -14,4 +17,12 @@ void App::Ini_Langues()
     const QString contact = QString::fromUtf8(VantilVersion::ContactAddress);
     for (int column = 0; column < textTableLanguages; ++column)
         LangRef(textTableRows - 1, column) += contact;
+}
+
+QString App::T(OwnText text) const
+{
+    const int row = int(text);
+    if (row < 0 || row >= ownTextCount || Lang < 0 || Lang >= textTableLanguages)
+        throw std::out_of_range("own text " + std::to_string(row) + " in language " + std::to_string(Lang));
+    return QString::fromUtf8(ownTextData[row][Lang]);
 }

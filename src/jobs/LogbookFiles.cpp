@@ -134,7 +134,7 @@ void DropFolder::Event_Run()
 {
     const QStringList failed = moveLogbookFiles(from, to);
     if (!failed.isEmpty())
-        throw JobFailure(listed(QStringLiteral("These logbook files could not be moved:"), failed));
+        throw JobFailure(listed(app().T(OwnText::logbookFilesNotMoved), failed));
 }
 
 CopyDb::CopyDb() : CopyDb(app().WpathDb, app().WpathDrop) {}
@@ -145,5 +145,5 @@ void CopyDb::Event_Run()
 {
     const QStringList failed = copyLogbookFiles(from, to);
     if (!failed.isEmpty())
-        throw JobFailure(listed(QStringLiteral("These logbook files could not be copied:"), failed));
+        throw JobFailure(listed(app().T(OwnText::logbookFilesNotCopied), failed));
 }

@@ -161,6 +161,23 @@ private slots:
         QCOMPARE(QString::number(12) + a.LangRef(393, 1), QStringLiteral("12 points to delete"));
     }
 
+    // The program's own messages follow the current language and never come out empty.
+    void ownTextsFollowTheLanguage()
+    {
+        App a;
+        QStringList seen;
+        for (int lang = 0; lang < 3; ++lang) {
+            a.Lang = lang;
+            for (int row = 0; row < ownTextCount; ++row)
+                QVERIFY2(!a.T(OwnText(row)).isEmpty(), qPrintable(QStringLiteral("own text %1").arg(row)));
+            seen << a.T(OwnText::logbookFilesNotMoved);
+        }
+        QCOMPARE(seen.at(1), QStringLiteral("These logbook files could not be moved:"));
+        QCOMPARE(seen.removeDuplicates(), 0);
+        a.Lang = 3;
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, a.T(OwnText::logbookFilesNotMoved));
+    }
+
     void translationNoticeEndsWithTheContactAddress()
     {
         App a;
