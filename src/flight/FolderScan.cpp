@@ -33,7 +33,7 @@ void scanInto(const QString &folder, TraceIGC &scratch, QSqlDatabase &db, Folder
         }
         const bool read = igc ? Decodage_En_Tete(scratch, target) : Decodage_En_Tete_GPX(scratch, target);
         if (!read || !scratch.DT_Deco) {
-            out.unreadable.append(path);
+            (!igc && lacksTimes(scratch) ? out.undated : out.unreadable).append(path);
             continue;
         }
         ScannedFile row;

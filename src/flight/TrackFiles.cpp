@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -63,8 +64,17 @@ bool Decodage_En_Tete_GPX(TraceIGC &trace, const QString &path)
     return trace.Decodage && trace.DT_Deco.has_value();
 }
 
-std::unique_ptr<TraceIGC> Decodage_Complet(const QString &path, const TrackDefaults &defaults)
+bool lacksTimes(const TraceIGC &trace)
 {
+    return !trace.Decodage && !trace.Tb_Tot_Points.empty()
+        && std::none_of(trace.Tb_Tot_Points.begin(), trace.Tb_Tot_Points.end(),
+                        [](const auto &p) { return p->dHeure.has_value(); });
+}
+
+std::unique_ptr<TraceIGC> Decodage_Complet(const QString &path, const TrackDefaults &defaults, bool *undated)
+{
+    if (undated)
+        *undated = false;
     const QString ending = QFileInfo(path).fileName().right(3).toUpper();
     if (ending != QLatin1String("IGC") && ending != QLatin1String("GPX"))
         return {};
@@ -83,12 +93,22 @@ std::unique_ptr<TraceIGC> Decodage_Complet(const QString &path, const TrackDefau
     trace->sPilote = defaults.pilot;
     trace->sVoile = defaults.glider;
     trace->Decode_GPX(true);
-    if (!trace->Decodage)
+    if (!trace->Decodage) {
+        if (undated)
+            *undated = lacksTimes(*trace);
         return {};
+    }
     try {
         trace->Encode_IGC(); // the logbook keeps every track as IGC text
     } catch (const std::exception &) {
         return {}; // a point without time cannot be written
     }
-    return trace;
+    // What the logbook will show is the decoding of that text: store that, or nothing.
+    auto stored = std::make_unique<TraceIGC>();
+    stored->env = trace->env;
+    stored->ficIGC = trace->ficIGC;
+    stored->Decode_IGC(true);
+    if (!stored->Decodage)
+        return {};
+    return stored;
 }

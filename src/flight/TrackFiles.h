@@ -21,11 +21,19 @@ bool Decodage_En_Tete_GPX(TraceIGC &trace, const QString &path);
 bool isIgcName(const QString &name);
 bool isGpxName(const QString &name);
 
+// True when the last GPX decoding of `trace` read track points but not one time: such a
+// track cannot be dated.
+bool lacksTimes(const TraceIGC &trace);
+
 // The full decoding of one file into a new track, by the ending of its name: IGC, or GPX
-// with the default pilot and glider. Empty when the file gives no usable track.
+// with the default pilot and glider. A GPX track is the decoding of the IGC text that the
+// logbook will keep, so it is exactly the flight that reopens; one whose text does not
+// decode again is refused. Empty when the file gives no usable track; `undated` then tells
+// whether it was a track without times.
 struct TrackDefaults
 {
     QString pilot;
     QString glider;
 };
-std::unique_ptr<TraceIGC> Decodage_Complet(const QString &path, const TrackDefaults &defaults);
+std::unique_ptr<TraceIGC> Decodage_Complet(const QString &path, const TrackDefaults &defaults,
+                                           bool *undated = nullptr);
