@@ -15,6 +15,14 @@ bool longEnough(const QString &text)
 {
     return text.size() > ShortestTrack;
 }
+
+// The GPX decoding read track points but not one time: the track cannot be dated.
+bool lacksTimes(const TraceIGC &trace)
+{
+    return !trace.Decodage && !trace.Tb_Tot_Points.empty()
+        && std::none_of(trace.Tb_Tot_Points.begin(), trace.Tb_Tot_Points.end(),
+                        [](const auto &p) { return p->dHeure.has_value(); });
+}
 } // namespace
 
 bool readTrackText(const QString &path, QString &text)
@@ -50,8 +58,10 @@ bool Decodage_En_Tete(TraceIGC &trace, const QString &path)
     return trace.Decodage_En_Tete;
 }
 
-bool Decodage_En_Tete_GPX(TraceIGC &trace, const QString &path)
+bool Decodage_En_Tete_GPX(TraceIGC &trace, const QString &path, bool *undated)
 {
+    if (undated)
+        *undated = false;
     QString text;
     if (!readTrackText(path, text) || !longEnough(text))
         return false;
@@ -61,14 +71,9 @@ bool Decodage_En_Tete_GPX(TraceIGC &trace, const QString &path)
     trace.env = env;
     trace.ficGPX = text;
     trace.Decode_GPX(false); // reads the whole track: a GPX file has no header to stop at
+    if (undated)
+        *undated = lacksTimes(trace);
     return trace.Decodage && trace.DT_Deco.has_value();
-}
-
-bool lacksTimes(const TraceIGC &trace)
-{
-    return !trace.Decodage && !trace.Tb_Tot_Points.empty()
-        && std::none_of(trace.Tb_Tot_Points.begin(), trace.Tb_Tot_Points.end(),
-                        [](const auto &p) { return p->dHeure.has_value(); });
 }
 
 std::unique_ptr<TraceIGC> Decodage_Complet(const QString &path, const TrackDefaults &defaults, bool *undated)

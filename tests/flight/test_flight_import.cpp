@@ -109,6 +109,8 @@ private slots:
         writeFile(in("x.IGC.bak"), flightAt(12));
         writeFile(in("z.igc"), flightAt(13));
         writeFile(in(".hidden.igc"), flightAt(14));
+        writeFile(in("ba.gpx"), withoutElements(QString::fromLatin1(gpxTrack(30)), QStringLiteral("time")).toLatin1());
+        writeFile(in("bb.gpx"), QByteArray(60, '<')); // too short to read, right after an undated track
         writeFile(in("c.GPX"), QByteArray(200, 'x'));
         writeFile(in("d.gpx"), gpxTrack(30));
         writeFile(in("x.gpx.bak"), flightAt(15));
@@ -127,7 +129,8 @@ private slots:
         QStringList unreadable;
         for (const QString &path : scan.unreadable)
             unreadable.append(QFileInfo(path).fileName());
-        QCOMPARE(unreadable, (QStringList{"c.GPX", "short.igc"}));
+        QCOMPARE(unreadable, (QStringList{"bb.gpx", "c.GPX", "short.igc"}));
+        QCOMPARE(scan.undated, QStringList{in("ba.gpx")});
 
         const ScannedFile &a = scan.files.at(0);
         QCOMPARE(a.pilot, QStringLiteral("Synthetic Pilot"));
