@@ -45,8 +45,8 @@ QString changePoints(const QString &text, int count, Fn change)
     return out + text.mid(from);
 }
 
-// The GPX layouts tried: as gpsbabel writes them from the real IGC files, and hand-made
-// variants of one of them.
+// The GPX layouts tried: as gpsbabel writes them from the real IGC files, and variants of
+// one of them made here.
 QString layout(const QString &name)
 {
     if (name.endsWith(QLatin1String(".gpx")))
@@ -318,8 +318,12 @@ private slots:
             igc.Decode_IGC(true);
             QCOMPARE(igc.DT_Deco, reopened->DT_Deco);
         }
-        if (name == QLatin1String("at or below 0"))
-            QVERIFY(reopened->Alt_Mini_GPS->AltiGPS < 0 || reopened->Alt_Deco_GPS < 0);
+        if (name == QLatin1String("at or below 0")) {
+            QVERIFY(reopened->Alt_Deco_GPS < 0);
+            QVERIFY(std::count_if(reopened->Tb_Good_Points.begin(), reopened->Tb_Good_Points.end(),
+                                  [](const auto &p) { return p->AltiGPS <= 0; })
+                    > 50);
+        }
 
         // The same file again is the same flight: not stored twice, and listed as stored.
         const ImportSummary again = importTrackFiles(f->db(), {path}, defaults);
