@@ -24,9 +24,10 @@ ImportSummary importTrackFiles(QSqlDatabase &db, const QStringList &paths, const
 {
     ImportSummary s;
     for (const QString &path : paths) {
-        std::unique_ptr<TraceIGC> trace = Decodage_Complet(path, defaults);
+        bool undated = false;
+        std::unique_ptr<TraceIGC> trace = Decodage_Complet(path, defaults, &undated);
         if (!trace) {
-            ++s.unreadable;
+            ++(undated ? s.undated : s.unreadable);
             s.failedFiles.append(path);
             continue;
         }
@@ -53,6 +54,8 @@ QString importEndMessage(const ImportSummary &s)
     text += a.T(49) + QStringLiteral(" : ") + QString::number(s.inserted);
     text += QLatin1Char('\n') + a.T(203) + QStringLiteral(" : ") + QString::number(s.alreadyStored);
     text += QLatin1Char('\n') + a.T(293) + QStringLiteral(" : ") + QString::number(s.unreadable);
+    if (s.undated > 0)
+        text += QLatin1Char('\n') + a.T(OwnText::gpxTracksWithoutTimes) + QStringLiteral(" : ") + QString::number(s.undated);
     if (s.failed > 0) {
         text += QLatin1Char('\n') + a.T(161) + QStringLiteral(" : ") + QString::number(s.failed);
         text += QLatin1Char('\n') + a.T(2) + s.firstError;
@@ -60,9 +63,10 @@ QString importEndMessage(const ImportSummary &s)
     return text;
 }
 
-ImportFlights::ImportFlights(QString logbookPath, QStringList paths, TrackDefaults defaults, int unreadableBefore)
+ImportFlights::ImportFlights(QString logbookPath, QStringList paths, TrackDefaults defaults, int unreadableBefore,
+                             int undatedBefore)
     : logbookPath(std::move(logbookPath)), paths(std::move(paths)), defaults(std::move(defaults)),
-      unreadableBefore(unreadableBefore), dbErrorText(app().T(2))
+      unreadableBefore(unreadableBefore), undatedBefore(undatedBefore), dbErrorText(app().T(2))
 {
     publish({});
 }
@@ -74,6 +78,7 @@ void ImportFlights::Event_Run()
         throw JobFailure(dbErrorText + connection.error().text());
     ImportSummary s = importTrackFiles(connection.db(), paths, defaults);
     s.unreadable += unreadableBefore;
+    s.undated += undatedBefore;
     publish(s);
 }
 

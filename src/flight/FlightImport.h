@@ -14,13 +14,15 @@ struct ImportSummary
     int inserted = 0;
     int alreadyStored = 0;
     int unreadable = 0;
+    int undated = 0;         // GPX tracks without times: never stored
     int failed = 0;          // refused by the database
     QString firstError;      // the database's text for the first refusal
-    QStringList failedFiles; // unreadable or refused, in import order
+    QStringList failedFiles; // unreadable, undated or refused, in import order
 };
 
 // Decodes each file in full and stores its flight, one commit per flight; a file that does
-// not decode or whose take-off time is stored already is passed over. Shows nothing.
+// not decode, cannot be dated or whose take-off time is stored already is passed over.
+// Shows nothing.
 ImportSummary importTrackFiles(QSqlDatabase &db, const QStringList &paths, const TrackDefaults &defaults);
 
 // The end message: text row 252, then the count of each outcome under its own text row.
@@ -33,7 +35,8 @@ class ImportFlights : public Job
     Q_OBJECT
 
 public:
-    ImportFlights(QString logbookPath, QStringList paths, TrackDefaults defaults, int unreadableBefore = 0);
+    ImportFlights(QString logbookPath, QStringList paths, TrackDefaults defaults, int unreadableBefore = 0,
+                  int undatedBefore = 0);
 
 protected:
     void Event_Run() override;
@@ -43,6 +46,7 @@ private:
     const QStringList paths;
     const TrackDefaults defaults;
     const int unreadableBefore; // track files that the listing could not read
+    const int undatedBefore;    // and those it found without times
     const QString dbErrorText;
 };
 

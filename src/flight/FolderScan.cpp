@@ -31,9 +31,10 @@ void scanInto(const QString &folder, TraceIGC &scratch, QSqlDatabase &db, Folder
             if (target.isEmpty() || !QFileInfo(target).isFile())
                 continue; // a link that leads nowhere gets no row
         }
-        const bool read = igc ? Decodage_En_Tete(scratch, target) : Decodage_En_Tete_GPX(scratch, target);
+        bool undated = false;
+        const bool read = igc ? Decodage_En_Tete(scratch, target) : Decodage_En_Tete_GPX(scratch, target, &undated);
         if (!read || !scratch.DT_Deco) {
-            out.unreadable.append(path);
+            (undated ? out.undated : out.unreadable).append(path);
             continue;
         }
         ScannedFile row;

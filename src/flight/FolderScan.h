@@ -25,6 +25,7 @@ struct FolderScan
 {
     QList<ScannedFile> files;
     QStringList unreadable; // track files that got no row
+    QStringList undated;    // GPX tracks without times, which got no row either
 };
 
 // Lists the IGC and GPX files of `folder` and, depth first at their place in the listing, of

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -13,6 +14,14 @@ constexpr int ShortestTrack = 100;
 bool longEnough(const QString &text)
 {
     return text.size() > ShortestTrack;
+}
+
+// The GPX decoding read track points but not one time: the track cannot be dated.
+bool lacksTimes(const TraceIGC &trace)
+{
+    return !trace.Decodage && !trace.Tb_Tot_Points.empty()
+        && std::none_of(trace.Tb_Tot_Points.begin(), trace.Tb_Tot_Points.end(),
+                        [](const auto &p) { return p->dHeure.has_value(); });
 }
 } // namespace
 
@@ -49,8 +58,10 @@ bool Decodage_En_Tete(TraceIGC &trace, const QString &path)
     return trace.Decodage_En_Tete;
 }
 
-bool Decodage_En_Tete_GPX(TraceIGC &trace, const QString &path)
+bool Decodage_En_Tete_GPX(TraceIGC &trace, const QString &path, bool *undated)
 {
+    if (undated)
+        *undated = false;
     QString text;
     if (!readTrackText(path, text) || !longEnough(text))
         return false;
@@ -60,11 +71,15 @@ bool Decodage_En_Tete_GPX(TraceIGC &trace, const QString &path)
     trace.env = env;
     trace.ficGPX = text;
     trace.Decode_GPX(false); // reads the whole track: a GPX file has no header to stop at
+    if (undated)
+        *undated = lacksTimes(trace);
     return trace.Decodage && trace.DT_Deco.has_value();
 }
 
-std::unique_ptr<TraceIGC> Decodage_Complet(const QString &path, const TrackDefaults &defaults)
+std::unique_ptr<TraceIGC> Decodage_Complet(const QString &path, const TrackDefaults &defaults, bool *undated)
 {
+    if (undated)
+        *undated = false;
     const QString ending = QFileInfo(path).fileName().right(3).toUpper();
     if (ending != QLatin1String("IGC") && ending != QLatin1String("GPX"))
         return {};
@@ -83,12 +98,22 @@ std::unique_ptr<TraceIGC> Decodage_Complet(const QString &path, const TrackDefau
     trace->sPilote = defaults.pilot;
     trace->sVoile = defaults.glider;
     trace->Decode_GPX(true);
-    if (!trace->Decodage)
+    if (!trace->Decodage) {
+        if (undated)
+            *undated = lacksTimes(*trace);
         return {};
+    }
     try {
         trace->Encode_IGC(); // the logbook keeps every track as IGC text
     } catch (const std::exception &) {
         return {}; // a point without time cannot be written
     }
-    return trace;
+    // What the logbook will show is the decoding of that text: store that, or nothing.
+    auto stored = std::make_unique<TraceIGC>();
+    stored->env = trace->env;
+    stored->ficIGC = trace->ficIGC;
+    stored->Decode_IGC(true);
+    if (!stored->Decodage)
+        return {};
+    return stored;
 }

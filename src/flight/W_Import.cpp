@@ -133,6 +133,7 @@ void W_Import::Ini_Folder3()
     list->horizontalHeader()->setSortIndicatorShown(false);
     sortedColumn = -1;
     unreadableFiles = 0;
+    undatedFiles = 0;
     LoadFolderMBS(CurrFolder);
 }
 
@@ -144,6 +145,7 @@ void W_Import::LoadFolderMBS(const QString &folder)
     for (const ScannedFile &file : scan.files)
         addRow(file);
     unreadableFiles += int(scan.unreadable.size());
+    undatedFiles += int(scan.undated.size());
 }
 
 void W_Import::addRow(const ScannedFile &file)
@@ -223,7 +225,8 @@ void W_Import::Insertion_Carnet()
         return;
     const App &a = app();
     auto job = std::make_unique<ImportFlights>(logbookDb().databaseName(), paths,
-                                               TrackDefaults{a.Def_Pilote, a.Def_Voile}, unreadableFiles);
+                                               TrackDefaults{a.Def_Pilote, a.Def_Voile}, unreadableFiles,
+                                               undatedFiles);
     W_Wait::start(std::move(job), ImportOperation, 294);
 }
 

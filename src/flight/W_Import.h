@@ -67,6 +67,7 @@ private:
     QPushButton *maj;
     QPushButton *clean;
     int unreadableFiles = 0; // track files of the last listing that got no row
+    int undatedFiles = 0;    // GPX tracks of the last listing without times
     int sortedColumn = -1;
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
 };

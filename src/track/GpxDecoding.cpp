@@ -4,6 +4,7 @@
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 
 // GPX text to track: the track points of every trk/trkseg, in document order, as one list of
@@ -189,49 +190,61 @@ void TraceIGC::Decode_GPX(bool /*full*/)
     Tb_Tot_Points.clear();
     Decodage = false;
     TrackLen = 0;
-    // Times are UTC until the shift at the end, so a point without one starts from UTC too.
-    const QDateTime nowUtc = context().now().toUTC();
-    const CivilTime start = CivilTime::fromFields(nowUtc.date().year(), nowUtc.date().month(), nowUtc.date().day(),
-                                                  nowUtc.time().hour(), nowUtc.time().minute(),
-                                                  nowUtc.time().second());
 
     std::vector<GpxPoint> read;
     if (!GpxReader(ficGPX).read(read))
         return;
 
-    bool missingTime = false;
-    Tb_Tot_Points.reserve(read.size());
+    // The logbook keeps a track as IGC text, whose fixes all carry a time that moves on: a
+    // point without time, or whose time does not come after the previous point's (the second
+    // copy of a track that gpsbabel writes for each altitude), is left out here as the IGC
+    // reading leaves it out, so that the stored text reopens as the flight decoded now.
+    std::vector<const GpxPoint *> kept;
+    kept.reserve(read.size());
     for (const GpxPoint &g : read) {
+        if (g.utc && (kept.empty() || *kept.back()->utc < *g.utc))
+            kept.push_back(&g);
+    }
+    if (kept.empty()) {
+        // Not one time: the points stay, undated, and the track is not decoded.
+        for (const GpxPoint &g : read) {
+            auto p = std::make_shared<PointIGC>();
+            p->Latitude = g.latitude;
+            p->Longitude = g.longitude;
+            p->AltiGPS = g.altitude;
+            Tb_Tot_Points.push_back(std::move(p));
+        }
+        return;
+    }
+    // Altitude 0 (no "ele") is a missing one where the track has altitudes elsewhere, as in
+    // IGC text; a track without any altitude is still a flight with positions.
+    const bool hasAltitude = std::any_of(kept.begin(), kept.end(), [](const GpxPoint *g) { return g->altitude != 0; });
+
+    NbPointsAberr = 0;
+    Tb_Tot_Points.reserve(kept.size());
+    for (const GpxPoint *g : kept) {
         auto p = std::make_shared<PointIGC>();
-        p->Latitude = g.latitude;
-        p->Longitude = g.longitude;
-        p->AltiGPS = g.altitude;
-        if (g.utc)
-            p->Periode = g.utc->hour() * 3600 + g.utc->minute() * 60 + g.utc->second();
+        p->Latitude = g->latitude;
+        p->Longitude = g->longitude;
+        p->AltiGPS = g->altitude;
+        p->dHeure = g->utc;
+        p->Periode = g->utc->hour() * 3600 + g->utc->minute() * 60 + g->utc->second();
+        if (hasAltitude && p->AltiGPS == 0) {
+            p->Comment = QStringLiteral("ZERO");
+            ++NbPointsAberr;
+        }
         if (Tb_Tot_Points.empty()) {
-            p->dHeure = g.utc ? *g.utc : start;
-            if (g.utc)
-                DT_Deco = g.utc;
+            DT_Deco = g->utc;
             Date_Vol = p->dHeure;
             Date_Vol_SQL = Date_Vol->sqlDate() + QLatin1Char(' ');
             sDate_Vol = context().shortDate(Date_Vol->date());
         } else {
             const PointIGC &prev = *Tb_Tot_Points.back();
             p->DistPtPcdt = Geo_Distance(p->Latitude, p->Longitude, prev.Latitude, prev.Longitude);
-            if (g.utc) {
-                p->dHeure = g.utc;
-            } else {
-                missingTime = true;
-                p->dHeure = read.front().utc.value_or(start);
-            }
             p->PeriodePtPcdt = toInt32Clamp(prev.dHeure->secsTo(*p->dHeure));
-            if (p->PeriodePtPcdt < 1) {
-                p->Vitesse = 0;
-            } else {
-                p->Vitesse = p->DistPtPcdt / p->PeriodePtPcdt * 3.6;
-                if (p->Vitesse > SpeedLimit)
-                    p->Comment = QStringLiteral("DIST");
-            }
+            p->Vitesse = p->DistPtPcdt / p->PeriodePtPcdt * 3.6;
+            if (p->Vitesse > SpeedLimit)
+                p->Comment = QStringLiteral("DIST");
         }
         Tb_Tot_Points.push_back(std::move(p));
     }
@@ -241,12 +254,11 @@ void TraceIGC::Decode_GPX(bool /*full*/)
         return;
     UTC_Calc(*Tb_Tot_Points.front());
     UTC_Decalage();
-    Verif_Tb_Tot_Points(missingTime, missingTime);
+    Verif_Tb_Tot_Points(false, false);
     const PointIGC &last = *Tb_Tot_Points.back();
     DT_Attero = last.dHeure;
     Alt_Attero_Baro = last.AltiBaro;
     Alt_Attero_GPS = last.AltiGPS;
-    // Without a take-off time there is no duration.
     Duree_Vol = DT_Deco && DT_Attero ? toInt32Clamp(DT_Deco->secsTo(*DT_Attero)) : 0;
     const int hours = Duree_Vol / 3600;
     const int minutes = (Duree_Vol - hours * 3600) / 60;

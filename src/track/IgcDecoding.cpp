@@ -16,6 +16,9 @@ struct DecodeState
     bool dateKnown = false;
     bool pendingEvent = false;
     bool full = true;
+    bool anyAltitude = false; // some retained fix has a GNSS altitude
+    // Retained "A" fixes flagged for nothing but their altitude 0.
+    std::vector<std::size_t> noAltitude;
 };
 
 QChar upper(QChar c)
@@ -188,7 +191,9 @@ bool IgcReader::fix(QStringView line)
     auto p = std::make_shared<PointIGC>();
     p->AltiBaro = baro;
     p->AltiGPS = gps;
-    if (p->AltiGPS <= 0)
+    // 00000 is a recorder without altitude; a value below zero is a measured one (below sea
+    // level, or a GPX track written back as IGC).
+    if (p->AltiGPS == 0)
         p->Comment = QStringLiteral("ZERO");
     else if (p->AltiBaro >= 1 && p->AltiGPS >= 1 && std::abs(static_cast<long long>(p->AltiGPS) - p->AltiBaro) > 500)
         p->Comment = QStringLiteral("BAD");
@@ -259,6 +264,10 @@ bool IgcReader::fix(QStringView line)
             s.pendingEvent = false;
         }
     }
+    if (p->AltiGPS != 0)
+        s.anyAltitude = true;
+    else if (validity == QLatin1Char('A') && p->Comment == QLatin1String("ZERO"))
+        s.noAltitude.push_back(t.Tb_Tot_Points.size());
     if (!p->Comment.isEmpty())
         ++t.NbPointsAberr;
     t.Tb_Tot_Points.push_back(std::move(p));
@@ -310,6 +319,15 @@ void TraceIGC::Decode_IGC(bool full)
             state.pendingEvent = true;
         if (line.size() > 10)
             reader.header(line);
+    }
+
+    // A track without a single GNSS altitude (a GPX track without elevations, a logger that
+    // writes none) is still a flight with positions: its valid fixes keep them.
+    if (!state.anyAltitude) {
+        for (std::size_t i : state.noAltitude) {
+            Tb_Tot_Points[i]->Comment.clear();
+            --NbPointsAberr;
+        }
     }
 
     // End of decoding.

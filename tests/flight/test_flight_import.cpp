@@ -5,10 +5,73 @@
 #include "flight/FolderScan.h"
 #include "flight/TrackFiles.h"
 #include "logbook/LogbookFixture.h"
+#include "main/SelectedFlight.h"
+#include "support/TestData.h"
 #include "track/TraceIGC.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QtTest>
+
+namespace {
+QString fixtureText(const QString &name)
+{
+    QFile f(testDataPath(QStringLiteral("gpx/") + name));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return QString::fromUtf8(f.readAll());
+}
+
+QString withoutElements(QString text, const QString &name)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s*<%1>[^<]*</%1>").arg(name)));
+}
+
+// Applies `change` to the first `count` track points of a document (all with -1).
+template <typename Fn>
+QString changePoints(const QString &text, int count, Fn change)
+{
+    static const QRegularExpression point(QStringLiteral("<trkpt.*?</trkpt>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QString out;
+    qsizetype from = 0;
+    int seen = 0;
+    for (auto it = point.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(from, m.capturedStart() - from);
+        out += count < 0 || seen++ < count ? change(m.captured()) : m.captured();
+        from = m.capturedEnd();
+    }
+    return out + text.mid(from);
+}
+
+// The GPX layouts tried: as gpsbabel writes them from the real IGC files, and variants of
+// one of them made here.
+QString layout(const QString &name)
+{
+    if (name.endsWith(QLatin1String(".gpx")))
+        return fixtureText(name);
+    const QString base = fixtureText(QStringLiteral("marcourt-merged-1.1.gpx"));
+    if (name == QLatin1String("no ele"))
+        return withoutElements(base, QStringLiteral("ele"));
+    if (name == QLatin1String("at or below 0"))
+        return changePoints(base, -1, [](QString p) {
+            static const QRegularExpression ele(QStringLiteral("<ele>([^<]*)</ele>"));
+            const QRegularExpressionMatch m = ele.match(p);
+            const double lowered = m.captured(1).toDouble() - 300; // 161 m down to -139 m
+            return p.replace(m.capturedStart(), m.capturedLength(), QStringLiteral("<ele>%1</ele>").arg(lowered));
+        });
+    if (name == QLatin1String("untimed first points"))
+        return changePoints(base, 20, [](const QString &p) { return withoutElements(p, QStringLiteral("time")); });
+    if (name == QLatin1String("no times"))
+        return withoutElements(base, QStringLiteral("time"));
+    if (name == QLatin1String("route without times"))
+        return withoutElements(fixtureText(QStringLiteral("example-rte-1.1.gpx")), QStringLiteral("time"));
+    if (name == QLatin1String("seven points"))
+        return changePoints(base, -1, [n = 0](const QString &p) mutable { return ++n <= 7 ? p : QString(); });
+    qFatal("no layout %s", qPrintable(name));
+}
+} // namespace
 
 class TestFlightImport : public QObject
 {
@@ -46,6 +109,8 @@ private slots:
         writeFile(in("x.IGC.bak"), flightAt(12));
         writeFile(in("z.igc"), flightAt(13));
         writeFile(in(".hidden.igc"), flightAt(14));
+        writeFile(in("ba.gpx"), withoutElements(QString::fromLatin1(gpxTrack(30)), QStringLiteral("time")).toLatin1());
+        writeFile(in("bb.gpx"), QByteArray(60, '<')); // too short to read, right after an undated track
         writeFile(in("c.GPX"), QByteArray(200, 'x'));
         writeFile(in("d.gpx"), gpxTrack(30));
         writeFile(in("x.gpx.bak"), flightAt(15));
@@ -64,7 +129,8 @@ private slots:
         QStringList unreadable;
         for (const QString &path : scan.unreadable)
             unreadable.append(QFileInfo(path).fileName());
-        QCOMPARE(unreadable, (QStringList{"c.GPX", "short.igc"}));
+        QCOMPARE(unreadable, (QStringList{"bb.gpx", "c.GPX", "short.igc"}));
+        QCOMPARE(scan.undated, QStringList{in("ba.gpx")});
 
         const ScannedFile &a = scan.files.at(0);
         QCOMPARE(a.pilot, QStringLiteral("Synthetic Pilot"));
@@ -165,6 +231,105 @@ private slots:
         QVERIFY(s.firstError.contains(QStringLiteral("disk says no")));
         QVERIFY(importEndMessage(s).contains(QStringLiteral("Unable to add a record in database : 1")));
         QVERIFY(f->rows(QStringLiteral("SELECT * FROM Vol")).isEmpty());
+    }
+
+    // Every GPX flight the import stores reopens from the logbook as the import listed and
+    // stored it; a track that gives no such flight is refused and nothing is stored.
+    void gpxFlightsReopenAsImported_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QString>("source"); // the IGC file gpsbabel read, for its take-off
+        QTest::newRow("tracks, GPX 1.0") << "marcourt-trk-1.0.gpx" << "stored" << "marcourt.igc";
+        QTest::newRow("tracks, GPX 1.1") << "marcourt-trk-1.1.gpx" << "stored" << "marcourt.igc";
+        QTest::newRow("merged track") << "marcourt-merged-1.1.gpx" << "stored" << "marcourt.igc";
+        QTest::newRow("first points without ele") << "xctrack-trk-1.0.gpx" << "stored" << "xctrack-2022-04-07.igc";
+        QTest::newRow("no ele") << "no ele" << "stored" << "";
+        QTest::newRow("altitudes at or below 0") << "at or below 0" << "stored" << "";
+        QTest::newRow("untimed first points") << "untimed first points" << "stored" << "";
+        QTest::newRow("route") << "example-rte-1.1.gpx" << "unreadable" << "";
+        QTest::newRow("waypoints") << "example-wpt-1.0.gpx" << "unreadable" << "";
+        QTest::newRow("route without times") << "route without times" << "unreadable" << "";
+        QTest::newRow("too short to reopen") << "seven points" << "unreadable" << "";
+        QTest::newRow("no times") << "no times" << "undated" << "";
+    }
+
+    void gpxFlightsReopenAsImported()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, outcome);
+        QFETCH(QString, source);
+        f->app().LangRef(203, 1) = QStringLiteral("Flight already recorded");
+        const QString path = in(QStringLiteral("flight.gpx"));
+        writeFile(path, layout(name).toUtf8());
+        const TrackDefaults defaults{QStringLiteral("Pilot"), QStringLiteral("Wing")};
+
+        TraceIGC scratch;
+        const FolderScan listed = scanTrackFolder(folder, scratch, f->db());
+        const ImportSummary s = importTrackFiles(f->db(), {path}, defaults);
+        const auto stored = f->rows(QStringLiteral("SELECT V_ID, V_Date, V_Duree, V_sDuree FROM Vol"));
+        if (outcome != QLatin1String("stored")) {
+            QVERIFY(stored.isEmpty());
+            // Listed like an IGC file whose header reads but whose track does not.
+            QCOMPARE(listed.files.size(), name == QLatin1String("seven points") ? 1 : 0);
+            const bool undated = outcome == QLatin1String("undated");
+            QCOMPARE(s.undated, undated ? 1 : 0);
+            QCOMPARE(s.unreadable, undated ? 0 : 1);
+            QCOMPARE(listed.undated.size(), undated ? 1 : 0);
+            if (undated)
+                QVERIFY(importEndMessage(s).endsWith(
+                    QStringLiteral("\nGPX tracks without times, which cannot be dated and were not stored : 1")));
+            return;
+        }
+        QCOMPARE(s.inserted, 1);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(listed.files.size(), 1);
+        const auto imported = Decodage_Complet(path, defaults);
+        QVERIFY(imported);
+
+        // Reopened as the flight list opens it.
+        const QString id = stored.at(0).at(0).toString();
+        const auto row = readStoredFlight(f->db(), id);
+        QVERIFY(row);
+        const auto reopened = trackOfStoredFlight(id, *row);
+        QVERIFY(reopened->Decodage);
+        QCOMPARE(reopened->DT_Deco->sqlDateTime(), listed.files.at(0).sqlKey);
+        QCOMPARE(reopened->Date_Vol_SQL, row->date);
+        QCOMPARE(reopened->Duree_Vol, row->duration);
+        QCOMPARE(reopened->sDuree_Vol, row->durationText);
+        QVERIFY(reopened->Duree_Vol > 60);
+        QCOMPARE(reopened->DT_Attero, imported->DT_Attero);
+        QCOMPARE(reopened->NbPoints, imported->NbPoints);
+        QCOMPARE(reopened->Tb_Good_Points.size(), imported->Tb_Good_Points.size());
+        QVERIFY(row->date.startsWith(name.startsWith(QLatin1String("xctrack")) ? "2022-04-07 " : "2021-03-06 "));
+
+        // Read straight from the GPX text, the flight takes off at the same moment and lands
+        // within its last few good fixes (the stored text holds the good ones, filtered again).
+        auto gpx = std::make_unique<TraceIGC>();
+        gpx->ficGPX = layout(name);
+        gpx->Decode_GPX(true);
+        QCOMPARE(gpx->DT_Deco, reopened->DT_Deco);
+        const qint64 beforeLastGood = reopened->DT_Attero->secsTo(*gpx->Tb_Good_Points.back()->dHeure);
+        QVERIFY2(beforeLastGood >= 0 && beforeLastGood <= 5, QByteArray::number(beforeLastGood));
+        if (!source.isEmpty()) {
+            // and at the same moment as the IGC file gpsbabel read.
+            TraceIGC igc;
+            QVERIFY(readTrackText(testDataPath(QStringLiteral("igc/") + source), igc.ficIGC));
+            igc.Decode_IGC(true);
+            QCOMPARE(igc.DT_Deco, reopened->DT_Deco);
+        }
+        if (name == QLatin1String("at or below 0")) {
+            QVERIFY(reopened->Alt_Deco_GPS < 0);
+            QVERIFY(std::count_if(reopened->Tb_Good_Points.begin(), reopened->Tb_Good_Points.end(),
+                                  [](const auto &p) { return p->AltiGPS <= 0; })
+                    > 50);
+        }
+
+        // The same file again is the same flight: not stored twice, and listed as stored.
+        const ImportSummary again = importTrackFiles(f->db(), {path}, defaults);
+        QCOMPARE(again.alreadyStored, 1);
+        QCOMPARE(f->rows(QStringLiteral("SELECT V_ID FROM Vol")).size(), 1);
+        QVERIFY(!scanTrackFolder(folder, scratch, f->db()).files.at(0).ticked);
     }
 
     void cleanRemovesFilesAndLinksButNeverTargetsOrFolders()

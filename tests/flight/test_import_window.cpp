@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTableWidget>
 #include <QtTest>
@@ -69,7 +70,8 @@ private slots:
 
     void importsARealFolderOnceAndReports()
     {
-        // The real flights, a copy of one, a GPX track, a broken file and a link back up.
+        // The real flights, a copy of one, a GPX track, one without times, a broken file and a
+        // link back up.
         QDir data(testDataPath(QStringLiteral("igc")));
         QSet<QString> expectedDates;
         for (const QString &name : data.entryList({QStringLiteral("*.igc")}, QDir::Files)) {
@@ -82,6 +84,8 @@ private slots:
         QVERIFY(QFile::copy(data.filePath(QStringLiteral("tri.igc")), in(QStringLiteral("copies/tri again.igc"))));
         writeFile(in(QStringLiteral("track.gpx")), gpxTrack(30, QStringLiteral("2015-07-20")));
         expectedDates.insert(Decodage_Complet(in(QStringLiteral("track.gpx")), {})->Date_Vol_SQL);
+        writeFile(in(QStringLiteral("no times.gpx")),
+                  QString::fromLatin1(gpxTrack(30)).remove(QRegularExpression(QStringLiteral("<time>[^<]*</time>"))).toLatin1());
         const QByteArray broken = QByteArray("AXXX\r\nHFDTE140715\r\n") + QByteArray(400, '~');
         writeFile(in(QStringLiteral("broken.igc")), broken);
         QVERIFY(QFile::link(folder, in(QStringLiteral("copies/back up"))));
@@ -105,8 +109,10 @@ private slots:
         QCOMPARE(s.inserted, expectedDates.size());
         QCOMPARE(s.alreadyStored, listed - expectedDates.size());
         QCOMPARE(s.unreadable, 1); // the broken file
+        QCOMPARE(s.undated, 1);    // never listed, still told
         QCOMPARE(f->messages().at(1), importEndMessage(s));
         QVERIFY(f->messages().at(1).startsWith(QStringLiteral("Updating logbbok completed\n\nIGC File imported : ")));
+        QVERIFY(f->messages().at(1).contains(QStringLiteral("GPX tracks without times, which cannot be dated and were not stored : 1")));
         QCOMPARE(years, 1);
         QVERIFY(!JobRunner::running());
 

@@ -1,5 +1,6 @@
 #include "TrackFixtures.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 // GPX text to track: which elements are read, time texts and their zones, missing values,
@@ -36,6 +37,14 @@ QString gpx(const QStringList &segments)
     for (const QString &seg : segments)
         s += QStringLiteral("  <trkseg>\n") + seg + QStringLiteral("\n  </trkseg>\n");
     return s + QStringLiteral(" </trk>\n</gpx>\n");
+}
+
+QStringList flags(const TraceIGC &t)
+{
+    QStringList out;
+    for (const auto &p : t.Tb_Tot_Points)
+        out << p->Comment;
+    return out;
 }
 
 std::shared_ptr<TraceIGC> decode(const QString &text, std::shared_ptr<FakeTrackEnv> env = std::make_shared<FakeTrackEnv>())
@@ -143,7 +152,7 @@ private slots:
         QFETCH(int, periode);
         auto env = std::make_shared<FakeTrackEnv>();
         env->setOffset(placeOffset);
-        QStringList points = walk(6, 10);
+        QStringList points = walk(6, 4 * 3600); // after every first time of the table
         points.prepend(trkpt(45, 6, QStringLiteral("900"), text));
         const auto t = decode(gpx({points.join(QString())}), env);
         const PointIGC &first = *t->Tb_Tot_Points.front();
@@ -155,49 +164,71 @@ private slots:
         QCOMPARE(env->searchedAt.front().sqlDateTime(), first.dHeure->addSecs(-qint64(placeOffset) * 60).sqlDateTime());
     }
 
+    // The stored IGC text holds timed fixes whose time moves on, and reads a zero altitude as a
+    // missing one; the decoding keeps to the same rules so that the stored flight reopens.
     void missingElevationAndTime()
     {
-        QStringList points = walk(7);
+        QStringList points = walk(8);
         points[2] = trkpt(45.00018, 6, QString(), QStringLiteral("2021-06-05T10:20:32Z")); // no ele
         points[3] = trkpt(45.00027, 6, QStringLiteral("1234.9"), QString());               // no time
-        points[4] = trkpt(45.00036, 6, QString(), QStringLiteral(" "));                    // empty time
+        points[4] = trkpt(45.00036, 6, QStringLiteral("1000"), QStringLiteral(" "));       // empty time
+        points[5] = trkpt(45.00045, 6, QStringLiteral("-12"), QStringLiteral("2021-06-05T10:20:35Z"));
+        points.insert(6, trkpt(45.0005, 6, QStringLiteral("0"), QStringLiteral("2021-06-05T10:20:35Z"))); // same time
         auto env = std::make_shared<FakeTrackEnv>();
         env->setOffset(120);
         const auto t = decode(gpx({points.join(QString())}), env);
         QVERIFY(t->Decodage);
+        QCOMPARE(flags(*t), (QStringList{"", "", "ZERO", "", "", ""}));
+        QCOMPARE(t->NbPointsAberr, 1);
         const PointList &all = t->Tb_Tot_Points;
+        QCOMPARE(t->NbPoints, 6);
         QCOMPARE(all[2]->AltiGPS, 0);
-        QCOMPARE(all[3]->AltiGPS, 1234);
-        // A point without time takes the first point's time, shifted like it.
-        QCOMPARE(all[3]->dHeure, all[0]->dHeure);
-        QCOMPARE(all[3]->dHeure->sqlDateTime(), QStringLiteral("2021-06-05 12:20:30"));
-        QCOMPARE(all[3]->PeriodePtPcdt, -2);
-        QCOMPARE(all[3]->Vitesse, 0.0);
-        QCOMPARE(all[4]->dHeure, all[0]->dHeure);
-        QCOMPARE(all[4]->PeriodePtPcdt, 0);
-        // Missing times let every point through, the last two included.
-        QCOMPARE(t->Tb_Good_Points.size(), all.size());
+        QCOMPARE(all[3]->AltiGPS, -12); // below sea level is an altitude
+        QCOMPARE(all[3]->PeriodePtPcdt, 3);
+        QCOMPARE(all[3]->dHeure->sqlDateTime(), QStringLiteral("2021-06-05 12:20:35"));
+        QCOMPARE(t->Tb_Good_Points.size(), std::size_t(3)); // neither the ZERO nor the last two
 
-        // A first point without time starts at the clock's time, and so does the flight date.
+        // Untimed first points are left out: the flight is dated by its first timed point,
+        // never by the clock.
         QStringList late = walk(6, 1);
         late.prepend(trkpt(45, 6, QStringLiteral("1000"), QString()));
+        late.prepend(trkpt(45, 6, QStringLiteral("1000"), QString()));
         const auto u = decode(gpx({late.join(QString())}));
-        QCOMPARE(u->Tb_Tot_Points.front()->dHeure->sqlDateTime(), QStringLiteral("2015-07-14 13:05:22"));
-        QCOMPARE(u->Tb_Tot_Points.size(), std::size_t(7));
+        QVERIFY(u->Decodage);
+        QCOMPARE(u->Tb_Tot_Points.size(), std::size_t(6));
+        QCOMPARE(u->Date_Vol_SQL, QStringLiteral("2021-06-05 10:20:31"));
+        QCOMPARE(u->Duree_Vol, 5);
+
+        // Not one time: nothing to date the flight by. The points stay, without times.
+        QString timeless = gpx({walk(8).join(QString())});
+        timeless.replace(QRegularExpression(QStringLiteral("<time>[^<]*</time>")), QString());
+        const auto v = decode(timeless);
+        QVERIFY(!v->Decodage);
+        QCOMPARE(v->Tb_Tot_Points.size(), std::size_t(8));
+        for (const auto &p : v->Tb_Tot_Points)
+            QVERIFY(!p->dHeure);
+        QVERIFY(!v->Date_Vol);
+
+        // Not one elevation: a flight with positions, every point clean.
+        QString flat = gpx({walk(8).join(QString())});
+        flat.replace(QRegularExpression(QStringLiteral("<ele>[^<]*</ele>")), QString());
+        const auto w = decode(flat);
+        QVERIFY(w->Decodage);
+        QCOMPARE(w->NbPointsAberr, 0);
+        QCOMPARE(w->Tb_Good_Points.size(), std::size_t(6));
+        QCOMPARE(w->Alt_Deco_GPS, 0);
     }
 
     void speedFlagsAndFarSegments()
     {
-        // 30 m in one second is 108 km/h: flagged. The same time twice: no speed, no flag.
+        // 30 m in one second is 108 km/h: flagged. The same time twice: left out.
         const QString t0 = QStringLiteral("2021-06-05T10:20:30Z");
         const QString t1 = QStringLiteral("2021-06-05T10:20:31Z");
         const auto pair = decode(gpx({trkpt(45, 6, QStringLiteral("1"), t0) + trkpt(45.00027, 6, QStringLiteral("1"), t1)
                                       + trkpt(45.00027, 6, QStringLiteral("1"), t1)}));
         QCOMPARE(pair->Tb_Tot_Points[1]->Comment, QStringLiteral("DIST"));
         QVERIFY(qAbs(pair->Tb_Tot_Points[1]->Vitesse - 108) < 0.5);
-        QCOMPARE(pair->Tb_Tot_Points[2]->PeriodePtPcdt, 0);
-        QCOMPARE(pair->Tb_Tot_Points[2]->Vitesse, 0.0);
-        QCOMPARE(pair->Tb_Tot_Points[2]->Comment, QString());
+        QCOMPARE(pair->Tb_Tot_Points.size(), std::size_t(2));
 
         // The second segment starts 50 km away one second later: its first point is measured
         // from the end of the first segment and flagged; the flight spans both.

@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(p.Periode, 43200);
         const PointIGC &q = *t->Tb_Tot_Points.at(1);
         QCOMPARE(q.AltiGPS, -12);
-        QCOMPARE(q.Comment, QStringLiteral("ZERO"));
+        QCOMPARE(q.Comment, QString()); // measured below sea level
 
         const auto south = decode(igcText(igcHeader() + QStringList{QStringLiteral("B1200004530500S00612345EA0123401250")}
                                           + climbingFixes(6, 12, 0, 3)),
@@ -189,6 +189,7 @@ private slots:
         QTest::newRow("9000") << QChar('A') << 8900 << 9000 << "";
         QTest::newRow("9001") << QChar('A') << 8900 << 9001 << "BAD";
         QTest::newRow("gps zero") << QChar('A') << 1000 << 0 << "ZERO";
+        QTest::newRow("below sea level") << QChar('A') << 0 << -12 << "";
         QTest::newRow("validity V") << QChar('V') << 1000 << 1000 << "ZERO";
         QTest::newRow("validity X") << QChar('X') << 1000 << 1000 << "ZERO";
     }
@@ -333,6 +334,26 @@ private slots:
         QTEST(t->Decodage, "decoded");
         QTEST(t->Decodage_En_Tete, "header");
         QTEST(int(t->Tb_Good_Points.size()), "goodPoints");
+    }
+
+    // A track whose fixes carry no GNSS altitude at all (a GPX track without elevations
+    // written back as IGC) is a flight with positions; in a track that has altitudes the zeros
+    // stay flagged, and so do "V" fixes everywhere.
+    void trackWithoutAnyAltitude()
+    {
+        QStringList fixes;
+        for (int i = 0; i < 8; ++i)
+            fixes << bRecord(12, 0, i, 45 + i * 0.00018, 6, 0, 0);
+        fixes << bRecord(12, 0, 8, 45.0015, 6, 0, 0, QLatin1Char('V'));
+        const auto t = decode(igcText(igcHeader() + fixes));
+        QVERIFY(t->Decodage);
+        QCOMPARE(flags(*t), (QStringList{"", "", "", "", "", "", "", "", "ZERO"}));
+        QCOMPARE(t->NbPointsAberr, 1);
+        QCOMPARE(t->Tb_Good_Points.size(), std::size_t(7));
+
+        fixes[3] = bRecord(12, 0, 3, 45.00054, 6, 0, 5);
+        const auto u = decode(igcText(igcHeader() + fixes));
+        QCOMPARE(flags(*u).count(QStringLiteral("ZERO")), 8);
     }
 
     void tooFewGoodPoints()
