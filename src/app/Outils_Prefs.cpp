@@ -130,7 +130,7 @@ void applySettingsLines(const QStringList &lines, App &a, const LegacyRelayMigra
     a.Def_Pilote = textOr(line(7), {});
     a.Def_Voile = textOr(line(8), {});
     if (line(9))
-        a.GMT_Plus = leadingInt(*line(9));
+        a.GMT_Plus = PrefsRanges::GMT_Plus.clamp(leadingInt(*line(9)));
     if (line(10))
         a.GMT_CEST = asBool(*line(10));
     if (line(11)) {
@@ -142,8 +142,8 @@ void applySettingsLines(const QStringList &lines, App &a, const LegacyRelayMigra
     a.Main_Height = PrefsDefaults::Main_Height;
     if (line(12)) {
         const QStringList parts = line(12)->split(u'*');
-        a.Main_Width = leadingInt(parts.at(0));
-        a.Main_Height = parts.size() > 1 ? leadingInt(parts.at(1)) : 0;
+        a.Main_Width = PrefsRanges::MainSize.clamp(leadingInt(parts.at(0)));
+        a.Main_Height = parts.size() > 1 ? PrefsRanges::MainSize.clamp(leadingInt(parts.at(1))) : 0;
     }
     if (line(13)) {
         a.Sky_Exclu = asBool(*line(13));
@@ -165,15 +165,21 @@ void applySettingsLines(const QStringList &lines, App &a, const LegacyRelayMigra
         a.LastNotif = PrefsDefaults::LastNotif;
     if (a.LastNotif < PrefsDefaults::LowestNotif)
         a.LastNotif = PrefsDefaults::LowestNotif;
+    // An index beyond its list names nothing: it reads as the missing line would, as line 31 does.
     a.NumLeague = line(21) ? leadingInt(*line(21)) : 0;
-    if (line(22))
+    if (!PrefsRanges::NumLeague.holds(a.NumLeague))
+        a.NumLeague = 0;
+    if (line(22)) {
         a.MonGPS = leadingInt(*line(22));
+        if (!PrefsRanges::MonGPS.holds(a.MonGPS))
+            a.MonGPS = 0;
+    }
     if (line(23))
         a.Seuil_Aberrants = leadingInt(*line(23));
     a.WOpenAir = line(24) ? folderFromLine(*line(24)) : QString();
     a.Contest_URL = textOrDefault(line(25), PrefsDefaults::Contest_URL);
     a.Contest_Path = line(26) && !line(26)->isEmpty() ? folderFromLine(*line(26)) : absoluteFolder(a.paths.desktop);
-    a.Integration = line(27) ? leadingInt(*line(27)) : PrefsDefaults::Integration;
+    a.Integration = line(27) ? PrefsRanges::Integration.clamp(leadingInt(*line(27))) : PrefsDefaults::Integration;
     if (line(28))
         a.VisuGPSNav = asBool(*line(28));
     a.MailPilote = textOr(line(29), {});

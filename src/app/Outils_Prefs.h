@@ -31,6 +31,24 @@ inline constexpr int Main_Height = 681;
 inline constexpr int Integration = 15;
 } // namespace PrefsDefaults
 
+// The numbers of the settings lines and of the preferences fields are kept within these: a
+// hand-edited or damaged file may hold any number, and the code that uses them does arithmetic
+// on them (an integration span of -2147483648 overflowed the track analysis).
+namespace PrefsRanges {
+struct IntRange
+{
+    int low;
+    int high;
+    constexpr bool holds(int v) const { return v >= low && v <= high; }
+    constexpr int clamp(int v) const { return v < low ? low : (v > high ? high : v); }
+};
+inline constexpr IntRange GMT_Plus{-12, 14};         // whole hours from UTC
+inline constexpr IntRange MainSize{0, 32767};        // window width and height, the largest X11 coordinate
+inline constexpr IntRange Integration{0, 99};        // seconds; the preferences field takes two digits
+inline constexpr IntRange NumLeague{0, 14};          // index into App::League_List
+inline constexpr IntRange MonGPS{0, 14};             // index into App::GPS_List, 0 for none
+} // namespace PrefsRanges
+
 inline constexpr int SettingsLineCount = 36;
 
 

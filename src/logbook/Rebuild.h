@@ -9,14 +9,23 @@
 #include <atomic>
 #include <functional>
 
-// The logbook rebuild: a job copies Vol and Site row by row into a fresh backup.db in the work
-// folder; its completion step swaps that file in, keeps the previous logbook under its "_old."
-// name and quits.
+// The logbook rebuild: a job copies Vol and Site into a fresh backup.db in the work folder,
+// each column by its name, and every row it can read, past damaged pages; its completion step
+// puts that file in place by a rename, keeps the previous logbook under its "_old." name and
+// quits.
 //
 // Hand-over: the job writes these before it sets its end flag; the completion step reads them
 // after it has seen the flag. The summary is empty unless both tables were copied.
 extern QString Bilan_Backup_Db;
 extern QString backupDbError; // why the job stopped short, for the completion step to show
+
+// The rows the job wrote into backup.db; the completion step checks the file holds them.
+struct RebuiltRows
+{
+    qint64 flights = 0;
+    qint64 sites = 0;
+};
+extern RebuiltRows backupDbRows;
 
 class BackupDb : public QThread
 {
@@ -35,9 +44,6 @@ protected:
     virtual void Event_Run();
 
 private:
-    bool copyTable(QSqlDatabase &source, QSqlDatabase &target, const QString &table, const QString &insert,
-                   int columns, int &read, int &copied);
-
     const QString logbookPath;
     const QString backupPath;
     std::atomic<bool> &finished;
@@ -46,6 +52,8 @@ private:
     const QString unableToCreate; // row 1
     const QString dbFileError;    // row 2
     const QString unableToModify; // row 344
+    const QString rowsLost;
+    const QString rowsLostAtLeast;
 };
 
 // Starts the rebuild of the open logbook on its own thread and returns the job, which deletes
@@ -73,8 +81,9 @@ private:
 // Registers the completion step "BackupDb": the wait window closes, then Fin_Backup_Db.
 void registerRebuildStep();
 
-// The completion step on the main thread: replaces the logbook by backup.db, shows the summary
-// and row 648, then quits. When it stops short it says why and reopens the logbook in place.
+// The completion step on the main thread: keeps a copy of the logbook under its "_old." name,
+// renames a checked copy of backup.db over the logbook, shows the summary and row 648, then
+// quits. When it stops short it says why and reopens the logbook, which is still the old one.
 void Fin_Backup_Db(const std::function<void()> &quit = {});
 
 // The name the previous logbook is kept under: its first "." becomes "_old.".

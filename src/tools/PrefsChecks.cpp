@@ -1,5 +1,6 @@
 #include "tools/PrefsChecks.h"
 
+#include "app/Outils_Prefs.h"
 #include "common/LeadingNumber.h"
 
 #include <QLocale>
@@ -59,4 +60,10 @@ bool looksLikePage(const QString &answer)
 int typedInteger(const QString &text)
 {
     return leadingInt(text);
+}
+
+int typedIntegration(const QString &text)
+{
+    // The field's two-digit mask does not hold for text put in by other means than typing.
+    return PrefsRanges::Integration.clamp(typedInteger(text));
 }

@@ -19,3 +19,5 @@ double mapCoordinate(const QString &text, double limit);
 bool looksLikePage(const QString &answer);
 // The integer a typed field gives (its leading number, fraction dropped).
 int typedInteger(const QString &text);
+// The integration span a typed field gives, kept within the range the settings use.
+int typedIntegration(const QString &text);

@@ -595,7 +595,7 @@ void W_Pref::bt_Valid_Action()
     a.Def_Pilote = field("tx_Pilote")->text();
     a.Def_Voile = field("tx_Voile")->text();
     a.MonGPS = std::max(0, popGps->currentIndex());
-    a.Integration = typedInteger(field("tx_Integration")->text());
+    a.Integration = typedIntegration(field("tx_Integration")->text());
     a.ServerURL = field("tx_VisuUpload")->text();
     a.VisuURL = field("tx_VisuGPS")->text();
     a.urlSite = field("tx_urlSite")->text();

@@ -57,7 +57,9 @@ private:
     const PointList &all;
     const bool sansHeure;
     const bool avecAberrants;
-    int I = 20;
+    // The integration span less one second, the bound of both walks; 64-bit so that any span
+    // the settings hold gives it without overflow.
+    long long spanLimit = 19;
     bool ordered = true; // the times of the full list never go back
     Extremes e;
 
@@ -70,7 +72,7 @@ private:
 
 void Verifier::run()
 {
-    I = t.context().integrationSeconds();
+    spanLimit = static_cast<long long>(t.context().integrationSeconds()) - 1;
     e.maxBaro = std::make_shared<PointIGC>();
     e.maxGps = std::make_shared<PointIGC>();
     e.minBaro = std::make_shared<PointIGC>();
@@ -167,19 +169,19 @@ int Verifier::speedWindow(int c, PointIGC &C)
     long long span = C.PeriodePtPcdt;
     long long distance = toInt32Trunc(C.DistPtPcdt);
     int lastTested = c - 1;
-    if (span < I - 1 && c - 2 >= 0) {
+    if (span < spanLimit && c - 2 >= 0) {
         const qint64 tc = timeOf(C);
         // Clean points at or before c - 2.
         const auto end = std::upper_bound(clean.begin(), clean.end(), c - 2);
         const int count = static_cast<int>(end - clean.begin());
         int stop = -1; // position in clean of the point where the walk stops on its span
         if (ordered) {
-            // The last clean point whose span from C exceeds I - 1 s.
+            // The last clean point whose span from C exceeds the span limit.
             int lo = 0;
             int hi = count; // first position whose time is too recent
             while (lo < hi) {
                 const int mid = (lo + hi) / 2;
-                if (tc - timeOf(*all[clean[mid]]) > I - 1)
+                if (tc - timeOf(*all[clean[mid]]) > spanLimit)
                     lo = mid + 1;
                 else
                     hi = mid;
@@ -187,7 +189,7 @@ int Verifier::speedWindow(int c, PointIGC &C)
             stop = lo - 1;
         } else {
             for (int k = count - 1; k >= 0; --k) {
-                if (tc - timeOf(*all[clean[k]]) > I - 1) {
+                if (tc - timeOf(*all[clean[k]]) > spanLimit) {
                     stop = k;
                     break;
                 }
@@ -210,7 +212,7 @@ void Verifier::climbRate(int n, PointIGC &C)
     const PointList &good = t.Tb_Good_Points;
     long long span = C.PeriodePtPcdt;
     int r = n - 1;
-    if (span < I - 1) {
+    if (span < spanLimit) {
         const qint64 tc = timeOf(C);
         int found = -1;
         if (ordered) {
@@ -218,7 +220,7 @@ void Verifier::climbRate(int n, PointIGC &C)
             int hi = n;
             while (lo < hi) {
                 const int mid = (lo + hi) / 2;
-                if (tc - timeOf(*good[mid]) > I - 1)
+                if (tc - timeOf(*good[mid]) > spanLimit)
                     lo = mid + 1;
                 else
                     hi = mid;
@@ -226,7 +228,7 @@ void Verifier::climbRate(int n, PointIGC &C)
             found = lo - 1;
         } else {
             for (int k = n - 1; k >= 0; --k) {
-                if (tc - timeOf(*good[k]) > I - 1) {
+                if (tc - timeOf(*good[k]) > spanLimit) {
                     found = k;
                     break;
                 }

@@ -233,6 +233,34 @@ private slots:
         row("map layer -1", fileOf(31, {{31, "-1"}}), en, "Default_Map", "-1");
         row("map layer empty", fileOf(31, {}), en, "Default_Map", "0");
 
+
+        // Extreme numbers: INT_MIN, a small negative, INT_MAX and one beyond 32 bits, each kept
+        // within what the program can use.
+        const QStringList extremes{"-2147483648", "-5", "2147483647", "99999999999"};
+        const struct
+        {
+            int line;
+            const char *property;
+            QStringList expected; // one per extreme
+        } numeric[] = {
+            {6, "Lang", {"1", "1", "1", "1"}},
+            {9, "GMT_Plus", {"-12", "-5", "14", "14"}},
+            {21, "NumLeague", {"0", "0", "0", "0"}},
+            {22, "MonGPS", {"0", "0", "0", "0"}},
+            {23, "Seuil_Aberrants", {"-2147483648", "-5", "2147483647", "2147483647"}}, // only compared
+            {27, "Integration", {"0", "0", "99", "99"}},
+            {31, "Default_Map", {"-1", "-1", "-1", "-1"}},
+        };
+        for (const auto &n : numeric)
+            for (int i = 0; i < extremes.size(); ++i)
+                QTest::newRow(qPrintable(QStringLiteral("line %1: %2").arg(n.line).arg(extremes[i])))
+                    << fileOf(n.line, {{n.line, extremes[i]}}) << en << QString::fromLatin1(n.property)
+                    << n.expected[i];
+        const QStringList sizes{"0x0", "0x0", "32767x32767", "32767x32767"};
+        for (int i = 0; i < extremes.size(); ++i)
+            QTest::newRow(qPrintable(QStringLiteral("line 12: %1").arg(extremes[i])))
+                << fileOf(12, {{12, extremes[i] + u'*' + extremes[i]}}) << en << QStringLiteral("size") << sizes[i];
+
         row("recent track", fileOf(34, {{34, "/data/a.igc"}}), en, "recent", "/data/a.igc|/data/a.igc");
         row("blank recent track", fileOf(34, {{34, "  "}}), en, "recent", "  |");
     }

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QSet>
 #include <QtTest>
 
 #include <stdexcept>
@@ -22,6 +23,31 @@ QList<QVariantList> rowsIn(const QString &path, const QString &sql)
     if (!c.open())
         return {};
     return LogbookFixture::rowsOf(c.db(), sql);
+}
+
+// The rows of a table in identifier order, each by column name, without the identifier.
+QList<QVariantMap> rowsByName(QSqlDatabase &db, const QString &table, const QString &id)
+{
+    QList<QVariantMap> out;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, id)))
+        qFatal("fixture query refused: %s", qPrintable(q.lastError().text()));
+    while (q.next()) {
+        QVariantMap row;
+        for (int i = 0; i < q.record().count(); ++i)
+            if (q.record().fieldName(i) != id)
+                row.insert(q.record().fieldName(i), q.value(i));
+        out.append(row);
+    }
+    return out;
+}
+
+QList<QVariantMap> rowsByNameIn(const QString &path, const QString &table, const QString &id)
+{
+    ScopedLogbookConnection c(path, ScopedLogbookConnection::Mode::ReadOnly);
+    if (!c.open())
+        return {};
+    return rowsByName(c.db(), table, id);
 }
 
 // A logbook that has been through a few edits: gaps in the identifiers, columns without value,
@@ -118,6 +144,150 @@ private slots:
         QCOMPARE(readFile(f.logbookPath()), readFile(backup));
     }
 
+    // An older logbook that had the league and score columns but not the glider's: the upgrade on
+    // opening adds V_Engin after them. Its Site table has its columns in another order too.
+    void columnsAreCopiedByName()
+    {
+        LogbookFixture f(false);
+        {
+            ScopedLogbookConnection old(f.logbookPath(), ScopedLogbookConnection::Mode::ReadWrite);
+            QVERIFY(old.open());
+            for (const char *create :
+                 {"CREATE TABLE Vol (V_ID integer NOT NULL PRIMARY KEY, V_Date TimeStamp, V_Duree integer, "
+                  "V_sDuree varchar(20), V_LatDeco double, V_LongDeco double, V_AltDeco integer, "
+                  "V_Site varchar(100), V_Pays varchar(50), V_Commentaire Long Text, V_IGC Long Text, "
+                  "V_Photos Long Text, UTC integer, V_CFD integer, V_League integer, V_Score Long Text)",
+                  "CREATE TABLE Site(S_ID integer NOT NULL primary key, S_Maj varchar(10), S_Longitude double, "
+                  "S_Latitude double, S_Nom varchar(50), S_Localite varchar(50), S_CP varchar(8), "
+                  "S_Pays varchar(50), S_Type varchar(1), S_Orientation varchar(20), S_Alti varchar(12), "
+                  "S_Commentaire Long Text)"})
+                QVERIFY(QSqlQuery(old.db()).exec(QString::fromLatin1(create)));
+        }
+        QCOMPARE(Ouvre_Carnet(), 2);
+        QCOMPARE(f.rows(QStringLiteral("SELECT name FROM pragma_table_info('Vol') ORDER BY cid DESC LIMIT 1")),
+                 (QList<QVariantList>{{"V_Engin"}}));
+        f.exec(QStringLiteral("INSERT INTO Vol (V_Date, V_Duree, V_LatDeco, V_Site, UTC, V_CFD, V_Engin, "
+                              "V_League, V_Score) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {"2016-08-02 11:00:00", 5400, 46.25, "Planfait", 120, 1, "Rush 4", 3, "{\"score\":87.5}"});
+        f.exec(QStringLiteral("INSERT INTO Vol (V_Date, V_Engin, V_League) VALUES (?, ?, ?)"),
+               {"2016-08-03 12:00:00", "Mentor 6", 0});
+        f.exec(QStringLiteral("INSERT INTO Site (S_Nom, S_Type, S_Latitude, S_Longitude, S_Maj) VALUES (?, ?, ?, ?, ?)"),
+               {"Forclaz", "D", 45.81, 6.24, "2016-01-01"});
+        const QList<QVariantMap> flights = rowsByName(f.db(), QStringLiteral("Vol"), QStringLiteral("V_ID"));
+        const QList<QVariantMap> sites = rowsByName(f.db(), QStringLiteral("Site"), QStringLiteral("S_ID"));
+
+        QVERIFY(runRebuild(f.app()));
+        QCOMPARE(Bilan_Backup_Db, QStringLiteral("Vol : 2/2 recovered\nSites : 1/1 recovered"));
+        const QString backup = QDir(f.app().Wpath).filePath(QStringLiteral("backup.db"));
+        QCOMPARE(rowsByNameIn(backup, QStringLiteral("Vol"), QStringLiteral("V_ID")), flights);
+        QCOMPARE(rowsByNameIn(backup, QStringLiteral("Site"), QStringLiteral("S_ID")), sites);
+    }
+
+    // One leaf page of Vol overwritten: the rows on it are lost, every other row is copied, the
+    // summary says how many of each, and the rebuilt logbook takes the old one's place. Past the
+    // last page nothing tells how many rows there were.
+    void damagedPageLosesOnlyItsRows_data()
+    {
+        QTest::addColumn<int>("onPageOf"); // the flight whose page is overwritten
+        QTest::newRow("a middle page") << 120;
+        QTest::newRow("the first page") << 1;
+        QTest::newRow("the last page") << 240;
+    }
+    void damagedPageLosesOnlyItsRows()
+    {
+        QFETCH(int, onPageOf);
+        LogbookFixture f;
+        const int count = 240;
+        const auto marker = [](int i) { return QStringLiteral("flight-%1|").arg(i, 4, 10, QLatin1Char('0')); };
+        QVERIFY(f.db().transaction());
+        for (int i = 1; i <= count; ++i)
+            f.exec(QStringLiteral("INSERT INTO Vol (V_Date, V_Duree, V_Engin, V_Commentaire) VALUES (?, ?, ?, ?)"),
+                   {QStringLiteral("2017-05-01 10:00:00"), 60 * i, QStringLiteral("Wing %1").arg(i),
+                    marker(i) + QString(300, QLatin1Char('x'))});
+        QVERIFY(f.db().commit());
+        f.addSite(QStringLiteral("Deco"), "D", 45.5, 6.25);
+        const QList<QVariantMap> flights = rowsByName(f.db(), QStringLiteral("Vol"), QStringLiteral("V_ID"));
+        const int pageSize = f.rows(QStringLiteral("PRAGMA page_size")).at(0).at(0).toInt();
+        f.db().close();
+
+        QFile file(f.logbookPath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const qsizetype page = bytes.indexOf(marker(onPageOf).toLatin1()) / pageSize * pageSize;
+        QVERIFY(page > 0);
+        QSet<int> lost; // the flights whose record lies on that page
+        for (int i = 1; i <= count; ++i) {
+            const qsizetype at = bytes.indexOf(marker(i).toLatin1());
+            if (at >= page && at < page + pageSize)
+                lost.insert(i);
+        }
+        QVERIFY(lost.size() > 1 && lost.size() < 20);
+        for (qsizetype i = 0; i < pageSize; ++i)
+            bytes[page + i] = "\xde\xad\xbe\xef"[i % 4];
+        QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
+        file.close();
+        QCOMPARE(Ouvre_Carnet(), 2);
+
+        QVERIFY(runRebuild(f.app()));
+        const int saved = count - int(lost.size());
+        QCOMPARE(Bilan_Backup_Db, onPageOf == count
+                                      ? QStringLiteral("Vol : %1/%1 recovered, at least 1 lost\nSites : 1/1 recovered").arg(saved)
+                                      : QStringLiteral("Vol : %1/%2 recovered, %3 lost\nSites : 1/1 recovered")
+                                            .arg(saved).arg(count).arg(lost.size()));
+        QList<QVariantMap> kept;
+        for (int i = 1; i <= count; ++i)
+            if (!lost.contains(i))
+                kept.append(flights.at(i - 1));
+        QCOMPARE(rowsByNameIn(QDir(f.app().Wpath).filePath(QStringLiteral("backup.db")), QStringLiteral("Vol"),
+                              QStringLiteral("V_ID")),
+                 kept);
+
+        QuitCounter quit;
+        Fin_Backup_Db(quit.fn());
+        QCOMPARE(quit.calls, 1);
+        QCOMPARE(readFile(QDir(f.app().WpathDb).filePath(QStringLiteral("Vantil_old.db"))), bytes);
+        QCOMPARE(Ouvre_Carnet(), 2);
+        QCOMPARE(Compte_Vols(), saved);
+        QCOMPARE(QDir(f.app().WpathDb).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"Vantil.db", "Vantil_old.db"}));
+    }
+
+    // The new logbook is checked beside the old one before it takes its name; one that does not
+    // hold what the job wrote leaves the logbook as it was and nothing beside it.
+    void swapRefusesAFileThatFailsItsCheck_data()
+    {
+        QTest::addColumn<QByteArray>("replacement"); // put in place of backup.db after the job
+        QTest::newRow("not a database") << QByteArray(8192, 'z');
+        QTest::newRow("another logbook") << QByteArray("empty");
+    }
+    void swapRefusesAFileThatFailsItsCheck()
+    {
+        QFETCH(QByteArray, replacement);
+        LogbookFixture f;
+        fillLogbook(f);
+        const QByteArray original = readFile(f.logbookPath());
+        QVERIFY(runRebuild(f.app()));
+        const QString backup = QDir(f.app().Wpath).filePath(QStringLiteral("backup.db"));
+        QVERIFY(QFile::remove(backup));
+        if (replacement == "empty") {
+            ScopedLogbookConnection other(backup, ScopedLogbookConnection::Mode::ReadWrite);
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other.db()).exec(QString::fromLatin1(LogbookSql::CreateVolFull)));
+            QVERIFY(QSqlQuery(other.db()).exec(QString::fromLatin1(LogbookSql::CreateSite)));
+        } else {
+            QFile out(backup);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(replacement);
+        }
+
+        Fin_Backup_Db([] { QFAIL("must not quit"); });
+        QCOMPARE(f.messages().last(), f.app().T(OwnText::rebuiltLogbookFailedCheck));
+        QCOMPARE(readFile(f.logbookPath()), original);
+        QCOMPARE(QDir(f.app().WpathDb).entryList(QDir::Files | QDir::Hidden), QStringList{"Vantil.db"});
+        QVERIFY(f.db().isOpen());
+        QCOMPARE(Compte_Vols(), 3);
+    }
+
     void emptyLogbookGivesEmptyTables()
     {
         LogbookFixture f;
@@ -193,6 +363,8 @@ private slots:
         QCOMPARE(f.messages().last(), QStringLiteral("Error : %1").arg(int(QFileDevice::CopyError)));
         QCOMPARE(readFile(f.logbookPath()), original);
         QCOMPARE(readFile(old), QByteArray("older"));
+        QCOMPARE(QDir(f.app().WpathDb).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"Vantil.db", "Vantil_old.db"})); // the new file staged beside is gone
         QVERIFY(f.db().isOpen());
         QCOMPARE(Compte_Vols(), 3);
     }

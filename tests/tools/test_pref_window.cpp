@@ -352,6 +352,8 @@ private slots:
         QTest::newRow("threshold fraction") << "tx_Aberrants" << "12.7" << 23 << "12";
         QTest::newRow("threshold negative") << "tx_Aberrants" << "-3" << 23 << "-3";
         QTest::newRow("integration") << "tx_Integration" << "25" << 27 << "25";
+        QTest::newRow("integration INT_MIN") << "tx_Integration" << "-2147483648" << 27 << "0";
+        QTest::newRow("integration huge") << "tx_Integration" << "99999999999" << 27 << "99";
         QTest::newRow("pilot mail") << "tx_MailPilote" << "p@x.test" << 29 << "p@x.test";
         QTest::newRow("contest login") << "tx_identif" << "4711" << 32 << "4711";
     }

@@ -51,6 +51,24 @@ private slots:
         QVERIFY(!looksLikePage("plain text"));
     }
 
+    void typedIntegrationStaysInRange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("span");
+        QTest::newRow("two digits") << "25" << 25;
+        QTest::newRow("fraction") << "25.9" << 25;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("INT_MIN") << "-2147483648" << 0;
+        QTest::newRow("negative") << "-5" << 0;
+        QTest::newRow("INT_MAX") << "2147483647" << 99;
+        QTest::newRow("beyond 32 bits") << "99999999999" << 99;
+    }
+    void typedIntegrationStaysInRange()
+    {
+        QFETCH(QString, text);
+        QTEST(typedIntegration(text), "span");
+    }
+
     void newsStyles()
     {
         const NewsText n = parseNews("0012 \n&Titre\n$Sous\n&X\nplain\n$&both");

@@ -1,6 +1,7 @@
 #include "TrackFixtures.h"
 
 #include <QElapsedTimer>
+#include <climits>
 #include <QtTest>
 
 #include <random>
@@ -93,6 +94,39 @@ private slots:
         }
         const auto t = verified(points);
         QTEST(t->Tb_Good_Points[2]->Vario, "vario");
+    }
+
+    // Any span the settings may hold works like the nearest sane one: below one second no walk,
+    // a huge one walks to the start of the track.
+    void extremeIntegrationSpans_data()
+    {
+        QTest::addColumn<int>("integration");
+        QTest::addColumn<int>("sameAs");
+        QTest::newRow("INT_MIN") << INT_MIN << 0;
+        QTest::newRow("negative") << -1 << 0;
+        QTest::newRow("INT_MAX") << INT_MAX << 100000;
+    }
+    void extremeIntegrationSpans()
+    {
+        QFETCH(int, integration);
+        QFETCH(int, sameAs);
+        const auto points = [] {
+            PointList out = evenPoints(30, 2, 0);
+            for (int i = 1; i < 30; ++i) {
+                out[i]->DistPtPcdt = 10 * (i % 4 + 1);
+                out[i]->AltiBaro = 1000 + 3 * i * (i % 3);
+            }
+            return out;
+        };
+        const auto t = verified(points(), integration);
+        const auto reference = verified(points(), sameAs);
+        QCOMPARE(t->Tb_Good_Points.size(), reference->Tb_Good_Points.size());
+        for (std::size_t i = 0; i < t->Tb_Good_Points.size(); ++i) {
+            QCOMPARE(t->Tb_Good_Points[i]->Vitesse, reference->Tb_Good_Points[i]->Vitesse);
+            QCOMPARE(t->Tb_Good_Points[i]->Vario, reference->Tb_Good_Points[i]->Vario);
+        }
+        QCOMPARE(t->TrackLen, reference->TrackLen);
+        QCOMPARE(t->TrackLen, sameAs == 0 ? 0.65 : 0.0); // one leg per good point, or only the first
     }
 
     void shortLists()
