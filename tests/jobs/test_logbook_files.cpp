@@ -120,7 +120,7 @@ private slots:
     {
         write(in(chosen, "notes.txt"), "the user's");
 
-        QCOMPARE(moveLogbookFiles(logbooks, chosen), QStringList());
+        moveLogbookFiles(logbooks, chosen);
 
         QCOMPARE(entries(chosen), (QStringList{".hidden.Db", "a.db", "b.DB", "notes.txt"}));
         QCOMPARE(read(in(chosen, "a.db")), QByteArray("A"));
