@@ -1,6 +1,7 @@
 #include "logbook/Rebuild.h"
 
 #include "app/App.h"
+#include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
 #include "jobs/CompletionSteps.h"
 #include "logbook/LogbookConnection.h"
@@ -209,29 +210,31 @@ void Fin_Backup_Db(const std::function<void()> &quit)
     const QString saved = QDir(a.WpathDb).filePath(oldLogbookName(a.db_Name));
     const QString backup = QDir(a.Wpath).filePath(BackupFileName);
     const auto reopen = [&a] { Ouvre_Carnet(a.db, a.WpathDb, a.db_Name); };
-    const auto fileError = [](const QFile &f) { Message_OK(QStringLiteral("Error : ") + QString::number(f.error())); };
 
     if (!QFileInfo::exists(logbook) || !QFileInfo::exists(backup)) {
         reopen();
         return;
     }
-    QFile current(logbook);
-    if (!current.copy(saved)) {
-        fileError(current);
+    // An earlier old copy is never replaced: it may be the only good logbook left.
+    if (QFileInfo::exists(saved) || QFileInfo(saved).isSymLink()) {
+        Message_OK(QStringLiteral("Error : ") + QString::number(int(QFileDevice::CopyError)));
         reopen();
         return;
     }
-    QFile removed(logbook);
-    if (!removed.remove()) {
-        fileError(removed);
+    // Each copy is checked, and the rebuilt logbook takes the current one's place only once it
+    // is whole, so a logbook is always there.
+    try {
+        copyWholeFile(logbook, saved);
+    } catch (const FileWriteError &e) {
+        Message_OK(unwrittenFileMessage(e));
         reopen();
         return;
     }
-    QFile fresh(backup);
-    if (!fresh.copy(logbook)) {
-        fileError(fresh);
-        // Put the previous logbook back in place rather than leave none.
-        QFile::copy(saved, logbook);
+    try {
+        copyWholeFile(backup, logbook);
+    } catch (const FileWriteError &e) {
+        QFile::remove(saved); // the logbook is still the one it copies
+        Message_OK(unwrittenFileMessage(e));
         reopen();
         return;
     }

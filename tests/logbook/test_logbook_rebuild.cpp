@@ -2,9 +2,11 @@
 
 #include "logbook/LogbookConnection.h"
 #include "logbook/Rebuild.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QPointer>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <stdexcept>
@@ -126,6 +128,43 @@ private slots:
         const QString backup = QDir(f.app().Wpath).filePath(QStringLiteral("backup.db"));
         QCOMPARE(rowsIn(backup, QStringLiteral("SELECT count(*) FROM Vol")), (QList<QVariantList>{{0}}));
         QCOMPARE(rowsIn(backup, QStringLiteral("SELECT count(*) FROM Site")), (QList<QVariantList>{{0}}));
+    }
+
+    void swapOnAFullDiskKeepsTheLogbook_data()
+    {
+        QTest::addColumn<bool>("oldCopyFits");
+        QTest::newRow("the old copy does not fit") << false;
+        QTest::newRow("the rebuilt logbook does not fit") << true;
+    }
+
+    void swapOnAFullDiskKeepsTheLogbook()
+    {
+        QFETCH(bool, oldCopyFits);
+        LogbookFixture f;
+        fillLogbook(f);
+        QVERIFY(runRebuild(f.app()));
+        const QString backup = QDir(f.app().Wpath).filePath(QStringLiteral("backup.db"));
+        {
+            // A rebuilt logbook larger than the current one, so that only its copy outgrows the disk.
+            ScopedLogbookConnection c(backup, ScopedLogbookConnection::Mode::ReadWrite);
+            QVERIFY(c.open());
+            QSqlQuery q(c.db());
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE Filler (x BLOB)")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO Filler VALUES (randomblob(20000))")));
+        }
+        const QByteArray original = readFile(f.logbookPath());
+        const QString old = QDir(f.app().WpathDb).filePath(QStringLiteral("Vantil_old.db"));
+
+        QuitCounter quit;
+        underFileSizeLimit(oldCopyFits ? rlim_t(original.size()) : 1024, [&] { Fin_Backup_Db(quit.fn()); });
+        QCOMPARE(quit.calls, 0);
+        const QString told = f.messages().last();
+        QVERIFY2(told.startsWith(f.app().T(OwnText::fileNotWritten)), qPrintable(told));
+        QVERIFY2(told.contains(oldCopyFits ? f.logbookPath() : old), qPrintable(told));
+        QCOMPARE(readFile(f.logbookPath()), original);
+        QVERIFY(!QFile::exists(old));
+        QVERIFY(f.db().isOpen());
+        QCOMPARE(Compte_Vols(), 3);
     }
 
     void stopsShortAndKeepsTheLogbook_data()
