@@ -1,5 +1,6 @@
 #include "jobs/JobRunner.h"
 #include "jobs/LogbookFiles.h"
+#include "support/SmallVolume.h"
 #include "support/TestApp.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QtTest>
 
 #include <memory>
-#include <sys/mount.h>
 #include <sys/statvfs.h>
 
 namespace {
@@ -69,22 +69,6 @@ bool isSoundSqlite(const QString &path)
     return sound;
 }
 
-// A small file system of its own: a copy onto it crosses file systems and can fill it.
-struct SmallVolume
-{
-    SmallVolume(const QString &path, const QByteArray &size) : path(QFile::encodeName(path))
-    {
-        QDir().mkpath(path);
-        mounted = ::mount("tmpfs", this->path.constData(), "tmpfs", MS_NOSUID | MS_NODEV, ("size=" + size).constData()) == 0;
-    }
-    ~SmallVolume()
-    {
-        if (mounted)
-            ::umount2(path.constData(), MNT_DETACH);
-    }
-    QByteArray path;
-    bool mounted = false;
-};
 } // namespace
 
 class TestLogbookFiles : public QObject
@@ -213,7 +197,7 @@ private slots:
         SmallVolume volume(in(tmp->path(), "stick"), "256k");
         if (!volume.mounted)
             QSKIP("no file system can be mounted here");
-        const QString to = QString::fromLocal8Bit(volume.path);
+        const QString to = volume.path;
 
         try {
             moveLogbookFiles(from, to);
@@ -233,11 +217,11 @@ private slots:
         SmallVolume volume(in(tmp->path(), "stick"), "256k");
         if (!volume.mounted)
             QSKIP("no file system can be mounted here");
-        const QString to = QString::fromLocal8Bit(volume.path);
+        const QString to = volume.path;
         const QByteArray earlier(56 * 1024, 'e');
         write(in(to, "b.db"), earlier);
         struct statvfs space{};
-        QCOMPARE(statvfs(volume.path.constData(), &space), 0);
+        QCOMPARE(statvfs(QFile::encodeName(to).constData(), &space), 0);
         const QString from = in(tmp->path(), "big");
         QDir().mkpath(from);
         write(in(from, "b.db"), QByteArray(qsizetype(space.f_bavail * space.f_frsize) + 2048, 'n'));
@@ -267,7 +251,7 @@ private slots:
         SmallVolume volume(in(tmp->path(), "stick"), "4m");
         if (!volume.mounted)
             QSKIP("no file system can be mounted here");
-        const QString to = QString::fromLocal8Bit(volume.path);
+        const QString to = volume.path;
 
         if (move)
             moveLogbookFiles(from, to);
