@@ -50,14 +50,23 @@ bool entryExists(const QString &path)
     return info.exists() || info.isSymLink(); // a dangling link still takes the name
 }
 
+int systemError(bool done)
+{
+    return done ? 0 : errno;
+}
+
 // 0, or the system's error: the entry is renamed only when nothing has that name yet.
 int renameNoReplace(const QString &from, const QString &to)
 {
-    return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
-                       RENAME_NOREPLACE)
-                   == 0
-               ? 0
-               : errno;
+    return systemError(::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                                   QFile::encodeName(to).constData(), RENAME_NOREPLACE)
+                       == 0);
+}
+
+// 0, or the system's error: a file of that name is replaced in one step.
+int renameOver(const QString &from, const QString &to)
+{
+    return systemError(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0);
 }
 
 bool isSqliteFile(const QString &path)
@@ -97,12 +106,7 @@ void placeCopy(const QString &source, const QString &target, bool replace)
         copyWholeFile(source, passing);
         if (!copyIsWhole(source, passing))
             throw FileWriteError(target, app().T(OwnText::copyNotWhole));
-        const int error = replace ? (::rename(QFile::encodeName(passing).constData(),
-                                              QFile::encodeName(target).constData())
-                                             == 0
-                                         ? 0
-                                         : errno)
-                                  : renameNoReplace(passing, target);
+        const int error = replace ? renameOver(passing, target) : renameNoReplace(passing, target);
         if (error != 0)
             throw FileWriteError(target, qt_error_string(error));
     } catch (const FileWriteError &) {
