@@ -160,7 +160,11 @@ int main(int argc, char **argv)
             }
             ++rows;
         }
-        db.commit();
+        // A commit that fails (a full disk) must not hand over a partial database.
+        if (!db.commit()) {
+            std::fprintf(stderr, "%s\n", qPrintable(db.lastError().text()));
+            return 1;
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("out"));

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/seams/CredentialStore.h"
+#include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
 #include "common/Outils_Hex.h"
 #include "logbook/LogbookSchema.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <climits>
@@ -292,23 +292,11 @@ bool writeSettingsFile(const QString &path, const QStringList &lines, QString *e
     QByteArray content;
     for (QString l : lines)
         content += l.replace(u'\r', u' ').replace(u'\n', u' ').toUtf8() + '\n';
-    // Unbuffered, so that a short write (a full disk) shows in write()'s count: a buffered
-    // QSaveFile would commit the truncated file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    try {
+        writeWholeFile(path, content);
+    } catch (const FileWriteError &e) {
         if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (file.write(content) != content.size()) {
-        if (error)
-            *error = QStringLiteral("the settings could not be written in full");
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
+            *error = e.reason();
         return false;
     }
     return true;

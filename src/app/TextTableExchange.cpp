@@ -2,12 +2,12 @@
 
 #include "app/App.h"
 #include "common/Cp1252.h"
+#include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -25,14 +25,31 @@ bool ensureFolder(const QString &folder)
     return QFileInfo(folder).isDir();
 }
 
-// Removes an earlier output; on failure tells the user with the file's error code.
-bool removeEarlier(const QString &path, const App &a)
+// The writer replaces an earlier file only once the new one is whole; anything else in the
+// file's place (a link, a folder) goes first, and when it cannot, the user is told with the
+// file's error code.
+bool clearPlace(const QString &path, const App &a)
 {
+    const QFileInfo info(path);
+    if ((!info.exists() && !info.isSymLink()) || (info.isFile() && !info.isSymLink()))
+        return true;
     QFile file(path);
-    if (!file.exists() || file.remove())
+    if (file.remove())
         return true;
     Message_OK(a.T(644) + QStringLiteral(" [Error : ") + QString::number(int(file.error())) + QLatin1Char(']'));
     return false;
+}
+
+// Writes the file whole and says so; a failure keeps the earlier file and names the file.
+void writeAndReport(const QString &path, const QByteArray &bytes, const App &a)
+{
+    try {
+        writeWholeFile(path, bytes);
+    } catch (const FileWriteError &e) {
+        Message_OK(unwrittenFileMessage(e));
+        return;
+    }
+    Message_OK(a.T(347));
 }
 
 // Lines end at CR LF, LF or CR, as in files from any system.
@@ -95,14 +112,9 @@ void App::Export_Langues()
     if (!ensureFolder(folder))
         return;
     const QString path = QDir(folder).filePath(QStringLiteral("Langues.csv"));
-    if (!removeEarlier(path, *this))
+    if (!clearPlace(path, *this))
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(languesCsv(LangRef)) < 0 || !file.commit()) {
-        Message_OK(T(321));
-        return;
-    }
-    Message_OK(T(347));
+    writeAndReport(path, languesCsv(LangRef), *this);
 }
 
 void App::Import_Langues(const QString &translationFile)
@@ -125,17 +137,12 @@ void App::Import_Langues(const QString &translationFile)
     input.close();
 
     const QString path = QDir(folder).filePath(QStringLiteral("Langues_Maj.txt"));
-    if (!removeEarlier(path, *this))
+    if (!clearPlace(path, *this))
         return;
     const TextTableUpdate update = languesUpdate(content);
     for (int i = 0; i < update.badLines; ++i)
         Message_OK(textTableDecodingMessage);
     Compteur = update.groups;
 
-    QSaveFile output(path);
-    if (!output.open(QIODevice::WriteOnly) || output.write(update.lines.toUtf8()) < 0 || !output.commit()) {
-        Message_OK(T(321));
-        return;
-    }
-    Message_OK(T(347));
+    writeAndReport(path, update.lines.toUtf8(), *this);
 }

@@ -1,5 +1,7 @@
 #include "common/Outils_Zip.h"
 
+#include "common/FileWriting.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -68,30 +70,31 @@ bool isInside(const QString &path, const QString &canonicalRoot)
     return !canonical.isEmpty() && (canonical == canonicalRoot || canonical.startsWith(canonicalRoot + QLatin1Char('/')));
 }
 
-// Copies the current entry into a new file at `target`. A damaged entry leaves no file behind.
+// Copies the current entry into a new file at `target`. A damaged entry, or one that cannot be
+// written whole (a full disk), leaves no file behind.
 void extractEntry(unzFile archive, const QString &target)
 {
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
     if (unzOpenCurrentFile(archive) != UNZ_OK)
         return;
-    QByteArray chunk(ChunkSize, Qt::Uninitialized);
-    bool sound = true;
-    for (;;) {
-        const int n = unzReadCurrentFile(archive, chunk.data(), unsigned(chunk.size()));
-        if (n == 0)
-            break;
-        if (n < 0 || out.write(chunk.constData(), n) != n) {
-            sound = false;
-            break;
+    try {
+        FileWriter out(target);
+        QByteArray chunk(ChunkSize, Qt::Uninitialized);
+        bool sound = true;
+        for (;;) {
+            const int n = unzReadCurrentFile(archive, chunk.data(), unsigned(chunk.size()));
+            if (n == 0)
+                break;
+            if (n < 0) {
+                sound = false;
+                break;
+            }
+            out.write(chunk.constData(), n);
         }
+        if (unzCloseCurrentFile(archive) == UNZ_OK && sound) // the close also checks the checksum
+            out.commit();
+    } catch (const FileWriteError &) {
+        unzCloseCurrentFile(archive);
     }
-    if (unzCloseCurrentFile(archive) != UNZ_OK) // also reports a wrong checksum
-        sound = false;
-    out.close();
-    if (!sound)
-        out.remove();
 }
 
 int removeItem(const QString &path, bool folder)

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/seams/HostResolver.h"
 #include "common/Anchors.h"
+#include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
 #include "common/Outils_Web.h"
 #include "flight/FlightSheet.h"
@@ -267,8 +268,13 @@ void W_HTMLVisu::Bv_Save_Action()
                                                       &chosenFilter);
     if (path.isEmpty())
         return;
-    trace->saveTrackFile(path, chosenFilter.startsWith(QLatin1String("gpx")) ? QStringLiteral("GPX") : QStringLiteral("IGC"),
-                         baro);
+    try {
+        trace->saveTrackFile(path,
+                             chosenFilter.startsWith(QLatin1String("gpx")) ? QStringLiteral("GPX") : QStringLiteral("IGC"),
+                             baro);
+    } catch (const FileWriteError &e) {
+        Message_OK(unwrittenFileMessage(e)); // the earlier file is still there
+    }
 }
 
 void W_HTMLVisu::Bv_GEarth_Action()

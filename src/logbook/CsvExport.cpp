@@ -1,21 +1,24 @@
 #include "logbook/CsvExport.h"
 
 #include "common/Cp1252.h"
+#include "common/FileWriting.h"
 #include "logbook/LogbookSchema.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
-bool writeCp1252(const QString &path, const QString &text)
+bool writeCp1252(const QString &path, const QString &text, QString *reason = nullptr)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    try {
+        writeWholeFile(path, encodeCp1252(text));
+    } catch (const FileWriteError &e) {
+        if (reason)
+            *reason = e.reason();
         return false;
-    file.write(encodeCp1252(text));
-    return file.commit();
+    }
+    return true;
 }
 
 // Fields that would break the row are quoted, quotes doubled; all others stay as they are.
@@ -96,7 +99,7 @@ LogbookCsv Export_Carnet_CSV(QSqlDatabase &db, const QString &year, bool withIgc
             } else {
                 const QString stem = igcStem(vDate);
                 const QString path = QDir(igcFolder).filePath(stem + QStringLiteral(".igc"));
-                if (!writeCp1252(path, track)) {
+                if (!writeCp1252(path, track, &result.failure)) {
                     result.ok = false;
                     result.failedFile = path;
                     return result;
@@ -114,9 +117,9 @@ LogbookCsv Export_Carnet_CSV(const QString &year, bool withIgc, const QString &i
     return Export_Carnet_CSV(logbookDb(), year, withIgc, igcFolder);
 }
 
-bool saveLogbookCsv(const QString &path, const QString &text)
+bool saveLogbookCsv(const QString &path, const QString &text, QString *reason)
 {
-    return writeCp1252(path, text);
+    return writeCp1252(path, text, reason);
 }
 
 QString exportFileStamp(const QString &dbName, const QString &yearText, const QDateTime &now)

@@ -1,6 +1,7 @@
 #include "logbook/Rebuild.h"
 
 #include "app/App.h"
+#include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
 #include "jobs/CompletionSteps.h"
 #include "logbook/LogbookConnection.h"
@@ -12,7 +13,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryFile>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -20,7 +21,6 @@
 #include <optional>
 
 #include <cstdio>
-#include <unistd.h>
 
 QString Bilan_Backup_Db;
 QString backupDbError;
@@ -409,41 +409,6 @@ QString oldLogbookName(const QString &dbName)
 }
 
 namespace {
-// Copies backup.db into a new file beside the logbook, every write checked and the data on disk
-// before it is used; the file removes itself unless it is renamed away.
-bool stageBeside(const QString &backup, QTemporaryFile &staged, QFileDevice::FileError &error)
-{
-    QFile in(backup);
-    if (!in.open(QIODevice::ReadOnly)) {
-        error = in.error();
-        return false;
-    }
-    if (!staged.open()) {
-        error = staged.error();
-        return false;
-    }
-    QByteArray buffer(1 << 16, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in.read(buffer.data(), buffer.size());
-        if (n < 0) {
-            error = in.error();
-            return false;
-        }
-        if (n == 0)
-            break;
-        if (staged.write(buffer.constData(), n) != n) {
-            error = staged.error();
-            return false;
-        }
-    }
-    if (!staged.flush() || ::fsync(staged.handle()) != 0) {
-        error = QFileDevice::WriteError;
-        return false;
-    }
-    staged.close();
-    return true;
-}
-
 // The staged file must be a sound logbook holding the rows the job wrote.
 bool holdsTheRebuiltRows(const QString &path)
 {
@@ -484,33 +449,41 @@ void Fin_Backup_Db(const std::function<void()> &quit)
         reopen();
         return;
     }
-    // The new logbook is written and checked beside the old one first, so that the swap
-    // itself is one rename: at no moment is there no logbook under its name.
-    QTemporaryFile staged(logbook + QStringLiteral(".rebuilt-XXXXXX"));
-    QFileDevice::FileError stagingError = QFileDevice::NoError;
-    if (!stageBeside(backup, staged, stagingError)) {
-        fileError(stagingError);
+    // An earlier old copy is never replaced: it may be the only good logbook left.
+    if (QFileInfo::exists(saved) || QFileInfo(saved).isSymLink()) {
+        fileError(QFileDevice::CopyError);
         reopen();
         return;
     }
-    if (!holdsTheRebuiltRows(staged.fileName())) {
+    // The new logbook is written and checked beside the old one first, so that the swap
+    // itself is one rename: at no moment is there no logbook under its name.
+    const QString staged = logbook + QStringLiteral(".rebuilt");
+    const auto dropStaged = qScopeGuard([&staged] { QFile::remove(staged); });
+    try {
+        copyWholeFile(backup, staged);
+    } catch (const FileWriteError &e) {
+        Message_OK(unwrittenFileMessage(e));
+        reopen();
+        return;
+    }
+    if (!holdsTheRebuiltRows(staged)) {
         Message_OK(a.T(OwnText::rebuiltLogbookFailedCheck));
         reopen();
         return;
     }
-    QFile current(logbook);
-    if (!current.copy(saved)) {
-        fileError(current.error());
+    try {
+        copyWholeFile(logbook, saved);
+    } catch (const FileWriteError &e) {
+        Message_OK(unwrittenFileMessage(e));
         reopen();
         return;
     }
-    if (::rename(QFile::encodeName(staged.fileName()).constData(), QFile::encodeName(logbook).constData()) != 0) {
+    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(logbook).constData()) != 0) {
         fileError(QFileDevice::RenameError);
         QFile::remove(saved); // the copy made above; the logbook is still the old one
         reopen();
         return;
     }
-    staged.setAutoRemove(false);
     Message_OK(Bilan_Backup_Db + QLatin1Char('\n') + a.T(648));
     if (quit)
         quit();

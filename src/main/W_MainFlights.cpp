@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "app/Openers.h"
+#include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
 #include "flight/MainListHooks.h"
 #include "flight/W_Vol.h"
@@ -343,6 +344,9 @@ void W_Main::Lance_VisuGPS()
     QString file;
     try {
         file = CurrTrace->Export_Visu();
+    } catch (const FileWriteError &e) {
+        Message_OK(unwrittenFileMessage(e));
+        return;
     } catch (const std::exception &) {
         return;
     }

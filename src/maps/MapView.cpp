@@ -1,6 +1,8 @@
 #include "maps/MapView.h"
 
 #include "app/App.h"
+#include "common/FileWriting.h"
+#include "common/Outils_Dialog.h"
 #include "common/RunTempFolder.h"
 #include "maps/MapAssets.h"
 #include "maps/PageText.h"
@@ -13,7 +15,6 @@
 #include <QMimeDatabase>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
@@ -220,10 +221,14 @@ bool MapView::showPage(const QString &html, Access access)
     web->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, access == Access::LocalFiles);
     if (access == Access::LocalFiles) {
         // A file page may show files of this computer; it goes to the run's private folder.
-        QSaveFile f(QDir(runTempFolder()).filePath(pageKey + QStringLiteral(".html")));
-        if (!f.open(QIODevice::WriteOnly) || f.write(html.toUtf8()) < 0 || !f.commit())
+        const QString file = QDir(runTempFolder()).filePath(pageKey + QStringLiteral(".html"));
+        try {
+            writeWholeFile(file, html.toUtf8());
+        } catch (const FileWriteError &e) {
+            Message_OK(unwrittenFileMessage(e)); // a cut page would show half a map
             return false;
-        web->load(QUrl::fromLocalFile(f.fileName()));
+        }
+        web->load(QUrl::fromLocalFile(file));
     } else {
         {
             SchemeStore &s = store();

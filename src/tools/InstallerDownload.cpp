@@ -1,6 +1,7 @@
 #include "tools/InstallerDownload.h"
 
 #include "app/App.h"
+#include "common/FileWriting.h"
 #include "common/RunTempFolder.h"
 
 #include <QDir>
@@ -67,27 +68,49 @@ InstallerDownload::~InstallerDownload()
 void InstallerDownload::start(const QUrl &url, const QString &folder, const QString &fileName)
 {
     address = url;
-    target.setFileName(QDir(folder).filePath(fileName));
-    signature.setFileName(target.fileName() + QStringLiteral(".sig"));
+    targetPath = QDir(folder).filePath(fileName);
+    signaturePath = targetPath + QStringLiteral(".sig");
     fetchingSignature = false;
     // A file left by an earlier download in this run is replaced, never written through.
-    QFile::remove(target.fileName());
-    QFile::remove(signature.fileName());
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        fail(target.errorString());
-        return;
-    }
-    fetch(address, target, true);
+    QFile::remove(targetPath);
+    QFile::remove(signaturePath);
+    if (begin(targetPath))
+        fetch(address, true);
 }
 
-void InstallerDownload::fetch(const QUrl &url, QFile &into, bool reportProgress)
+bool InstallerDownload::begin(const QString &path)
+{
+    try {
+        out = std::make_unique<FileWriter>(path);
+    } catch (const FileWriteError &e) {
+        fail(unwrittenFileMessage(e));
+        return false;
+    }
+    return true;
+}
+
+bool InstallerDownload::store(const QByteArray &bytes)
+{
+    try {
+        if (!out)
+            return false;
+        out->write(bytes);
+    } catch (const FileWriteError &e) {
+        abort();
+        fail(unwrittenFileMessage(e));
+        return false;
+    }
+    return true;
+}
+
+void InstallerDownload::fetch(const QUrl &url, bool reportProgress)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     reply = network->get(request);
-    connect(reply, &QNetworkReply::readyRead, this, [this, &into] {
+    connect(reply, &QNetworkReply::readyRead, this, [this] {
         if (reply)
-            into.write(reply->readAll());
+            store(reply->readAll());
     });
     if (reportProgress)
         connect(reply, &QNetworkReply::downloadProgress, this, &InstallerDownload::progress);
@@ -99,35 +122,40 @@ void InstallerDownload::transferEnded()
     QNetworkReply *r = reply;
     if (!r)
         return;
-    QFile &into = fetchingSignature ? signature : target;
-    into.write(r->readAll());
+    const QByteArray rest = r->readAll();
     const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool ok = r->error() == QNetworkReply::NoError && status == 200;
     const QString error = r->errorString();
     reply.clear();
     r->deleteLater();
-    into.close();
     if (!ok) {
         fail(status > 0 ? QStringLiteral("HTTP %1").arg(status) : error);
         return;
     }
+    if (!store(rest))
+        return;
+    try {
+        out->commit();
+    } catch (const FileWriteError &e) {
+        fail(unwrittenFileMessage(e));
+        return;
+    }
+    out.reset();
     if (!fetchingSignature) {
         fetchingSignature = true;
-        if (!signature.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            fail(signature.errorString());
+        if (!begin(signaturePath))
             return;
-        }
         QUrl sigUrl = address;
         sigUrl.setPath(address.path() + QStringLiteral(".sig"));
-        fetch(sigUrl, signature, false);
+        fetch(sigUrl, false);
         return;
     }
     QString why;
-    if (!verifyDetachedSignature(target.fileName(), signature.fileName(), app().installerKeyring, &why)) {
+    if (!verifyDetachedSignature(targetPath, signaturePath, app().installerKeyring, &why)) {
         fail(why);
         return;
     }
-    QFile::remove(signature.fileName());
+    QFile::remove(signaturePath);
     emit finished(true, {});
 }
 
@@ -139,10 +167,9 @@ void InstallerDownload::fail(const QString &why)
 
 void InstallerDownload::removeFiles()
 {
-    target.close();
-    signature.close();
-    QFile::remove(target.fileName());
-    QFile::remove(signature.fileName());
+    out.reset(); // an unfinished file never reaches its name
+    QFile::remove(targetPath);
+    QFile::remove(signaturePath);
 }
 
 void InstallerDownload::abort()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFile>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -8,6 +7,7 @@
 
 #include <memory>
 
+class FileWriter;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -22,8 +22,8 @@ bool verifyDetachedSignature(const QString &file, const QString &signature, cons
                              QString *why = nullptr);
 
 // Downloads the installer and its detached signature (the same address + ".sig") into a
-// folder, each into a new file (an entry already there is never followed or written
-// through), then checks the signature against App::installerKeyring. Anything but status 200
+// folder, each through the checked writer, so a file takes its name only once received whole
+// (an entry already there is replaced, never followed or written through), then checks the signature against App::installerKeyring. Anything but status 200
 // for both, a transfer error or a refused signature deletes both files.
 class InstallerDownload : public QObject
 {
@@ -37,7 +37,7 @@ public:
     // Stops the transfer and deletes what was written.
     void abort();
 
-    QString filePath() const { return target.fileName(); }
+    QString filePath() const { return targetPath; }
     bool running() const { return !reply.isNull(); }
 
 signals:
@@ -47,7 +47,9 @@ signals:
     void finished(bool ok, const QString &why);
 
 private:
-    void fetch(const QUrl &address, QFile &into, bool reportProgress);
+    bool begin(const QString &path);
+    bool store(const QByteArray &bytes);
+    void fetch(const QUrl &address, bool reportProgress);
     void transferEnded();
     void fail(const QString &why);
     void removeFiles();
@@ -55,7 +57,8 @@ private:
     std::unique_ptr<QNetworkAccessManager> network;
     QPointer<QNetworkReply> reply;
     QUrl address;
-    QFile target;
-    QFile signature;
+    QString targetPath;
+    QString signaturePath;
+    std::unique_ptr<FileWriter> out; // the file being received
     bool fetchingSignature = false;
 };

@@ -26,8 +26,9 @@ void logbookMoved(WaitWindow &)
     const QString error = JobRunner::lastError();
     if (!error.isEmpty()) {
         Message_OK(error);
-        // The current logbook did not reach the destination: it opens where it was.
-        if (!QFileInfo(QDir(a.WpathDrop).filePath(a.db_Name)).isFile()) {
+        // A logbook leaves its folder only once its copy is whole: while it is still there, the
+        // move did not carry it, and it opens where it was.
+        if (QFileInfo(QDir(a.WpathDb).filePath(a.db_Name)).isFile()) {
             if (switchLogbook(a, a.WpathDb, a.db_Name))
                 refillMainYears();
             return;

@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 namespace {
 enum : int { TextUpdate = 238, TextWait = 243, TextUpdateTitle = 244 };
 constexpr int BarMaximum = 260;
@@ -32,7 +34,8 @@ QString handOverPlace(const QString &checked)
     if (!keep.isValid())
         return checked;
     const QString moved = QDir(keep.path()).filePath(QFileInfo(checked).fileName());
-    if (!QFile::rename(checked, moved))
+    // The system's rename, which never falls back to an unchecked copy across file systems.
+    if (::rename(QFile::encodeName(checked).constData(), QFile::encodeName(moved).constData()) != 0)
         return checked;
     keep.setAutoRemove(false);
     return moved;

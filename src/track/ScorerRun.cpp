@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "common/CoordinateTexts.h"
+#include "common/FileWriting.h"
 #include "track/NumberText.h"
 
 #include <QDir>
@@ -144,14 +145,7 @@ QString TraceIGC::Score_CreaIGC(const QString &workFolder)
     if (workFolder.isEmpty())
         return {};
     const QString path = QDir(workFolder).filePath(InputName);
-    QFile::remove(path);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return {};
-    const QByteArray bytes = text.toLatin1();
-    if (f.write(bytes) != bytes.size())
-        return {};
-    f.close();
+    writeWholeFile(path, text.toLatin1());
     return path;
 }
 
@@ -164,9 +158,14 @@ void TraceIGC::Score_Calc(const ScorerPlaces &places, std::atomic<bool> &endFlag
         } else {
             if (places.work.isEmpty())
                 throw MissingObject("no work folder");
-            const QString input = Score_CreaIGC(places.work);
+            QString input, unwritten;
+            try {
+                input = Score_CreaIGC(places.work);
+            } catch (const FileWriteError &e) {
+                unwritten = QLatin1Char('\n') + unwrittenFileMessage(e);
+            }
             if (input.isEmpty() || !QFileInfo::exists(input)) {
-                ScoreJSON = QStringLiteral("Error : temp igc creation");
+                ScoreJSON = QStringLiteral("Error : temp igc creation") + unwritten;
             } else {
                 // A stale answer from an earlier flight must never pass for this one.
                 const QString output = QDir(places.work).filePath(OutputName);

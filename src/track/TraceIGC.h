@@ -130,7 +130,8 @@ public:
     // a text beginning with "Error : ", in ScoreJSON and then sets the end flag, whatever
     // happened; the forms without arguments use the running program's folders and flag.
     bool Score_Check(const ScorerPlaces &places);
-    // Rebuilds Tb_Calcul and writes it as tpoints.igc in the folder; the file, or empty.
+    // Rebuilds Tb_Calcul and writes it as tpoints.igc in the folder; the file, or empty with no
+    // folder. Throws FileWriteError when the file cannot be written whole (the earlier one stays).
     QString Score_CreaIGC(const QString &workFolder);
     void Score_Calc(const ScorerPlaces &places, std::atomic<bool> &endFlag);
     void Score_Calc();

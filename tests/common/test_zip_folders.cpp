@@ -1,4 +1,5 @@
 #include "common/Outils_Zip.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -228,6 +229,24 @@ private slots:
         QCOMPARE(tree(dir.path()), (QStringList{"work", "work/Extract", "work/Extract/abs.txt", "work/Extract/b",
                                                 "work/Extract/b/c.txt", "work/Extract/ok.txt", "work/evil.zip"}));
         QCOMPARE(readFile(destination + "/b/c.txt"), QByteArray("content of b\\c.txt"));
+    }
+
+    // An entry that cannot be written whole (a full disk) leaves no cut file; the others arrive.
+    void unzipOnAFullDiskLeavesNoCutFile()
+    {
+        QTemporaryDir dir;
+        const QString card = dir.filePath("card");
+        writeFile(card + "/big.bin", QByteArray(200000, 'b'));
+        writeFile(card + "/small.txt", "small");
+        const QString archive = dir.filePath("card.zip");
+        zipFile zip = zipOpen64(QFile::encodeName(archive).constData(), APPEND_STATUS_CREATE);
+        QVERIFY(zip);
+        QVERIFY(Zip_Ajoute_Dossier(zip, card, ""));
+        QCOMPARE(zipClose(zip, nullptr), ZIP_OK);
+
+        const QString destination = underFileSizeLimit(4096, [&] { return Unzip_Archive(archive, "Extract"); });
+        QCOMPARE(tree(destination), (QStringList{"card", "card/small.txt"}));
+        QCOMPARE(readFile(destination + "/card/small.txt"), QByteArray("small"));
     }
 
     void unreadableArchiveLeavesNoDestination_data()

@@ -1,13 +1,17 @@
 #include "jobs/JobRunner.h"
 #include "jobs/LogbookFiles.h"
+#include "support/SmallVolume.h"
 #include "support/TestApp.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+#include <sys/statvfs.h>
 
 namespace {
 void write(const QString &path, const QByteArray &content)
@@ -28,6 +32,43 @@ QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Name);
 }
+
+// A SQLite logbook of about `kilobytes`, written through SQLite itself.
+void makeLogbook(const QString &path, int kilobytes)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE Vol (V_IGC BLOB)")));
+        QVERIFY(db.transaction());
+        for (int i = 0; i < kilobytes / 8; ++i)
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO Vol VALUES (randomblob(8000))")));
+        QVERIFY(db.commit());
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("maker"));
+}
+
+bool isSoundSqlite(const QString &path)
+{
+    bool sound = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("checker"));
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            sound = q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() && q.value(0).toString() == "ok";
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("checker"));
+    return sound;
+}
+
 } // namespace
 
 class TestLogbookFiles : public QObject
@@ -120,7 +161,7 @@ private slots:
     {
         write(in(chosen, "notes.txt"), "the user's");
 
-        QCOMPARE(moveLogbookFiles(logbooks, chosen), QStringList());
+        moveLogbookFiles(logbooks, chosen);
 
         QCOMPARE(entries(chosen), (QStringList{".hidden.Db", "a.db", "b.DB", "notes.txt"}));
         QCOMPARE(read(in(chosen, "a.db")), QByteArray("A"));
@@ -142,6 +183,87 @@ private slots:
         QCOMPARE(read(in(logbooks, "b.DB")), QByteArray("B"));
         QCOMPARE(entries(chosen), QStringList{"b.DB"});
         QCOMPARE(read(in(chosen, "b.DB")), QByteArray("theirs"));
+    }
+
+    // Two real logbooks of 64 kB and 400 kB move onto a volume of 256 kB: the first fits, the
+    // second does not.
+    void moveOntoAFullVolumeKeepsEveryLogbookWhereItWas()
+    {
+        const QString from = in(tmp->path(), "sqlite");
+        QDir().mkpath(from);
+        makeLogbook(in(from, "a.db"), 64);
+        makeLogbook(in(from, "b.db"), 400);
+        const QByteArray a = read(in(from, "a.db")), b = read(in(from, "b.db"));
+        SmallVolume volume(in(tmp->path(), "stick"), "256k");
+        if (!volume.mounted)
+            QSKIP("no file system can be mounted here");
+        const QString to = volume.path;
+
+        try {
+            moveLogbookFiles(from, to);
+            QFAIL("the move must fail");
+        } catch (const JobFailure &failure) {
+            QVERIFY2(failure.text().contains(QLatin1String("b.db")), qPrintable(failure.text()));
+            QVERIFY2(!failure.text().contains(QLatin1String("a.db")), qPrintable(failure.text()));
+        }
+        QCOMPARE(read(in(from, "a.db")), a);
+        QCOMPARE(read(in(from, "b.db")), b);
+        QCOMPARE(entries(to), QStringList()); // neither the carried copy nor any part of the other
+    }
+
+    // The new copy outgrows the free space by 2 kB, within its last piece.
+    void copyOntoAFullVolumeKeepsTheEarlierCopy()
+    {
+        SmallVolume volume(in(tmp->path(), "stick"), "256k");
+        if (!volume.mounted)
+            QSKIP("no file system can be mounted here");
+        const QString to = volume.path;
+        const QByteArray earlier(56 * 1024, 'e');
+        write(in(to, "b.db"), earlier);
+        struct statvfs space{};
+        QCOMPARE(statvfs(QFile::encodeName(to).constData(), &space), 0);
+        const QString from = in(tmp->path(), "big");
+        QDir().mkpath(from);
+        write(in(from, "b.db"), QByteArray(qsizetype(space.f_bavail * space.f_frsize) + 2048, 'n'));
+
+        QCOMPARE(copyLogbookFiles(from, to), QStringList{"b.db"});
+        QCOMPARE(read(in(to, "b.db")), earlier);
+        QCOMPARE(entries(to), QStringList{"b.db"});
+    }
+
+    void moveAndCopyOntoAnotherVolume_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::newRow("move") << true;
+        QTest::newRow("copy") << false;
+    }
+
+    void moveAndCopyOntoAnotherVolume()
+    {
+        QFETCH(bool, move);
+        const QString from = in(tmp->path(), "sqlite");
+        QDir().mkpath(from);
+        makeLogbook(in(from, "a.db"), 64);
+        makeLogbook(in(from, "b.db"), 400);
+        write(in(from, "empty.db"), QByteArray());
+        write(in(from, "notes.txt"), "stays");
+        const QByteArray a = read(in(from, "a.db")), b = read(in(from, "b.db"));
+        SmallVolume volume(in(tmp->path(), "stick"), "4m");
+        if (!volume.mounted)
+            QSKIP("no file system can be mounted here");
+        const QString to = volume.path;
+
+        if (move)
+            moveLogbookFiles(from, to);
+        else
+            QCOMPARE(copyLogbookFiles(from, to), QStringList());
+
+        QCOMPARE(entries(to), (QStringList{"a.db", "b.db", "empty.db"}));
+        QCOMPARE(read(in(to, "a.db")), a);
+        QCOMPARE(read(in(to, "b.db")), b);
+        QVERIFY(isSoundSqlite(in(to, "b.db")));
+        QCOMPARE(read(in(to, "empty.db")), QByteArray());
+        QCOMPARE(entries(from), move ? QStringList{"notes.txt"} : (QStringList{"a.db", "b.db", "empty.db", "notes.txt"}));
     }
 
     void refusedDestinations_data()

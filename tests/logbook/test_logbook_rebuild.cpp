@@ -2,10 +2,12 @@
 
 #include "logbook/LogbookConnection.h"
 #include "logbook/Rebuild.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QPointer>
 #include <QSet>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <stdexcept>
@@ -296,6 +298,49 @@ private slots:
         const QString backup = QDir(f.app().Wpath).filePath(QStringLiteral("backup.db"));
         QCOMPARE(rowsIn(backup, QStringLiteral("SELECT count(*) FROM Vol")), (QList<QVariantList>{{0}}));
         QCOMPARE(rowsIn(backup, QStringLiteral("SELECT count(*) FROM Site")), (QList<QVariantList>{{0}}));
+    }
+
+    void swapOnAFullDiskKeepsTheLogbook_data()
+    {
+        QTest::addColumn<bool>("oldCopyFits");
+        QTest::newRow("the old copy does not fit") << false;
+        QTest::newRow("the rebuilt logbook does not fit") << true;
+    }
+
+    void swapOnAFullDiskKeepsTheLogbook()
+    {
+        QFETCH(bool, oldCopyFits);
+        LogbookFixture f;
+        fillLogbook(f);
+        QVERIFY(runRebuild(f.app()));
+        const QString backup = QDir(f.app().Wpath).filePath(QStringLiteral("backup.db"));
+        {
+            // The larger of the two files is the one whose copy outgrows the disk: the rebuilt
+            // logbook, staged first beside the current one, or the old copy of the current one.
+            const QString larger = oldCopyFits ? backup : f.logbookPath();
+            if (!oldCopyFits)
+                f.db().close();
+            ScopedLogbookConnection c(larger, ScopedLogbookConnection::Mode::ReadWrite);
+            QVERIFY(c.open());
+            QSqlQuery q(c.db());
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE Filler (x BLOB)")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO Filler VALUES (randomblob(20000))")));
+        }
+        const QByteArray original = readFile(f.logbookPath());
+        const QString old = QDir(f.app().WpathDb).filePath(QStringLiteral("Vantil_old.db"));
+        const rlim_t limit = rlim_t(oldCopyFits ? original.size() : QFileInfo(backup).size());
+
+        QuitCounter quit;
+        underFileSizeLimit(limit, [&] { Fin_Backup_Db(quit.fn()); });
+        QCOMPARE(quit.calls, 0);
+        const QString told = f.messages().last();
+        QVERIFY2(told.startsWith(f.app().T(OwnText::fileNotWritten)), qPrintable(told));
+        QVERIFY2(told.contains(oldCopyFits ? f.logbookPath() : old), qPrintable(told));
+        QCOMPARE(readFile(f.logbookPath()), original);
+        QVERIFY(!QFile::exists(old));
+        QVERIFY(!QFile::exists(f.logbookPath() + QStringLiteral(".rebuilt")));
+        QVERIFY(f.db().isOpen());
+        QCOMPARE(Compte_Vols(), 3);
     }
 
     void stopsShortAndKeepsTheLogbook_data()

@@ -6,6 +6,7 @@
 #include "main/W_Main.h"
 #include "sites/W_Sites_Web.h"
 #include "support/FakeHttpServer.h"
+#include "support/SmallVolume.h"
 #include "tools/PrefsSteps.h"
 #include "tools/W_Newlog.h"
 #include "tools/W_Pref.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -278,6 +281,46 @@ private slots:
         QCOMPARE(a.WpathDb, destination);
         QVERIFY(a.db.isOpen());
         QCOMPARE(Compte_Vols(), 2);
+    }
+
+    // The destination fills up while the second logbook is copied: the move is taken back, the
+    // error names that file and the current logbook opens again where it was.
+    void moveOntoAFullVolumeReopensTheLogbookWhereItWas()
+    {
+        PrefFixture f;
+        App &a = f.app();
+        ToolsFixture::makeLogbook(f.inLogbooks("Vantil.db"), 2);
+        ToolsFixture::makeLogbook(f.inLogbooks("big.db"), 1);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "grow");
+            db.setDatabaseName(f.inLogbooks("big.db"));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("CREATE TABLE Filler (x BLOB)"));
+            QVERIFY(q.exec("INSERT INTO Filler VALUES (randomblob(300000))"));
+        }
+        QSqlDatabase::removeDatabase("grow");
+        const QString logbooks = a.WpathDb;
+        SmallVolume volume(f.t.home.path("stick"), "128k");
+        if (!volume.mounted)
+            QSKIP("no file system can be mounted here");
+        QVERIFY(f.open("Vantil.db"));
+        W_Pref *w = f.pref();
+        w->Lance_Verif();
+        f.t.dialogs->calls.clear();
+
+        f.t.folders->answers = {volume.path};
+        f.t.dialogs->yesNoAnswers = {true};
+        w->Deplace_Carnet();
+        QTRY_VERIFY_WITH_TIMEOUT(!W_Wait::ifOpen(), 5000);
+        const QString told = f.messages().value(1);
+        QVERIFY2(told.startsWith(a.T(OwnText::logbookFilesNotMoved) + "\nbig.db\n"), qPrintable(told));
+        QCOMPARE(QDir(volume.path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(a.WpathDb, logbooks);
+        QVERIFY(a.db.isOpen());
+        QCOMPARE(QFileInfo(a.db.databaseName()).absolutePath(), logbooks);
+        QCOMPARE(Compte_Vols(), 2);
+        QVERIFY(QFileInfo(f.inLogbooks("big.db")).isFile());
     }
 
     void moveNeverOverwritesAFile()

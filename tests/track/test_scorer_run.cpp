@@ -1,5 +1,6 @@
 #include "TrackFixtures.h"
 
+#include "support/TestApp.h"
 #include "track/ScorerRun.h"
 
 #include <QDir>
@@ -50,6 +51,7 @@ class TestScorerRun : public QObject
 
     QTemporaryDir library;
     QTemporaryDir work;
+    TestApp program; // the language of the program's own messages
 
     ScorerPlaces places() const
     {
@@ -90,6 +92,8 @@ class TestScorerRun : public QObject
     }
 
 private slots:
+    void initTestCase() { program.app.Lang = 1; }
+
     void init()
     {
         QFile::remove(library.filePath(QStringLiteral("points")));
@@ -169,7 +173,11 @@ private slots:
         auto t = flight(10, 9);
         ScorerPlaces p = places();
         p.work = work.filePath(QStringLiteral("no/such/folder"));
-        QCOMPARE(runScore(*t, p), QStringLiteral("Error : temp igc creation"));
+        // The user is told which file could not be written.
+        const QStringList report = runScore(*t, p).split(QLatin1Char('\n'));
+        QCOMPARE(report.value(0), QStringLiteral("Error : temp igc creation"));
+        QCOMPARE(report.value(1), QStringLiteral("The file could not be written:"));
+        QCOMPARE(report.value(2), QDir(p.work).filePath(QStringLiteral("tpoints.igc")));
         QVERIFY(recordedArguments().isEmpty());
 
         p.work.clear();
