@@ -1,23 +1,21 @@
 // Writes timezone.db: points labelled with their IANA zone (zone_samples.js samples them along
-// the zones' borders), the main city of every zone from the system's zone list (zone.tab), and
-// each zone's standard offset and summer-time rule of a reference year from Qt's zone data.
-// The points and the zones are kept in two tables; the view Cities joins them into the one
-// table the look-up reads, at a few bytes a point.
+// the zones' borders and adds every zone's main city), with each zone's standard offset and
+// summer-time rule of a reference year from Qt's zone data. The points and the zones are kept
+// in two tables; the view Cities joins them into the one table the look-up reads, at a few
+// bytes a point.
 //
-//   make_timezone_db <zone.tab> <samples.tsv> <timezone.db>
+//   make_timezone_db <samples.tsv> <timezone.db>
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QFile>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QTimeZone>
-
-#include <QHash>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,26 +23,6 @@
 namespace {
 // Summer-time rules change rarely; a fixed year keeps the file the same from build to build.
 constexpr int ReferenceYear = 2025;
-
-// "+4852+00220" or "-332447-0703850": degrees, minutes and maybe seconds, sign first.
-bool parseCoordinates(const QString &text, double &lat, double &lon)
-{
-    const qsizetype split = text.indexOf(QRegularExpression(QStringLiteral("[+-]")), 1);
-    if (split < 0)
-        return false;
-    const auto part = [](QStringView s, int degreeDigits, double &out) {
-        const double sign = s.front() == QLatin1Char('-') ? -1 : 1;
-        const QStringView digits = s.mid(1);
-        if (digits.size() != degreeDigits + 2 && digits.size() != degreeDigits + 4)
-            return false;
-        const double d = digits.left(degreeDigits).toInt();
-        const double m = digits.mid(degreeDigits, 2).toInt();
-        const double sec = digits.size() > degreeDigits + 2 ? digits.mid(degreeDigits + 2, 2).toInt() : 0;
-        out = sign * (d + m / 60 + sec / 3600);
-        return true;
-    };
-    return part(QStringView(text).left(split), 2, lat) && part(QStringView(text).mid(split), 3, lon);
-}
 
 QString offsetText(int minutes)
 {
@@ -178,25 +156,6 @@ bool write(const QString &file, const QList<Point> &points)
     return db.commit() || fail(db.lastError().text());
 }
 
-// zone.tab: every zone with the coordinates of its main city.
-bool readZoneTab(const QString &file, QList<Point> &points)
-{
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
-        return fail(QStringLiteral("cannot read ") + file);
-    QTextStream text(&in);
-    while (!text.atEnd()) {
-        const QString line = text.readLine();
-        const QStringList f = line.split(QLatin1Char('\t'));
-        Point p;
-        if (line.startsWith(QLatin1Char('#')) || f.size() < 3 || !parseCoordinates(f[1], p.lat, p.lon))
-            continue;
-        p.zone = f[2];
-        points << p;
-    }
-    return !points.isEmpty() || fail(QStringLiteral("no zone in ") + file);
-}
-
 // The sampled points, "latitude<TAB>longitude<TAB>zone" a line.
 bool readSamples(const QString &file, QList<Point> &points)
 {
@@ -231,14 +190,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList args = application.arguments();
-    if (args.size() != 4) {
-        std::fprintf(stderr, "usage: make_timezone_db <zone.tab> <samples.tsv> <timezone.db>\n");
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: make_timezone_db <samples.tsv> <timezone.db>\n");
         return 2;
     }
     QList<Point> points;
-    if (!readZoneTab(args[1], points) || !readSamples(args[2], points))
+    if (!readSamples(args[1], points))
         return 1;
-    const QString target = args[3];
+    const QString target = args[2];
     const QString partial = target + QStringLiteral(".part");
     QFile::remove(partial);
     const bool written = write(partial, points);

@@ -1,5 +1,6 @@
 #!/usr/bin/env node
-// Samples the world's time-zone boundaries (geo-tz, from timezone-boundary-builder) into points
+// Samples the world's time-zone boundaries (geo-tz, from timezone-boundary-builder; the data
+// set with every zone, so that a place is named by its own country's zone) into points
 // labelled with their IANA zone, dense along the borders between zones, so that the nearest
 // point to any place on land lies in that place's zone. make_timezone_db turns them into
 // timezone.db.
@@ -9,7 +10,7 @@
 // Sea zones (Etc/GMT±n) are left out: a coastal place takes its country's zone, not the sea's.
 'use strict';
 const fs = require('fs');
-const { find, setCache } = require('geo-tz');
+const { find, setCache } = require('geo-tz/all');
 
 const ProbeLevel = 2;  // every quarter degree is looked up
 const FineLevel = 3;   // cells crossed by a border are split down to 1/8 degree
@@ -60,6 +61,9 @@ function addCrossing(a, b, za) {
 }
 
 const checks = [];
+// Quarter-degree cells crossed by a border.
+const mixed = new Set();
+const cellKey = (lat, lon) => (Math.floor(lat * 4) + 512) * 4096 + Math.floor(lon * 4) + 2048;
 function detect(lat, lon, level) {
   const s = 1 / 2 ** level;
   const corners = [[lat, lon], [lat + s, lon], [lat + s, lon + s], [lat, lon + s]];
@@ -76,6 +80,7 @@ function detect(lat, lon, level) {
   if (level === ProbeLevel)
     checks.push([lat, lon], centre);
   if (land.size > 1) {
+    mixed.add(cellKey(lat, lon));
     for (let i = 0; i < 4; i++) {
       const j = (i + 1) % 4;
       if (zs[i] && zs[j] && zs[i] !== zs[j])
@@ -92,6 +97,7 @@ for (let lat = -90; lat < 90; lat++) {
 }
 
 // The main place of every zone, so that small islands have their own entry.
+const cities = [];
 for (const line of fs.readFileSync(process.argv[2], 'utf8').split('\n')) {
   const f = line.split('\t');
   if (line.startsWith('#') || f.length < 3)
@@ -101,7 +107,33 @@ for (const line of fs.readFileSync(process.argv[2], 'utf8').split('\n')) {
     continue;
   const lat = (m[1] === '-' ? -1 : 1) * (+m[2] + m[3] / 60 + (m[4] || 0) / 3600);
   const lon = (m[5] === '-' ? -1 : 1) * (+m[6] + m[7] / 60 + (m[8] || 0) / 3600);
+  cities.push([lat, lon]);
+}
+for (const [lat, lon] of cities) {
+  add(lat, lon, zoneAt(lat, lon));
   checks.unshift([lat, lon]);
+}
+
+// Around the borders the checks are denser, on the finest grid: a wavy border can put a
+// point of the neighbouring zone nearer than any of the place's own a few cells away.
+const fine = 1 / 2 ** FineLevel;
+const near = new Set();
+for (const k of mixed) {
+  const i = Math.floor(k / 4096);
+  const j = k - i * 4096;
+  for (let a = -1; a <= 1; a++)
+    for (let b = -1; b <= 1; b++)
+      near.add((i + a) * 4096 + (j + b));
+}
+for (const k of near) {
+  const i = Math.floor(k / 4096);
+  const lat = (i - 512) / 4;
+  const lon = (k - i * 4096 - 2048) / 4;
+  if (lat < -90 || lat >= 90 || lon < -180 || lon >= 180)
+    continue;
+  for (let a = 0; a < 2; a++)
+    for (let b = 0; b < 2; b++)
+      checks.push([lat + (a + 0.5) * fine, lon + (b + 0.5) * fine]);
 }
 
 // Nearest-point look-up over buckets of one degree.

@@ -2,6 +2,7 @@
 
 #include "support/TestApp.h"
 
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -290,6 +291,48 @@ private slots:
         QCOMPARE(r.GMTZone.section(QLatin1Char(' '), -1), zone);
         QCOMPARE(r.GMTOffset, offset);
         QCOMPARE(r.GMTName, Outils_UTC::offsetText(offset) + (summer ? QStringLiteral(" *") : QString()));
+    }
+
+    // The generator writes what the look-up reads, and stops on a zone the system does not
+    // know or a bad line rather than write a database it cannot vouch for.
+    void generator()
+    {
+        const QString tool = QStringLiteral(VANTIL_DEVTOOLS_DIR "/make_timezone_db");
+        if (!QFileInfo::exists(tool))
+            QSKIP("this build has no time-zone database generator");
+        QTemporaryDir tmp;
+        const QString db = tmp.filePath(QStringLiteral("timezone.db"));
+        const auto run = [&](const QByteArray &samples, QByteArray *errors = nullptr) {
+            QFile f(tmp.filePath(QStringLiteral("samples.tsv")));
+            if (!f.open(QIODevice::WriteOnly) || f.write(samples) != samples.size())
+                return -1;
+            f.close();
+            QProcess p;
+            p.start(tool, {f.fileName(), db});
+            if (!p.waitForFinished(30000))
+                return -1;
+            if (errors)
+                *errors = p.readAllStandardError();
+            return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        };
+        QCOMPARE(run("46.51000\t6.63000\tEurope/Zurich\n46.40000\t6.59000\tEurope/Paris\n"), 0);
+        const auto r = Outils_UTC::Cherche_Fuseau(db, 46.45, 6.58, CivilTime::fromFields(2019, 7, 15, 12));
+        QCOMPARE(r.GMTZone, QStringLiteral("Paris Europe/Paris"));
+        QCOMPARE(r.GMTName, QStringLiteral("GMT+02:00 *"));
+        const QByteArray written = [&] {
+            QFile f(db);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+
+        QByteArray errors;
+        QCOMPARE(run("46.51000\t6.63000\tMars/Olympus\n", &errors), 1);
+        QVERIFY2(errors.contains("Mars/Olympus"), errors.constData());
+        QCOMPARE(run("46.51000\t6.63\n", &errors), 1);
+        QVERIFY2(errors.contains("bad line"), errors.constData());
+        QFile kept(db);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), written);
+        QVERIFY(!QFileInfo::exists(db + QStringLiteral(".part")));
     }
 
     // The database the build generates from the system's zone data.
