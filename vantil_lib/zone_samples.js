@@ -22,10 +22,10 @@ if (process.argv.length !== 4) {
 }
 setCache({ preload: true });
 
-// Coordinates are kept on a binary grid so that a point is looked up once.
+// Each place is looked up once: the probes share corners, and the checks revisit them.
 const zones = new Map();
 function zoneAt(lat, lon) {
-  const key = lat * 1e7 + lon;
+  const key = lat + ',' + lon;
   let z = zones.get(key);
   if (z === undefined) {
     // Where sources disagree (disputed areas), the first name in order, so that runs agree.
@@ -170,8 +170,9 @@ function nearest(lat, lon) {
 // itself, until every checked place finds its own zone.
 for (const p of samples.values())
   index(p);
-for (let pass = 0; pass < 10; pass++) {
-  let added = 0;
+let passes = 0;
+for (let added = 1; added && passes < 10; ++passes) {
+  added = 0;
   for (const [lat, lon] of checks) {
     const z = zoneAt(lat, lon);
     if (!z)
@@ -184,11 +185,9 @@ for (let pass = 0; pass < 10; pass++) {
     index(p);
     ++added;
   }
-  if (!added)
-    break;
 }
 
 const lines = [...samples.values()].sort((a, b) => a[0] - b[0] || a[1] - b[1])
   .map(([lat, lon, z]) => `${lat.toFixed(5)}\t${lon.toFixed(5)}\t${z}`);
 fs.writeFileSync(process.argv[3], lines.join('\n') + '\n');
-console.log(`${lines.length} points in ${new Set(lines.map(l => l.split('\t')[2])).size} zones`);
+console.log(`${lines.length} points in ${new Set(lines.map(l => l.split('\t')[2])).size} zones, ${passes} passes of checks`);
