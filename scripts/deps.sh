@@ -38,7 +38,8 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# Script libraries of the map pages and the peer tools of the benchmarks, from the npm registry.
+# Script libraries of the map pages, the peer tools of the benchmarks and the zone borders of
+# the time-zone database (geo-tz), from the npm registry.
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [[ -f "$root/package-lock.json" ]]; then
     if ! command -v npm >/dev/null; then

@@ -1,14 +1,16 @@
-// Writes timezone.db, the logbook's table of cities with their standard offset and summer-time
-// rule, from the system's zone list (zone.tab: zones with the coordinates of their main city)
-// and Qt's rules for each zone in a reference year.
+// Writes timezone.db: points labelled with their IANA zone (zone_samples.js samples them along
+// the zones' borders and adds every zone's main city), with each zone's standard offset and
+// summer-time rule of a reference year from Qt's zone data. The points and the zones are kept
+// in two tables; the view Cities joins them into the one table the look-up reads, at a few
+// bytes a point.
 //
-//   make_timezone_db <zone.tab> <timezone.db>
+//   make_timezone_db <samples.tsv> <timezone.db>
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QFile>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,26 +23,6 @@
 namespace {
 // Summer-time rules change rarely; a fixed year keeps the file the same from build to build.
 constexpr int ReferenceYear = 2025;
-
-// "+4852+00220" or "-332447-0703850": degrees, minutes and maybe seconds, sign first.
-bool parseCoordinates(const QString &text, double &lat, double &lon)
-{
-    const qsizetype split = text.indexOf(QRegularExpression(QStringLiteral("[+-]")), 1);
-    if (split < 0)
-        return false;
-    const auto part = [](QStringView s, int degreeDigits, double &out) {
-        const double sign = s.front() == QLatin1Char('-') ? -1 : 1;
-        const QStringView digits = s.mid(1);
-        if (digits.size() != degreeDigits + 2 && digits.size() != degreeDigits + 4)
-            return false;
-        const double d = digits.left(degreeDigits).toInt();
-        const double m = digits.mid(degreeDigits, 2).toInt();
-        const double sec = digits.size() > degreeDigits + 2 ? digits.mid(degreeDigits + 2, 2).toInt() : 0;
-        out = sign * (d + m / 60 + sec / 3600);
-        return true;
-    };
-    return part(QStringView(text).left(split), 2, lat) && part(QStringView(text).mid(split), 3, lon);
-}
 
 QString offsetText(int minutes)
 {
@@ -101,6 +83,107 @@ Rule yearRule(const QTimeZone &tz)
     }
     return r;
 }
+// "Europe/Paris" -> "Paris", "America/Argentina/Buenos_Aires" -> "Buenos Aires".
+QString cityOf(const QString &zone)
+{
+    QString city = zone.section(QLatin1Char('/'), -1);
+    city.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return city;
+}
+
+struct Point
+{
+    double lat = 0;
+    double lon = 0;
+    QString zone;
+};
+
+bool fail(const QString &text)
+{
+    std::fprintf(stderr, "make_timezone_db: %s\n", qPrintable(text));
+    return false;
+}
+
+bool exec(QSqlQuery &q, const QString &sql)
+{
+    return q.exec(sql) || fail(q.lastError().text());
+}
+
+bool write(const QString &file, const QList<Point> &points)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("out"));
+    db.setDatabaseName(file);
+    if (!db.open())
+        return fail(QStringLiteral("cannot write ") + file);
+    QSqlQuery q(db);
+    if (!exec(q, QStringLiteral("CREATE TABLE Zones (Id INTEGER PRIMARY KEY, City TEXT, GMTOffset INTEGER, GMTName TEXT,"
+                                " BackMonth INTEGER, BackSunday INTEGER, ForwMonth INTEGER, ForwSunday INTEGER,"
+                                " ZoneName TEXT)"))
+        || !exec(q, QStringLiteral("CREATE TABLE Points (Latitude REAL, Longitude REAL, Zone INTEGER,"
+                                   " PRIMARY KEY (Latitude, Longitude)) WITHOUT ROWID"))
+        || !exec(q, QStringLiteral("CREATE VIEW Cities AS SELECT City, GMTOffset, GMTName, BackMonth, BackSunday,"
+                                   " ForwMonth, ForwSunday, ZoneName, Latitude, Longitude"
+                                   " FROM Points JOIN Zones ON Zones.Id = Points.Zone")))
+        return false;
+    db.transaction();
+    QHash<QString, int> ids;
+    QSqlQuery zone(db);
+    zone.prepare(QStringLiteral("INSERT INTO Zones VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    QSqlQuery point(db);
+    point.prepare(QStringLiteral("INSERT OR IGNORE INTO Points VALUES (?, ?, ?)"));
+    for (const Point &p : points) {
+        auto id = ids.constFind(p.zone);
+        if (id == ids.cend()) {
+            const QTimeZone tz(p.zone.toUtf8());
+            if (!tz.isValid())
+                return fail(QStringLiteral("the system's zone data has no zone ") + p.zone
+                            + QStringLiteral(": update tzdata"));
+            const Rule r = yearRule(tz);
+            id = ids.insert(p.zone, int(ids.size()) + 1);
+            for (const QVariant &v : {QVariant(*id), QVariant(cityOf(p.zone)), QVariant(r.standard),
+                                      QVariant(offsetText(r.standard)), QVariant(r.backMonth), QVariant(r.backSunday),
+                                      QVariant(r.forwMonth), QVariant(r.forwSunday), QVariant(p.zone)})
+                zone.addBindValue(v);
+            if (!zone.exec())
+                return fail(zone.lastError().text());
+        }
+        point.addBindValue(p.lat);
+        point.addBindValue(p.lon);
+        point.addBindValue(*id);
+        if (!point.exec())
+            return fail(point.lastError().text());
+    }
+    return db.commit() || fail(db.lastError().text());
+}
+
+// The sampled points, "latitude<TAB>longitude<TAB>zone" a line.
+bool readSamples(const QString &file, QList<Point> &points)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
+        return fail(QStringLiteral("cannot read ") + file);
+    QTextStream text(&in);
+    qsizetype count = 0;
+    while (!text.atEnd()) {
+        const QString line = text.readLine();
+        if (line.isEmpty())
+            continue;
+        const QStringList f = line.split(QLatin1Char('\t'));
+        Point p;
+        bool latOk = false;
+        bool lonOk = false;
+        if (f.size() == 3) {
+            p.lat = f[0].toDouble(&latOk);
+            p.lon = f[1].toDouble(&lonOk);
+            p.zone = f[2];
+        }
+        if (!latOk || !lonOk || p.zone.isEmpty())
+            return fail(QStringLiteral("bad line in %1: %2").arg(file, line));
+        points << p;
+        ++count;
+    }
+    return count > 0 || fail(QStringLiteral("no point in ") + file);
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -108,72 +191,21 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     const QStringList args = application.arguments();
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: make_timezone_db <zone.tab> <timezone.db>\n");
+        std::fprintf(stderr, "usage: make_timezone_db <samples.tsv> <timezone.db>\n");
         return 2;
     }
-    QFile zoneTab(args[1]);
-    if (!zoneTab.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(args[1]));
+    QList<Point> points;
+    if (!readSamples(args[1], points))
         return 1;
-    }
     const QString target = args[2];
     const QString partial = target + QStringLiteral(".part");
     QFile::remove(partial);
-    int rows = 0;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("out"));
-        db.setDatabaseName(partial);
-        if (!db.open()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(partial));
-            return 1;
-        }
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("CREATE TABLE Cities (City TEXT, GMTOffset INTEGER, GMTName TEXT, BackMonth INTEGER,"
-                              " BackSunday INTEGER, ForwMonth INTEGER, ForwSunday INTEGER, ZoneName TEXT,"
-                              " Latitude REAL, Longitude REAL)"));
-        db.transaction();
-        q.prepare(QStringLiteral("INSERT INTO Cities VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        QTextStream in(&zoneTab);
-        while (!in.atEnd()) {
-            const QString line = in.readLine();
-            if (line.startsWith(QLatin1Char('#')) || line.trimmed().isEmpty())
-                continue;
-            const QStringList f = line.split(QLatin1Char('\t'));
-            double lat = 0;
-            double lon = 0;
-            if (f.size() < 3 || !parseCoordinates(f[1], lat, lon))
-                continue;
-            const QTimeZone tz(f[2].toUtf8());
-            if (!tz.isValid())
-                continue;
-            const Rule r = yearRule(tz);
-            const int standard = r.standard;
-            QString city = f[2].section(QLatin1Char('/'), -1);
-            city.replace(QLatin1Char('_'), QLatin1Char(' '));
-            for (const QVariant &v : {QVariant(city), QVariant(standard), QVariant(offsetText(standard)),
-                                      QVariant(r.backMonth), QVariant(r.backSunday), QVariant(r.forwMonth),
-                                      QVariant(r.forwSunday), QVariant(f[2]), QVariant(lat), QVariant(lon)})
-                q.addBindValue(v);
-            if (!q.exec()) {
-                std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-                return 1;
-            }
-            ++rows;
-        }
-        // A commit that fails (a full disk) must not hand over a partial database.
-        if (!db.commit()) {
-            std::fprintf(stderr, "%s\n", qPrintable(db.lastError().text()));
-            return 1;
-        }
-        db.close();
-    }
+    const bool written = write(partial, points);
     QSqlDatabase::removeDatabase(QStringLiteral("out"));
-    if (rows == 0) {
-        std::fprintf(stderr, "no zone read from %s\n", qPrintable(args[1]));
+    if (!written) {
+        QFile::remove(partial);
         return 1;
     }
     QFile::remove(target);
-    if (!QFile::rename(partial, target))
-        return 1;
-    return 0;
+    return QFile::rename(partial, target) ? 0 : 1;
 }

@@ -2,11 +2,15 @@
 
 #include "app/App.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTimeZone>
 
 #include <cmath>
+#include <iterator>
 
 namespace Outils_UTC {
 
@@ -28,11 +32,41 @@ thread_local ThreadConnection connection;
 const char *const SearchSql =
     "SELECT City, GMTOffset , GMTName, BackMonth, BackSunday, ForwMonth, ForwSunday, ZoneName, "
     "((? - Latitude) * (? - Latitude) + (? - Longitude) * (? - Longitude)) AS Distance "
-    "FROM Cities ORDER BY Distance ASC LIMIT 1";
+    "FROM Cities %1ORDER BY Distance ASC LIMIT 1";
+// The nearest entry inside a box around the place is the nearest of all when it lies no farther
+// than the box's half-width; the box lets SQLite read a few hundred of the table's points
+// instead of all of them. The last try has no box.
+const char *const BoxSql = "WHERE Latitude BETWEEN ? AND ? AND Longitude BETWEEN ? AND ? ";
+constexpr double BoxHalfWidths[] = {0.1, 0.5, 2, 30};
+
+// Zones by IANA name, read once per thread from the system's zone data.
+QTimeZone systemZone(const QString &name)
+{
+    thread_local QHash<QString, QTimeZone> zones;
+    auto it = zones.constFind(name);
+    if (it == zones.cend())
+        it = zones.insert(name, QTimeZone(name.toUtf8()));
+    return *it;
+}
 
 QString twoDigits(int v)
 {
     return QString::number(v).rightJustified(2, QLatin1Char('0'));
+}
+// Europe/Dublin's rules call winter the exception: daylight time with a negative amount. Its
+// summer is then the shorter time between two such winters (Morocco's short negative periods
+// in Ramadan leave its ordinary time as it is).
+bool summerTime(const QTimeZone &zone, const QDateTime &at)
+{
+    if (zone.isDaylightTime(at))
+        return zone.daylightTimeOffset(at) > 0;
+    const auto negative = [&](const QDateTime &d) {
+        return d.isValid() && zone.isDaylightTime(d) && zone.daylightTimeOffset(d) < 0;
+    };
+    const QTimeZone::OffsetData from = zone.previousTransition(at.addSecs(1));
+    const QTimeZone::OffsetData to = zone.nextTransition(at);
+    return from.atUtc.isValid() && to.atUtc.isValid() && negative(from.atUtc.addSecs(-1)) && negative(to.atUtc)
+        && from.atUtc.daysTo(to.atUtc) < 240;
 }
 } // namespace
 
@@ -76,22 +110,45 @@ ZoneSearch Cherche_Fuseau(const QString &file, double latitude, double longitude
         return r;
     QSqlQuery q(QSqlDatabase::database(connection.name, false));
     q.setForwardOnly(true);
-    if (!q.prepare(QString::fromLatin1(SearchSql)))
+    bool found = false;
+    for (int i = 0; i <= int(std::size(BoxHalfWidths)) && !found; ++i) {
+        const bool boxed = i < int(std::size(BoxHalfWidths));
+        if (!q.prepare(QString::fromLatin1(SearchSql).arg(boxed ? QLatin1String(BoxSql) : QLatin1String())))
+            return r;
+        q.addBindValue(latitude);
+        q.addBindValue(latitude);
+        q.addBindValue(longitude);
+        q.addBindValue(longitude);
+        const double w = boxed ? BoxHalfWidths[i] : 0;
+        if (boxed) {
+            q.addBindValue(latitude - w);
+            q.addBindValue(latitude + w);
+            q.addBindValue(longitude - w);
+            q.addBindValue(longitude + w);
+        }
+        if (!q.exec())
+            return r;
+        found = q.next() && (!boxed || q.value(8).toDouble() <= w * w);
+    }
+    if (!found)
         return r;
-    q.addBindValue(latitude);
-    q.addBindValue(latitude);
-    q.addBindValue(longitude);
-    q.addBindValue(longitude);
-    if (!q.exec() || !q.next())
+    r.code = Found;
+    r.GMTZone = q.value(0).toString() + QLatin1Char(' ') + q.value(7).toString();
+    // The zone's own history gives the offset of that very day, also where the rules have
+    // changed since; the row's one-year rule serves only for a zone the system does not know.
+    const QTimeZone zone = systemZone(q.value(7).toString());
+    if (zone.isValid()) {
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(t.seconds(), Qt::UTC);
+        r.GMTOffset = zone.offsetFromUtc(at) / 60;
+        r.GMTName = offsetText(r.GMTOffset) + (summerTime(zone, at) ? QStringLiteral(" *") : QString());
         return r;
+    }
     SummerRule rule;
     rule.BackMonth = q.value(3).toInt();
     rule.BackSunday = q.value(4).toInt();
     rule.ForwMonth = q.value(5).toInt();
     rule.ForwSunday = q.value(6).toInt();
     const int summer = Calc_Heure_Ete(rule, t);
-    r.code = Found;
-    r.GMTZone = q.value(0).toString() + QLatin1Char(' ') + q.value(7).toString();
     r.GMTOffset = q.value(1).toInt() + summer;
     r.GMTName = offsetText(r.GMTOffset) + (summer > 0 ? QStringLiteral(" *") : QString());
     return r;

@@ -5,8 +5,9 @@
 #include <QDate>
 #include <QString>
 
-// The time zone of a place, from the read-only database timezone.db (table Cities: the
-// nearest city, its standard offset and its summer-time rule).
+// The time zone of a place, from the read-only database timezone.db (table Cities: the nearest
+// entry, its zone's IANA name, standard offset and summer-time rule), with the offset taken
+// from the system's history of that zone at the moment searched.
 namespace Outils_UTC {
 
 // Codes of Ouvre_Timezone_Db.
@@ -39,8 +40,9 @@ QString databaseFile();
 // Opens the database on this thread's own read-only connection; a code of OpenCode.
 int Ouvre_Timezone_Db(const QString &file);
 
-// The zone of the city nearest to a position (squared plain degrees, no wrap at 180) for the
-// moment t, which summer time is decided for.
+// The zone of the entry nearest to a position (squared plain degrees, no wrap at 180) and its
+// offset at the UTC moment t: the zone's rules of that date when the system knows the zone,
+// otherwise the entry's summer-time rule.
 ZoneSearch Cherche_Fuseau(const QString &file, double latitude, double longitude, const CivilTime &t);
 // The same from decimal texts; a text that is not a number finds no zone.
 ZoneSearch Cherche_Fuseau(const QString &latitude, const QString &longitude, const CivilTime &t);

@@ -2,10 +2,12 @@
 
 #include "support/TestApp.h"
 
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimeZone>
 #include <QtTest>
 
 // The zone of a place from timezone.db: nearest city, summer-time rule, offset texts, and
@@ -208,6 +210,129 @@ private slots:
         t.GMTOffset = -420;
         t.UTC_Decalage();
         QCOMPARE(q->dHeure->sqlDateTime(), QStringLiteral("2015-07-13 21:00:00"));
+    }
+
+    // Flying places on every continent, near borders, in half-hour zones and on dates before
+    // their rules changed: the nearest entry of the generated database lies in the place's
+    // zone, and the offset is that zone's on the day, as the system's zone data has it.
+    void realPlaces_data()
+    {
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lon");
+        QTest::addColumn<QString>("utc");
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<bool>("summer");
+        const auto row = [](const char *name, double lat, double lon, const char *utc, const char *zone, int offset,
+                            bool summer = false) {
+            QTest::newRow(name) << lat << lon << QString::fromLatin1(utc) << QString::fromLatin1(zone) << offset << summer;
+        };
+        row("Bir Billing", 32.05, 76.72, "2019-10-20 06:00:00", "Asia/Kolkata", 330);
+        row("Beijing", 40.10, 116.20, "2019-05-01 04:00:00", "Asia/Shanghai", 480);
+        row("Galicia, summer", 42.88, -8.54, "2019-07-15 12:00:00", "Europe/Madrid", 120, true);
+        row("Galicia, winter", 42.88, -8.54, "2019-01-15 12:00:00", "Europe/Madrid", 60);
+        row("Extremadura", 39.48, -6.37, "2019-07-15 12:00:00", "Europe/Madrid", 120, true);
+        row("Oludeniz, winter 2015", 36.55, 29.12, "2015-01-15 10:00:00", "Europe/Istanbul", 120);
+        row("Oludeniz, winter 2019", 36.55, 29.12, "2019-01-15 10:00:00", "Europe/Istanbul", 180);
+        row("Sao Paulo, January 2015", -23.55, -46.63, "2015-01-15 15:00:00", "America/Sao_Paulo", -120, true);
+        row("Sao Paulo, January 2023", -23.55, -46.63, "2023-01-15 15:00:00", "America/Sao_Paulo", -180);
+        row("Mexico City, July 2019", 19.43, -99.13, "2019-07-15 18:00:00", "America/Mexico_City", -300, true);
+        row("Mexico City, July 2023", 19.43, -99.13, "2023-07-15 18:00:00", "America/Mexico_City", -360);
+        row("Valle de Bravo", 19.19, -100.13, "2022-02-15 18:00:00", "America/Mexico_City", -360);
+        row("Annecy", 45.81, 6.25, "2019-07-15 12:00:00", "Europe/Paris", 120, true);
+        row("Chamonix", 45.92, 6.87, "2019-01-15 12:00:00", "Europe/Paris", 60);
+        row("Interlaken", 46.69, 7.86, "2019-07-15 12:00:00", "Europe/Zurich", 120, true);
+        row("Lake Geneva, French shore", 46.40, 6.59, "2019-07-15 12:00:00", "Europe/Paris", 120, true);
+        row("Lake Geneva, Swiss shore", 46.51, 6.63, "2019-07-15 12:00:00", "Europe/Zurich", 120, true);
+        row("Dolomites, San Candido", 46.73, 12.28, "2019-07-15 12:00:00", "Europe/Rome", 120, true);
+        row("Austria, Sillian", 46.75, 12.42, "2019-07-15 12:00:00", "Europe/Vienna", 120, true);
+        row("Castelluccio", 42.83, 13.21, "2019-07-15 12:00:00", "Europe/Rome", 120, true);
+        row("Tijuana", 32.51, -117.02, "2019-07-15 20:00:00", "America/Tijuana", -420, true);
+        row("San Diego, Torrey Pines", 32.89, -117.25, "2019-07-15 20:00:00", "America/Los_Angeles", -420, true);
+        row("Iquique, July", -20.21, -70.15, "2019-07-15 18:00:00", "America/Santiago", -240);
+        row("Iquique, January", -20.21, -70.15, "2019-01-15 18:00:00", "America/Santiago", -180, true);
+        row("Medellin", 6.25, -75.56, "2019-07-15 18:00:00", "America/Bogota", -300);
+        row("Roldanillo", 4.41, -76.15, "2019-01-15 18:00:00", "America/Bogota", -300);
+        row("Bright, January", -36.73, 146.96, "2019-01-15 02:00:00", "Australia/Melbourne", 660, true);
+        row("Bright, July", -36.73, 146.96, "2019-07-15 02:00:00", "Australia/Melbourne", 600);
+        row("Adelaide, January", -34.93, 138.60, "2019-01-15 02:00:00", "Australia/Adelaide", 630, true);
+        row("Adelaide, July", -34.93, 138.60, "2019-07-15 02:00:00", "Australia/Adelaide", 570);
+        row("Queenstown, January", -45.03, 168.66, "2019-01-15 02:00:00", "Pacific/Auckland", 780, true);
+        row("Queenstown, July", -45.03, 168.66, "2019-07-15 02:00:00", "Pacific/Auckland", 720);
+        row("Pokhara", 28.21, 83.99, "2019-11-15 06:00:00", "Asia/Kathmandu", 345);
+        row("Kathmandu, 1985", 27.71, 85.32, "1985-06-01 06:00:00", "Asia/Kathmandu", 330);
+        row("Hawaii, Makapuu", 21.31, -157.66, "2019-07-15 22:00:00", "Pacific/Honolulu", -600);
+        row("Hawaii, Kona", 19.64, -155.99, "2019-01-15 22:00:00", "Pacific/Honolulu", -600);
+        row("Cape Town", -33.92, 18.40, "2019-01-15 12:00:00", "Africa/Johannesburg", 120);
+        // Ireland's rules count winter as the exception; summer is still summer time.
+        row("Wicklow, July", 53.15, -6.15, "2019-07-15 12:00:00", "Europe/Dublin", 60, true);
+        row("Wicklow, January", 53.15, -6.15, "2019-01-15 12:00:00", "Europe/Dublin", 0);
+        row("Morocco, outside Ramadan", 30.42, -9.60, "2023-01-15 12:00:00", "Africa/Casablanca", 60);
+    }
+
+    void realPlaces()
+    {
+        QFETCH(double, lat);
+        QFETCH(double, lon);
+        QFETCH(QString, utc);
+        QFETCH(QString, zone);
+        QFETCH(int, offset);
+        QFETCH(bool, summer);
+        const QString file = QStringLiteral(VANTIL_LIBRARY_DIR "/timezone.db");
+        if (!QFileInfo::exists(file))
+            QSKIP("this build generates no time-zone database");
+        const QDateTime at = QDateTime::fromString(utc, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const CivilTime t = CivilTime::fromFields(at.date().year(), at.date().month(), at.date().day(), at.time().hour(),
+                                                  at.time().minute(), at.time().second());
+        // The table's offsets are the system's zone data, not figures of our own.
+        QCOMPARE(QTimeZone(zone.toUtf8()).offsetFromUtc(QDateTime(at.date(), at.time(), Qt::UTC)) / 60, offset);
+        const Outils_UTC::ZoneSearch r = Outils_UTC::Cherche_Fuseau(file, lat, lon, t);
+        QCOMPARE(r.code, int(Outils_UTC::Found));
+        QCOMPARE(r.GMTZone.section(QLatin1Char(' '), -1), zone);
+        QCOMPARE(r.GMTOffset, offset);
+        QCOMPARE(r.GMTName, Outils_UTC::offsetText(offset) + (summer ? QStringLiteral(" *") : QString()));
+    }
+
+    // The generator writes what the look-up reads, and stops on a zone the system does not
+    // know or a bad line rather than write a database it cannot vouch for.
+    void generator()
+    {
+        const QString tool = QStringLiteral(VANTIL_DEVTOOLS_DIR "/make_timezone_db");
+        if (!QFileInfo::exists(tool))
+            QSKIP("this build has no time-zone database generator");
+        QTemporaryDir tmp;
+        const QString db = tmp.filePath(QStringLiteral("timezone.db"));
+        const auto run = [&](const QByteArray &samples, QByteArray *errors = nullptr) {
+            QFile f(tmp.filePath(QStringLiteral("samples.tsv")));
+            if (!f.open(QIODevice::WriteOnly) || f.write(samples) != samples.size())
+                return -1;
+            f.close();
+            QProcess p;
+            p.start(tool, {f.fileName(), db});
+            if (!p.waitForFinished(30000))
+                return -1;
+            if (errors)
+                *errors = p.readAllStandardError();
+            return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        };
+        QCOMPARE(run("46.51000\t6.63000\tEurope/Zurich\n46.40000\t6.59000\tEurope/Paris\n"), 0);
+        const auto r = Outils_UTC::Cherche_Fuseau(db, 46.45, 6.58, CivilTime::fromFields(2019, 7, 15, 12));
+        QCOMPARE(r.GMTZone, QStringLiteral("Paris Europe/Paris"));
+        QCOMPARE(r.GMTName, QStringLiteral("GMT+02:00 *"));
+        const QByteArray written = [&] {
+            QFile f(db);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+
+        QByteArray errors;
+        QCOMPARE(run("46.51000\t6.63000\tMars/Olympus\n", &errors), 1);
+        QVERIFY2(errors.contains("Mars/Olympus"), errors.constData());
+        QCOMPARE(run("46.51000\t6.63\n", &errors), 1);
+        QVERIFY2(errors.contains("bad line"), errors.constData());
+        QFile kept(db);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), written);
+        QVERIFY(!QFileInfo::exists(db + QStringLiteral(".part")));
     }
 
     // The database the build generates from the system's zone data.
