@@ -91,6 +91,7 @@ int Ouvre_Carnet(QSqlDatabase &db, const QString &folder, const QString &name)
         // A file that gained V_League alone would otherwise never get its score column.
         Message_OK(app().T(344));
     }
+    addDateIndex(db);
     return 2;
 }
 
@@ -113,6 +114,7 @@ bool Cree_Carnet(QSqlDatabase &db)
         Message_OK(q.lastError().databaseText());
         return false;
     }
+    addDateIndex(db);
     return true;
 }
 
@@ -129,7 +131,6 @@ bool Colonne_Existe(QSqlDatabase &db, const QString &probe)
     return q.exec() && q.next();
 }
 
-
 bool Ajoute_V_Engin(QSqlDatabase &db)
 {
     return runShowingError(db, LogbookSql::AddEngin);
@@ -138,6 +139,12 @@ bool Ajoute_V_Engin(QSqlDatabase &db)
 bool Ajoute_V_League_Score(QSqlDatabase &db)
 {
     return runShowingError(db, LogbookSql::AddLeague) && runShowingError(db, LogbookSql::AddScore);
+}
+
+bool addDateIndex(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    return q.exec(QString::fromLatin1(LogbookSql::CreateDateIndex));
 }
 
 int Compte_Vols(QSqlDatabase &db)
