@@ -65,6 +65,14 @@ bool runBound(QSqlDatabase &db, const QString &statement, const QVariantList &va
     }
     return true;
 }
+
+// Adds the index on V_Date when it is missing. Without it the logbook works, only slower, so a
+// file that refuses it (read-only) is used as it is, silently.
+void addDateIndex(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    q.exec(QString::fromLatin1(LogbookSql::CreateDateIndex));
+}
 } // namespace
 
 int Ouvre_Carnet(QSqlDatabase &db, const QString &folder, const QString &name)
@@ -139,12 +147,6 @@ bool Ajoute_V_Engin(QSqlDatabase &db)
 bool Ajoute_V_League_Score(QSqlDatabase &db)
 {
     return runShowingError(db, LogbookSql::AddLeague) && runShowingError(db, LogbookSql::AddScore);
-}
-
-bool addDateIndex(QSqlDatabase &db)
-{
-    QSqlQuery q(db);
-    return q.exec(QString::fromLatin1(LogbookSql::CreateDateIndex));
 }
 
 int Compte_Vols(QSqlDatabase &db)

@@ -59,9 +59,6 @@ bool Cree_Carnet();
 bool Colonne_Existe(QSqlDatabase &db, const QString &probe);
 bool Ajoute_V_Engin(QSqlDatabase &db);
 bool Ajoute_V_League_Score(QSqlDatabase &db);
-// Adds the index on V_Date when it is missing. Without it the logbook works, only slower, so
-// a file that refuses it (read-only) is used as it is, silently.
-bool addDateIndex(QSqlDatabase &db);
 
 // Number of flights; 0 when the count fails.
 int Compte_Vols(QSqlDatabase &db);
