@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 class QuietDialogs : public Dialogs
@@ -80,9 +81,13 @@ static void BM_InsertFlights(benchmark::State &state)
         state.PauseTiming();
         delete filled;
         filled = new Logbook;
-        state.ResumeTiming();
+        std::vector<TraceIGC> flights;
+        flights.reserve(Flights);
         for (int i = 0; i < Flights; ++i)
-            benchmark::DoNotOptimize(Insere_Vol(syntheticFlight(i)));
+            flights.push_back(syntheticFlight(i));
+        state.ResumeTiming();
+        for (const TraceIGC &flight : flights)
+            benchmark::DoNotOptimize(Insere_Vol(flight));
     }
     state.counters["flights"] = Compte_Vols();
     state.counters["refused"] = filled->dialogs->messages;

@@ -13,6 +13,8 @@ packages=(
     libcurl4-openssl-dev libminizip-dev zlib1g-dev qtkeychain-qt6-dev
     # benchmarks
     libbenchmark-dev
+    # SQLite's own interface, for the tests that read the logbook's query plans
+    libsqlite3-dev
     # the photo metadata tool, the track-format peer, a display for screenshots, fonts
     libimage-exiftool-perl gpsbabel xvfb xauth fonts-dejavu-core
     # an independent CSV reader that checks the logbook export

@@ -51,6 +51,18 @@ PointList goodPointsWhere(const TraceIGC &trace, Keep keep)
     return kept;
 }
 
+// The track's present good points whose whole-array index passes `keep`, in track order.
+template <typename Keep>
+PointList remainingGoodPointsWhere(const TraceIGC &trace, Keep keep)
+{
+    std::unordered_set<const PointIGC *> good;
+    for (const auto &p : trace.Tb_Good_Points)
+        good.insert(p.get());
+    return goodPointsWhere(trace, [&](int i) {
+        return keep(i) && good.count(trace.Tb_Tot_Points[static_cast<size_t>(i)].get()) > 0;
+    });
+}
+
 } // namespace
 
 QString gridNumber(double value, int decimals, const QLocale &locale)
@@ -183,12 +195,18 @@ int pageIndexOfRow(const TraceIGC &trace, const PointTable &table, int row)
 PointCut cutEarlierPoints(const TraceIGC &trace, const PointTable &table, int row)
 {
     PointCut cut;
-    cut.fullIndex = row < 0 ? -1 : fullIndexOfRow(trace, table, row);
-    if (row >= 0 && cut.fullIndex < 0)
+    if (row < 0) {
+        // Nothing chosen: the cuts made so far are undone.
+        cut.kept = goodPointsWhere(trace, [](int) { return true; });
+        return cut;
+    }
+    cut.fullIndex = fullIndexOfRow(trace, table, row);
+    if (cut.fullIndex < 0)
         return cut; // the row's fix is gone from the track: nothing to cut on
-    cut.dropped = cut.fullIndex + 1;
+    cut.firstMarked = 0;
+    cut.lastMarked = row;
     const int c = cut.fullIndex;
-    cut.kept = goodPointsWhere(trace, [c](int i) { return i > c; });
+    cut.kept = remainingGoodPointsWhere(trace, [c](int i) { return i > c; });
     return cut;
 }
 
@@ -196,9 +214,11 @@ PointCut cutLaterPoints(const TraceIGC &trace, const PointTable &table, int row)
 {
     PointCut cut;
     cut.fullIndex = fullIndexOfRow(trace, table, row);
-    const int total = static_cast<int>(trace.Tb_Tot_Points.size());
-    cut.dropped = cut.fullIndex < 0 ? total : total - cut.fullIndex;
+    if (cut.fullIndex < 0)
+        return cut;
+    cut.firstMarked = row;
+    cut.lastMarked = table.lastRow();
     const int l = cut.fullIndex;
-    cut.kept = goodPointsWhere(trace, [l](int i) { return i < l; });
+    cut.kept = remainingGoodPointsWhere(trace, [l](int i) { return i < l; });
     return cut;
 }

@@ -72,17 +72,22 @@ int pageIndexOfRow(const TraceIGC &trace, const PointTable &table, int row);
 // The page point of good point g with the page's own thinning; -1 when the page has none.
 int pageIndexOfGoodPoint(int goodIndex, int lastGoodIndex);
 
-// One of the two cuts, worked out before anything changes.
+// One of the two cuts, worked out before anything changes. A cut works on the good points the
+// track has now, so cuts add up: trimming the start and then the end keeps both trimmed.
 struct PointCut
 {
     int fullIndex = -1;   // the chosen fix in the whole array
-    int dropped = 0;      // fixes of the whole array the cut drops (the question's count)
+    int firstMarked = -1; // rows of the list the cut marks for the user, -1 for none
+    int lastMarked = -1;
     PointList kept;       // the good points the track keeps
     bool refused() const { return kept.empty(); }
+    // The question's count: the rows the user sees marked.
+    int marked() const { return firstMarked < 0 ? 0 : lastMarked - firstMarked + 1; }
 };
 
-// Drops every fix up to and including the row's fix. No row: nothing dropped, every unflagged
-// fix is good again.
+// Drops every good point up to and including the row's fix; marks rows 0 to the row. No row:
+// nothing marked, and every unflagged fix is good again.
 PointCut cutEarlierPoints(const TraceIGC &trace, const PointTable &table, int row);
-// Drops every fix from the row's fix on. No row drops everything.
+// Drops every good point from the row's fix on; marks the row to the last. No row drops
+// everything.
 PointCut cutLaterPoints(const TraceIGC &trace, const PointTable &table, int row);

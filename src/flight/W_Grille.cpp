@@ -178,8 +178,30 @@ void W_Grille::Lsb_Point_CellClick(int row)
     if (!gTrace)
         return;
     const int n = pageIndexOfRow(*gTrace, table(), row);
-    if (n >= 0)
-        W_HTMLVisu::instance()->HTMLViewer1()->callFunction(QStringLiteral("GrillePos"), {n});
+    if (n < 0)
+        return;
+    if (W_HTMLVisu *view = W_HTMLVisu::ifOpen()) {
+        if (loadingViewer && loadingViewer == view->HTMLViewer1())
+            pointAfterLoad = n; // a call now would go to the page being replaced
+        else
+            view->HTMLViewer1()->callFunction(QStringLiteral("GrillePos"), {n});
+        return;
+    }
+    // The view was closed: show the table's flight again, and the point once its page is there.
+    W_HTMLVisu *view = flightViewFor(gTrace);
+    if (!view || !view->HTMLViewer1()->hasView() || view->HTMLViewer1()->noConnection())
+        return;
+    loadingViewer = view->HTMLViewer1();
+    pointAfterLoad = n;
+    connect(
+        loadingViewer, &MapView::pageLoaded, this,
+        [this](bool ok) {
+            MapView *viewer = loadingViewer;
+            loadingViewer = nullptr;
+            if (ok && viewer)
+                viewer->callFunction(QStringLiteral("GrillePos"), {pointAfterLoad});
+        },
+        Qt::SingleShotConnection);
 }
 
 int W_Grille::selectedRow() const
@@ -214,8 +236,8 @@ void W_Grille::BevelButton6_Action()
         applyCut(cut);
         return;
     }
-    markRows(0, row);
-    if (Question_OK_Annuler(QString::number(cut.dropped) + app().T(393)))
+    markRows(cut.firstMarked, cut.lastMarked);
+    if (Question_OK_Annuler(QString::number(cut.marked()) + app().T(393)))
         applyCut(cut);
 }
 
@@ -229,8 +251,8 @@ void W_Grille::BevelButton8_Action()
         applyCut(cut);
         return;
     }
-    markRows(row, Lg_Grid);
-    if (Question_OK_Annuler(QString::number(cut.dropped) + app().T(393)))
+    markRows(cut.firstMarked, cut.lastMarked);
+    if (Question_OK_Annuler(QString::number(cut.marked()) + app().T(393)))
         applyCut(cut);
 }
 
@@ -263,9 +285,14 @@ void W_Grille::Del_Maj_Carte()
     map.Data_Visu();
     const QString page = map.Html_FullVisu();
     if (!page.isEmpty()) {
-        W_HTMLVisu *view = W_HTMLVisu::instance();
-        view->HTML_Page = page;
-        view->HTMLViewer1()->showPage(page);
+        loadingViewer = nullptr; // a point waiting for the page before this one has no place on it
+        if (W_HTMLVisu *view = W_HTMLVisu::ifOpen()) {
+            view->HTML_Page = page;
+            view->HTMLViewer1()->showPage(page);
+        } else {
+            // Closed meanwhile: it opens again on the track as it now stands.
+            flightViewFor(gTrace);
+        }
     }
     Fill_Grille_Good();
 }

@@ -4,10 +4,12 @@
 #include "flight/PointTable.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <memory>
 
+class MapView;
 class PointTableModel;
 class QFrame;
 class QPushButton;
@@ -65,5 +67,8 @@ private:
 
     QTableView *list;
     PointTableModel *model;
+    // The view reopened by a row click, until its page has loaded, and the point to show then.
+    QPointer<MapView> loadingViewer;
+    int pointAfterLoad = -1;
     std::array<QPushButton *, 8> buttons{};
 };

@@ -10,6 +10,7 @@
 #include "flight/FlightWindows.h"
 #include "flight/W_Grille.h"
 #include "flight/W_Message.h"
+#include "jobs/JobRunner.h"
 #include "logbook/Sites.h"
 #include "maps/LeafMap.h"
 #include "maps/MapView.h"
@@ -305,4 +306,16 @@ void openFlightView()
     W_HTMLVisu *view = W_HTMLVisu::instance();
     view->Ini_Champs();
     view->Load_Carte();
+}
+
+W_HTMLVisu *flightViewFor(const std::shared_ptr<TraceIGC> &trace)
+{
+    if (W_HTMLVisu *open = W_HTMLVisu::ifOpen())
+        return open;
+    if (!trace || !trace->Decodage || JobRunner::running())
+        return nullptr;
+    // The view shows the track in Thread_Trace, which may have moved on to another flight.
+    app().Thread_Trace = trace;
+    openFlightView();
+    return W_HTMLVisu::ifOpen();
 }

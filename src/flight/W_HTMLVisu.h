@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class MapView;
 class QComboBox;
@@ -12,6 +13,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class TraceIGC;
 
 // The flight view: the figures of the track in App::Thread_Trace, its map and altitude chart
 // page, and the buttons to its point table, the save dialog, the globe view and the score.
@@ -89,3 +91,8 @@ private:
 // Opens the flight view for the track in App::Thread_Trace: figures, then map. Does nothing
 // when there is no decoded track.
 void openFlightView();
+
+// The flight view of a track that another window holds (the point table's): the open view, or,
+// when it has been closed, a new one showing that track again, figures and map. nullptr while a
+// job runs (it may be handing over App::Thread_Trace) or when the track cannot be shown.
+W_HTMLVisu *flightViewFor(const std::shared_ptr<TraceIGC> &trace);

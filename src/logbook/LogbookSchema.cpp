@@ -65,6 +65,14 @@ bool runBound(QSqlDatabase &db, const QString &statement, const QVariantList &va
     }
     return true;
 }
+
+// Adds the index on V_Date when it is missing. Without it the logbook works, only slower, so a
+// file that refuses it (read-only) is used as it is, silently.
+void addDateIndex(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    q.exec(QString::fromLatin1(LogbookSql::CreateDateIndex));
+}
 } // namespace
 
 int Ouvre_Carnet(QSqlDatabase &db, const QString &folder, const QString &name)
@@ -91,6 +99,7 @@ int Ouvre_Carnet(QSqlDatabase &db, const QString &folder, const QString &name)
         // A file that gained V_League alone would otherwise never get its score column.
         Message_OK(app().T(344));
     }
+    addDateIndex(db);
     return 2;
 }
 
@@ -113,6 +122,7 @@ bool Cree_Carnet(QSqlDatabase &db)
         Message_OK(q.lastError().databaseText());
         return false;
     }
+    addDateIndex(db);
     return true;
 }
 
@@ -128,7 +138,6 @@ bool Colonne_Existe(QSqlDatabase &db, const QString &probe)
     q.addBindValue(QStringLiteral("%") + probe + QStringLiteral("%"));
     return q.exec() && q.next();
 }
-
 
 bool Ajoute_V_Engin(QSqlDatabase &db)
 {

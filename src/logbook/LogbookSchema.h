@@ -29,6 +29,9 @@ inline constexpr char AddEngin[] = "ALTER TABLE Vol ADD V_Engin Varchar(10)";
 inline constexpr char AddLeague[] = "ALTER TABLE Vol ADD V_League integer";
 inline constexpr char AddScore[] = "ALTER TABLE Vol ADD V_Score Long Text";
 inline constexpr char CountFlights[] = "select COUNT(*) from Vol";
+// Not a part of the tables: the duplicate tests look flights up by their date, which without
+// it reads the whole of Vol for every flight offered.
+inline constexpr char CreateDateIndex[] = "CREATE INDEX IF NOT EXISTS Vol_Date ON Vol (V_Date)";
 } // namespace LogbookSql
 
 // How long a statement waits for another connection's lock before it gives up.
@@ -44,11 +47,11 @@ bool openLogbookConnection(QSqlDatabase &db, QSqlError *error = nullptr, bool re
 
 // Points db at folder/name and connects: 0 when there is no such file (nothing is created),
 // 1 when the file cannot be used as a database (text row 37 is shown), 2 when connected; the
-// missing columns are then added.
+// missing columns and the date index are then added.
 int Ouvre_Carnet(QSqlDatabase &db, const QString &folder, const QString &name);
 int Ouvre_Carnet(); // app().db on app().WpathDb / app().db_Name
 
-// Creates the file db is pointed at with both tables; false after a message.
+// Creates the file db is pointed at with both tables and the date index; false after a message.
 bool Cree_Carnet(QSqlDatabase &db);
 bool Cree_Carnet();
 

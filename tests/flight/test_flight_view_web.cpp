@@ -146,6 +146,17 @@ private slots:
         QVERIFY(waitForJs(QStringLiteral("typeof tabPoints != 'undefined' && map !== null && mousemarker === null")));
         clickRow(g, 0);
         QVERIFY(cursorOn(*track->Tb_Good_Points.front()));
+
+        // With the view closed a row opens it again on this flight and, once its page is there,
+        // puts the cursor on the row's fix.
+        view->close();
+        QTRY_VERIFY(!W_HTMLVisu::ifOpen());
+        a.Thread_Trace.reset();
+        const int pageStep = LeafMap::viewStep(static_cast<int>(track->Tb_Good_Points.size()) - 1);
+        clickRow(g, 100 * pageStep + 1);
+        QVERIFY(W_HTMLVisu::ifOpen());
+        QCOMPARE(a.Thread_Trace, track);
+        QVERIFY(cursorOn(*track->Tb_Good_Points[static_cast<size_t>(100 * pageStep)]));
     }
 };
 

@@ -230,8 +230,9 @@ private slots:
         QCOMPARE(g->Lsb_Point()->model()->data(cell(g, 0, 4)).toString(), QStringLiteral("45.00120"));
     }
 
-    // On a flag list or the good list the cut is on the fix the row shows.
-    void laterCutOnAFilteredList()
+    // On a flag list or the good list the cut is on the fix the row shows; the question counts
+    // the rows it marks, and each cut works on what the cuts before it left.
+    void cutsOnFilteredListsAddUp()
     {
         const auto track = viewTrack(100, {{30, "PEV"}, {70, "PEV"}});
         W_Grille *g = openTable(track);
@@ -239,16 +240,58 @@ private slots:
         g->Lsb_Point()->selectRow(1);
         t->dialogs->yesNoAnswers = {true};
         g->bevelButton(8)->click();
-        QCOMPARE(t->dialogs->messages(), QStringList{QStringLiteral("30 points to delete")});
+        QCOMPARE(t->dialogs->messages(), QStringList{QStringLiteral("1 points to delete")});
         QCOMPARE(track->Tb_Good_Points.back(), track->Tb_Tot_Points[69]);
         QCOMPARE(track->Tb_Good_Points.size(), size_t(69));
 
-        // Now the good list: row 10 is fix 10; the later cut keeps fixes 0 to 9.
-        g->Lsb_Point()->selectRow(10);
+        // Now the good list: row 5 is fix 5. The earlier cut keeps the end cut off.
+        g->Lsb_Point()->selectRow(5);
+        g->bevelButton(6)->click(); // answered No
+        QCOMPARE(t->dialogs->messages().last(), QStringLiteral("6 points to delete"));
+        QCOMPARE(selectedRows(g), (QList<int>{0, 1, 2, 3, 4, 5}));
         t->dialogs->yesNoAnswers = {true};
-        g->bevelButton(8)->click();
-        QCOMPARE(t->dialogs->messages().last(), QStringLiteral("90 points to delete"));
-        QCOMPARE(track->Tb_Good_Points.size(), size_t(10));
+        g->bevelButton(6)->click();
+        QCOMPARE(track->Tb_Good_Points.front(), track->Tb_Tot_Points[6]);
+        QCOMPARE(track->Tb_Good_Points.back(), track->Tb_Tot_Points[69]);
+        QCOMPARE(track->Tb_Good_Points.size(), size_t(63)); // 6 to 69 but the flagged 30
+        QCOMPARE(g->Lg_Grid, 62);
+    }
+
+    // The table outlives the view it was opened from: a row click or a cut opens the view again
+    // on the table's own flight, never an empty one.
+    void closedViewOpensAgainOnTheTablesFlight()
+    {
+        const auto track = viewTrack(40, {{3, "ZERO"}});
+        W_Grille *g = openTable(track);
+        t->hostResolver->answer = true;
+        const auto reopened = [this, &track]() -> W_HTMLVisu * {
+            W_HTMLVisu *view = W_HTMLVisu::ifOpen();
+            if (!view || !view->isVisible() || t->app.Thread_Trace != track || view->HTML_Page.isEmpty())
+                return nullptr;
+            QStringList values;
+            for (int r = 0; r < view->figures()->rowCount(); ++r)
+                values << view->figures()->item(r, 1)->text();
+            return values.contains(QStringLiteral("PLANFAIT")) ? view : nullptr;
+        };
+
+        const auto closeView = [this] {
+            W_HTMLVisu::ifOpen()->close();
+            QTRY_VERIFY(!W_HTMLVisu::ifOpen());
+            t->app.Thread_Trace = viewTrack(5); // the main window has gone on to another flight
+            t->app.Thread_Trace->sSite = QStringLiteral("OTHER");
+        };
+        closeView();
+        QTableView *list = g->Lsb_Point();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(cell(g, 7, 3)).center());
+        QVERIFY(reopened());
+
+        closeView();
+        g->Lsb_Point()->selectRow(9);
+        t->dialogs->yesNoAnswers = {true};
+        g->bevelButton(6)->click();
+        QCOMPARE(track->Tb_Good_Points.front(), track->Tb_Tot_Points[10]);
+        QVERIFY(reopened());
+        QCOMPARE(g->Lg_Grid, 29);
     }
 
     void aCutLeavingNoGoodPointIsRefused()

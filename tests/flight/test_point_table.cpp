@@ -31,6 +31,12 @@ static PointTableTexts englishTexts()
     return {QLocale(QLocale::English, QLocale::UnitedKingdom), [](int row) { return QStringLiteral("r%1").arg(row); }};
 }
 
+// Index of a point in the whole array.
+static int indexOf(const TraceIGC &t, const std::shared_ptr<PointIGC> &p)
+{
+    return static_cast<int>(std::find(t.Tb_Tot_Points.begin(), t.Tb_Tot_Points.end(), p) - t.Tb_Tot_Points.begin());
+}
+
 static QList<int> numbers(const PointTable &t)
 {
     QList<int> n;
@@ -183,24 +189,24 @@ private slots:
         QCOMPARE(pageIndexOfRow(*flaggedFirst, fillPointTable(*flaggedFirst, "ALL", englishTexts()), 0), 0);
     }
 
-    // Each cut works on the fix of the chosen row, on every kind of list, and counts the fixes
-    // of the whole array it drops.
+    // Each cut works on the fix of the chosen row, on every kind of list, and counts the rows it
+    // marks.
     void cutsActOnTheShownFix_data()
     {
         QTest::addColumn<QString>("list");   // "ALL", a flag, or "GOOD"
         QTest::addColumn<bool>("earlier");
         QTest::addColumn<int>("row");
-        QTest::addColumn<int>("dropped");
+        QTest::addColumn<int>("marked");
         QTest::addColumn<int>("firstKept"); // whole-array index of the first kept good point
         QTest::addColumn<int>("lastKept");
         // 100 fixes, 10 and 45 flagged PEV, 50 DOUBLON.
         QTest::newRow("earlier, all, row 0") << "ALL" << true << 0 << 1 << 1 << 99;
         QTest::newRow("earlier, all, row 11") << "ALL" << true << 11 << 12 << 12 << 99;
         QTest::newRow("later, all, row 40") << "ALL" << false << 40 << 60 << 0 << 39;
-        QTest::newRow("earlier, PEV, row 1 is fix 45") << "PEV" << true << 1 << 46 << 46 << 99;
-        QTest::newRow("later, PEV, row 0 is fix 10") << "PEV" << false << 0 << 90 << 0 << 9;
-        QTest::newRow("earlier, good, row 10 is fix 11") << "GOOD" << true << 10 << 12 << 12 << 99;
-        QTest::newRow("later, good, row 45 is fix 47") << "GOOD" << false << 45 << 53 << 0 << 46;
+        QTest::newRow("earlier, PEV, row 1 is fix 45") << "PEV" << true << 1 << 2 << 46 << 99;
+        QTest::newRow("later, PEV, row 0 is fix 10") << "PEV" << false << 0 << 2 << 0 << 9;
+        QTest::newRow("earlier, good, row 10 is fix 11") << "GOOD" << true << 10 << 11 << 12 << 99;
+        QTest::newRow("later, good, row 45 is fix 47") << "GOOD" << false << 45 << 52 << 0 << 46;
         QTest::newRow("earlier, no row: every unflagged fix") << "ALL" << true << -1 << 0 << 0 << 99;
     }
     void cutsActOnTheShownFix()
@@ -208,7 +214,7 @@ private slots:
         QFETCH(QString, list);
         QFETCH(bool, earlier);
         QFETCH(int, row);
-        QFETCH(int, dropped);
+        QFETCH(int, marked);
         QFETCH(int, firstKept);
         QFETCH(int, lastKept);
         const auto t = flaggedTrack(100, {{10, "PEV"}, {45, "PEV"}, {50, "DOUBLON"}});
@@ -216,12 +222,10 @@ private slots:
                                                                : fillPointTable(*t, list, englishTexts());
         const PointCut cut = earlier ? cutEarlierPoints(*t, table, row) : cutLaterPoints(*t, table, row);
         QVERIFY(!cut.refused());
-        QCOMPARE(cut.dropped, dropped);
-        const auto index = [&t](const std::shared_ptr<PointIGC> &p) {
-            return static_cast<int>(std::find(t->Tb_Tot_Points.begin(), t->Tb_Tot_Points.end(), p) - t->Tb_Tot_Points.begin());
-        };
-        QCOMPARE(index(cut.kept.front()), firstKept);
-        QCOMPARE(index(cut.kept.back()), lastKept);
+        QCOMPARE(cut.marked(), marked);
+        QCOMPARE(cut.firstMarked, marked ? (earlier ? 0 : row) : -1);
+        QCOMPARE(indexOf(*t, cut.kept.front()), firstKept);
+        QCOMPARE(indexOf(*t, cut.kept.back()), lastKept);
         int expected = 0;
         for (int i = firstKept; i <= lastKept; ++i)
             expected += t->Tb_Tot_Points[static_cast<size_t>(i)]->Comment.isEmpty() ? 1 : 0;
@@ -229,15 +233,66 @@ private slots:
         QCOMPARE(t->Tb_Good_Points.size(), size_t(97));        // nothing changes before the cut is applied
     }
 
-    // A second cut starts again from the whole array.
-    void aCutUndoesAnEarlierOne()
+    // Cuts applied one after the other, each on the list the window shows at that moment
+    // ("earlier ALL 19": the earlier points up to row 19 of the full list; row -1 is no row).
+    // A cut works on what the cuts before it left; one that would leave nothing is refused and
+    // changes nothing.
+    void cutsCompose_data()
     {
-        const auto t = flaggedTrack(100);
-        t->Tb_Good_Points = cutEarlierPoints(*t, fillPointTable(*t, "ALL", englishTexts()), 49).kept;
-        QCOMPARE(t->Tb_Good_Points.size(), size_t(50));
-        const PointCut again = cutLaterPoints(*t, fillPointTable(*t, "ALL", englishTexts()), 90);
-        QCOMPARE(again.kept.size(), size_t(90));
-        QCOMPARE(again.kept.front(), t->Tb_Tot_Points.front());
+        QTest::addColumn<QStringList>("cuts");
+        QTest::addColumn<QList<int>>("asked");   // the question's count at each cut
+        QTest::addColumn<bool>("lastRefused");
+        QTest::addColumn<int>("firstKept");      // whole-array indexes of the good points left
+        QTest::addColumn<int>("lastKept");
+        QTest::addColumn<int>("keptCount");
+        // 100 fixes, 10 flagged PEV, 50 DOUBLON: 98 good points.
+        QTest::newRow("start, then end") << QStringList{"earlier ALL 19", "later ALL 80"} << QList<int>{20, 20} << false
+                                         << 20 << 79 << 59;
+        QTest::newRow("end, then start") << QStringList{"later ALL 80", "earlier ALL 19"} << QList<int>{20, 20} << false
+                                         << 20 << 79 << 59;
+        // After a cut the window lists the good points: row 40 is then fix 61.
+        QTest::newRow("start, then end on the good list")
+            << QStringList{"earlier ALL 19", "later GOOD 40"} << QList<int>{20, 39} << false << 20 << 60 << 40;
+        // Row 10 of the good list is then fix 30.
+        QTest::newRow("start, then further on the good list")
+            << QStringList{"earlier ALL 19", "earlier GOOD 10"} << QList<int>{20, 11} << false << 31 << 99 << 68;
+        QTest::newRow("a cut inside what was already cut")
+            << QStringList{"earlier ALL 29", "earlier ALL 19"} << QList<int>{30, 20} << false << 30 << 99 << 69;
+        QTest::newRow("overlapping cuts from both ends")
+            << QStringList{"earlier ALL 59", "later ALL 40"} << QList<int>{60, 60} << true << 60 << 99 << 40;
+        QTest::newRow("no row brings every unflagged fix back")
+            << QStringList{"earlier ALL 19", "later ALL 80", "earlier ALL -1"} << QList<int>{20, 20, 0} << false << 0
+            << 99 << 98;
+    }
+    void cutsCompose()
+    {
+        QFETCH(QStringList, cuts);
+        QFETCH(QList<int>, asked);
+        QFETCH(bool, lastRefused);
+        QFETCH(int, firstKept);
+        QFETCH(int, lastKept);
+        QFETCH(int, keptCount);
+        const auto t = flaggedTrack(100, {{10, "PEV"}, {50, "DOUBLON"}});
+        QList<int> counts;
+        bool refused = false;
+        for (const QString &step : cuts) {
+            const QStringList f = step.split(QLatin1Char(' '));
+            const PointTable table = f[1] == QLatin1String("GOOD") ? fillGoodPointTable(*t, englishTexts())
+                                                                   : fillPointTable(*t, f[1], englishTexts());
+            const PointCut cut = f[0] == QLatin1String("earlier") ? cutEarlierPoints(*t, table, f[2].toInt())
+                                                                  : cutLaterPoints(*t, table, f[2].toInt());
+            counts << cut.marked();
+            refused = cut.refused();
+            if (!refused)
+                t->Tb_Good_Points = cut.kept;
+        }
+        QCOMPARE(counts, asked);
+        QCOMPARE(refused, lastRefused);
+        QCOMPARE(indexOf(*t, t->Tb_Good_Points.front()), firstKept);
+        QCOMPARE(indexOf(*t, t->Tb_Good_Points.back()), lastKept);
+        QCOMPARE(static_cast<int>(t->Tb_Good_Points.size()), keptCount);
+        for (const auto &p : t->Tb_Good_Points)
+            QVERIFY(p->Comment.isEmpty());
     }
 
     void cutsThatLeaveNoGoodPointAreRefused_data()

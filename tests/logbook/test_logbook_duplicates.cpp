@@ -1,8 +1,14 @@
 #include "LogbookFixture.h"
 
 #include "logbook/FlightExists.h"
+#include "logbook/FlightInsert.h"
 
+#include <QSqlDriver>
 #include <QtTest>
+
+#include <sqlite3.h>
+
+#include <functional>
 
 namespace {
 QDateTime at(const QString &text)
@@ -15,6 +21,82 @@ QString cardLine(const QString &dayMonth, const QString &start, const QString &d
                       const QString &lon)
 {
     return QStringList{dayMonth, start, duration, "a", "b", "c", "d", "e", "f", lat, "g", lon}.join(QStringLiteral(" ; "));
+}
+// Records the text of every statement SQLite runs on a connection.
+class StatementLog
+{
+public:
+    explicit StatementLog(QSqlDatabase &db)
+    {
+        const QVariant v = db.driver()->handle();
+        if (qstrcmp(v.typeName(), "sqlite3*") == 0)
+            handle = *static_cast<sqlite3 *const *>(v.constData());
+        if (handle)
+            sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &StatementLog::record, this);
+    }
+    ~StatementLog()
+    {
+        if (handle)
+            sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    }
+    sqlite3 *handle = nullptr;
+    QStringList statements; // each once
+
+private:
+    static int record(unsigned, void *self, void *statement, void *)
+    {
+        QStringList &list = static_cast<StatementLog *>(self)->statements;
+        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)));
+        if (!list.contains(sql))
+            list << sql;
+        return 0;
+    }
+};
+
+// SQLite's plan of a statement, its steps joined by "; ". Asked of SQLite itself: Qt would
+// want the parameters bound.
+QString planOf(sqlite3 *db, const QString &sql)
+{
+    sqlite3_stmt *plan = nullptr;
+    const QByteArray text = QByteArrayLiteral("EXPLAIN QUERY PLAN ") + sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), -1, &plan, nullptr) != SQLITE_OK)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    QStringList steps;
+    while (sqlite3_step(plan) == SQLITE_ROW)
+        steps << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(plan, 3)));
+    sqlite3_finalize(plan);
+    return steps.join(QStringLiteral("; "));
+}
+
+// A logbook file as the program wrote it before the date index, holding one flight.
+void writeOldLogbook(const QString &path, const QString &date)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        for (const char *create : {LogbookSql::CreateVol, LogbookSql::CreateSite})
+            QVERIFY(QSqlQuery(db).exec(QString::fromLatin1(create)));
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO Vol (V_Date, V_Duree, V_LatDeco, V_LongDeco) VALUES (?, 3600, 45.9, 6.1)"));
+        q.addBindValue(date);
+        QVERIFY(q.exec());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+}
+
+// The answer of a test on a connection of its own to the file as it stands.
+bool answerOn(const QString &path, const std::function<bool(QSqlDatabase &)> &test)
+{
+    bool answer = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        db.setDatabaseName(path);
+        if (db.open())
+            answer = test(db);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    return answer;
 }
 } // namespace
 
@@ -139,6 +221,68 @@ private slots:
         LogbookFixture f;
         f.addFlight(QStringLiteral("2015-07-12 10:05:00"), 5400, 45.9, 6.1);
         QTEST(Vol_Existe_Reversale(line, QStringLiteral("2015")), "found");
+    }
+
+    // An old logbook gains the date index on opening; the tests find the same flights through
+    // it as by reading the whole table, at the day's edges too.
+    void dateIndexFindsTheSameFlights_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<bool>("exact"); // the insertion's same-date test, else the same take-off
+        QTest::addColumn<bool>("found");
+        QTest::newRow("first second of the day") << "2015-07-12 00:00:00" << "2015-07-12 00:01:00" << false << true;
+        QTest::newRow("last second of the day") << "2015-07-12 23:59:59" << "2015-07-12 23:58:00" << false << true;
+        QTest::newRow("last second of the day before") << "2015-07-11 23:59:59" << "2015-07-12 00:00:00" << false << false;
+        QTest::newRow("first second of the next day") << "2015-07-13 00:00:00" << "2015-07-12 23:59:00" << false << false;
+        QTest::newRow("a date without its time") << "2015-07-12" << "2015-07-12 00:00:00" << false << false;
+        QTest::newRow("same date and time") << "2015-07-12 10:05:00" << "2015-07-12 10:05:00" << true << true;
+        QTest::newRow("one second later") << "2015-07-12 10:05:00" << "2015-07-12 10:05:01" << true << false;
+        QTest::newRow("without its seconds") << "2015-07-12 10:05:00" << "2015-07-12 10:05" << true << false;
+    }
+    void dateIndexFindsTheSameFlights()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, given);
+        QFETCH(bool, exact);
+        LogbookFixture f(false);
+        writeOldLogbook(f.logbookPath(), stored);
+        const auto test = [&](QSqlDatabase &db) {
+            return exact ? Vol_Date_Existe(db, given) : Vol_Existe(db, at(given), 45.9, 6.1);
+        };
+        QTEST(answerOn(f.logbookPath(), test), "found");
+        QCOMPARE(Ouvre_Carnet(), 2);
+        QCOMPARE(f.rows(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Vol'")),
+                 QList<QVariantList>{{1}});
+        QTEST(test(f.db()), "found");
+        QCOMPARE(f.messages(), QStringList());
+    }
+
+    // Every look-up by date goes through the index rather than reading all of Vol: a condition
+    // that wraps V_Date in a function would lose it.
+    void dateLookUpsSearchTheIndex()
+    {
+        LogbookFixture f(false);
+        writeOldLogbook(f.logbookPath(), QStringLiteral("2015-07-12 10:05:00"));
+        QCOMPARE(Ouvre_Carnet(), 2);
+        StatementLog log(f.db());
+        QVERIFY(log.handle);
+        const QDateTime day = at(QStringLiteral("2015-07-12 10:05:00"));
+        Vol_Existe(day, 45.9, 6.1);
+        Vol_Existe_GPS(day, 3600);
+        Vol_Existe_GPS_Decale(day, 3600);
+        Vol_Existe_Reversale(cardLine("12/07", "10:05", "01:00", "+45.9000", "+6.1000"), QStringLiteral("2015"));
+        Vol_Date_Existe(f.db(), QStringLiteral("2015-07-12 10:05:00"));
+        QStringList lookUps;
+        for (const QString &sql : log.statements)
+            if (sql.contains(QLatin1String("FROM Vol")))
+                lookUps << sql;
+        QVERIFY2(lookUps.size() >= 2, qPrintable(log.statements.join(QLatin1Char('\n'))));
+        for (const QString &sql : lookUps) {
+            const QString plan = planOf(log.handle, sql);
+            QVERIFY2(plan.contains(QLatin1String("INDEX Vol_Date (V_Date")) && !plan.contains(QLatin1String("SCAN")),
+                     qPrintable(sql + QStringLiteral(": ") + plan));
+        }
     }
 
     void reversaleLineAtPositionZero()

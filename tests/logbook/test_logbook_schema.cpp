@@ -20,6 +20,24 @@ QStringList columnsOf(QSqlDatabase &db, const QString &table)
     return names;
 }
 
+// The indexes of Vol on V_Date alone.
+QStringList dateIndexes(QSqlDatabase &db)
+{
+    QStringList names;
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Vol'"));
+    while (q.next()) {
+        QSqlQuery columns(db);
+        columns.exec(QStringLiteral("PRAGMA index_info(%1)").arg(q.value(0).toString()));
+        QStringList indexed;
+        while (columns.next())
+            indexed << columns.value(2).toString();
+        if (indexed == QStringList{QStringLiteral("V_Date")})
+            names << q.value(0).toString();
+    }
+    return names;
+}
+
 // Writes a logbook file with the given statements on a connection of its own.
 void makeFile(const QString &path, const QStringList &statements)
 {
@@ -69,9 +87,11 @@ private slots:
         QCOMPARE(columnsOf(f.db(), QStringLiteral("Vol")), FullVol);
         QCOMPARE(columnsOf(f.db(), QStringLiteral("Site")).size(), 12);
         QCOMPARE(f.messages(), QStringList());
+        QCOMPARE(dateIndexes(f.db()), QStringList{QStringLiteral("Vol_Date")});
         // The upgrade is in the file: a second opening finds nothing to do.
         QCOMPARE(Ouvre_Carnet(), 2);
         QCOMPARE(columnsOf(f.db(), QStringLiteral("Vol")), FullVol);
+        QCOMPARE(dateIndexes(f.db()), QStringList{QStringLiteral("Vol_Date")});
     }
 
     void missingFileGivesNoLogbookAndCreatesNothing()
@@ -125,6 +145,7 @@ private slots:
         QCOMPARE(Ouvre_Carnet(), 0);
         QVERIFY(Cree_Carnet());
         QCOMPARE(columnsOf(f.db(), QStringLiteral("Vol")), FullVol.mid(0, 15));
+        QCOMPARE(dateIndexes(f.db()), QStringList{QStringLiteral("Vol_Date")});
         QCOMPARE(Compte_Vols(), 0);
 
         // Both tables there already: both statements refused, the database's message shown.
