@@ -7,6 +7,9 @@
 
 #include <QtTest>
 
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -17,6 +20,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolButton>
 
 // The main window's flight list on a fixture logbook, without the start-up around it.
 struct ListWindow : FlightFixture
@@ -175,6 +179,65 @@ private slots:
         f.w->Bt_Edit_OK_Action();
         QCOMPARE(f.value("V_Engin", broken).toString(), QStringLiteral("ALPHA"));
         QCOMPARE(f.value("V_Site", broken).toString(), QStringLiteral("Planfait"));
+    }
+
+    // Offline, the notice lies over the tab panel; a click on the glider field below it still
+    // reaches the field, and what is typed goes there, not to the list (whose space bar opens
+    // the menu that deletes).
+    void offlineNoticeLetsClicksThroughToTheEditTab()
+    {
+        ListWindow f;
+        f.addRow(QStringLiteral("2015-06-01 12:00:00"), FlightFixture::track(36000));
+        f.w->refillYears();
+        QVERIFY(!f.w->Chkb_Internet()->isChecked());
+        QVERIFY(f.w->lb_No_Web()->isVisible());
+        QStringList menus;
+        f.w->popUpMenu = [&](QMenu *, const QPoint &) {
+            menus << QStringLiteral("menu");
+            return QString();
+        };
+        f.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.w));
+        f.w->wPanel()->setCurrentIndex(4);
+        QLineEdit *glider = f.w->Tx_Edit_Engin();
+        glider->clear();
+        const QPoint at = glider->mapTo(f.w, glider->rect().center());
+        QVERIFY(f.w->lb_No_Web()->geometry().contains(f.w->content()->mapFrom(f.w, at)));
+        QVERIFY(f.list()->hasFocus());
+
+        QTest::mouseClick(f.w->windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(QApplication::focusWidget(), glider);
+        for (const char key : QByteArray("mentor 2"))
+            QTest::keyClick(f.w->windowHandle(), key);
+        QCOMPARE(glider->text(), QStringLiteral("MENTOR 2"));
+        QVERIFY(menus.isEmpty());
+        QCOMPARE(f.list()->selectedRows(), QList<int>({0}));
+    }
+
+    // The photo tab draws nothing yet: a flight with a photo keeps the map in front, whichever
+    // tab was showing.
+    void aFlightWithAPhotoKeepsTheMapInFront()
+    {
+        ListWindow f;
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        f.addRow(QStringLiteral("2015-06-01 12:00:00"), FlightFixture::track(36000), 3600, QStringLiteral("1h0mn"), {},
+                 QString::fromLatin1(png.toBase64()));
+        f.addRow(QStringLiteral("2015-06-02 12:00:00"), FlightFixture::track(36000));
+        f.w->refillYears();
+        for (const int showing : {4, 2}) {
+            f.list()->selectOnly(0);
+            f.w->wPanel()->setCurrentIndex(showing);
+            f.list()->selectOnly(1);
+            QCOMPARE(f.list()->cellTag(1, 5).toString(), QStringLiteral("Photo"));
+            QCOMPARE(f.w->wPanel()->currentIndex(), 0);
+            QCOMPARE(f.w->CurrPicture.size(), QSize(8, 6));
+            QVERIFY(!f.w->Bv_Img_Del()->isHidden());
+        }
     }
 
     void mergeQuestionCancelChangesNothing()

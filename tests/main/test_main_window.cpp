@@ -290,6 +290,44 @@ private slots:
         QCOMPARE(placesOf(w), full);
     }
 
+    // Page by page, in both layouts, no control reaches outside its parent: a button below the
+    // panel's edge can be neither seen nor clicked.
+    void everyControlLiesInsideItsParentInBothLayouts()
+    {
+        StartupWindows s;
+        setUpLogbook(s.t, QStringLiteral("1"), QStringLiteral("900*680"));
+        W_Main *w = s.open();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        for (const bool small : {true, false}) {
+            small ? w->Fen_Little() : w->Fen_Origine();
+            for (int page = 0; page < w->wPanel()->count(); ++page) {
+                {
+                    const QSignalBlocker quiet(w->wPanel()); // choosing a page here runs nothing
+                    w->wPanel()->setCurrentIndex(page);
+                }
+                for (QWidget *child : w->content()->findChildren<QWidget *>()) {
+                    // The band's border is laid a pixel outside the window on purpose.
+                    if (child->objectName().isEmpty() || child->objectName().startsWith(u"qt_")
+                        || child == w->Rectangle1() || !child->isVisibleTo(w))
+                        continue;
+                    QVERIFY2(child->parentWidget()->rect().contains(child->geometry()),
+                             qPrintable(QStringLiteral("%1 layout, page %2: %3 at (%4,%5 %6x%7) outside %8 (%9x%10)")
+                                            .arg(small ? "small" : "full")
+                                            .arg(page)
+                                            .arg(child->objectName())
+                                            .arg(child->x())
+                                            .arg(child->y())
+                                            .arg(child->width())
+                                            .arg(child->height())
+                                            .arg(child->parentWidget()->objectName())
+                                            .arg(child->parentWidget()->width())
+                                            .arg(child->parentWidget()->height())));
+                }
+            }
+        }
+    }
+
     void smallLayoutKeepsAWideWindowsWidthWhichClosingStores()
     {
         StartupWindows s;
