@@ -4,11 +4,15 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 constexpr int TagRole = Qt::UserRole;
 constexpr int RowTagRole = Qt::UserRole + 1;
 const QColor PhotoGrey(139, 139, 131);
+constexpr int SiteColumn = 3;
 
 class FlightItem : public QTreeWidgetItem
 {
@@ -36,7 +40,8 @@ FlightListWidget::FlightListWidget(QWidget *parent) : QTreeWidget(parent)
     setItemsExpandable(false);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only when the texts need more than the list's width: a cut text is never shown.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setColumnCount(1);
     setHeaderHidden(true);
@@ -65,8 +70,6 @@ void FlightListWidget::setRows(const QList<FlightListRow> &rows)
     setColumnCount(7);
     setHeaderHidden(false);
     setHeaderLabels(flightListHeadings());
-    for (int i = 0; i < FlightListWidths.size(); ++i)
-        setColumnWidth(i, FlightListWidths[i]);
     QList<QTreeWidgetItem *> items;
     items.reserve(rows.size());
     for (const FlightListRow &r : rows) {
@@ -86,6 +89,26 @@ void FlightListWidget::setRows(const QList<FlightListRow> &rows)
         items.append(item);
     }
     addTopLevelItems(items);
+    fitColumns();
+}
+
+void FlightListWidget::fitColumns()
+{
+    if (columnCount() != FlightListWidths.size())
+        return;
+    QList<int> widths = FlightListWidths;
+    int others = 0;
+    for (int c = 0; c < widths.size(); ++c) {
+        const int need = std::max(sizeHintForColumn(c), header()->sectionSizeHint(c));
+        widths[c] = c == SiteColumn ? need : std::max(widths[c], need);
+        if (c != SiteColumn)
+            others += widths[c];
+    }
+    // The given widths leave room for the vertical scroll bar; so do these.
+    const int room = maximumViewportSize().width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    widths[SiteColumn] = std::max(widths[SiteColumn], room - others);
+    for (int c = 0; c < widths.size(); ++c)
+        setColumnWidth(c, widths[c]);
 }
 
 QString FlightListWidget::rowTag(int row) const
@@ -104,6 +127,7 @@ void FlightListWidget::setCellText(int row, int column, const QString &text)
 {
     if (QTreeWidgetItem *item = topLevelItem(row))
         item->setText(column, text);
+    fitColumns();
 }
 
 QVariant FlightListWidget::cellTag(int row, int column) const
@@ -168,6 +192,12 @@ void FlightListWidget::mousePressEvent(QMouseEvent *event)
         return;
     }
     QTreeWidget::mousePressEvent(event);
+}
+
+void FlightListWidget::resizeEvent(QResizeEvent *event)
+{
+    QTreeWidget::resizeEvent(event);
+    fitColumns();
 }
 
 void FlightListWidget::keyPressEvent(QKeyEvent *event)

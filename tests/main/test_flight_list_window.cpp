@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -121,6 +122,57 @@ private slots:
         for (int r = 0; r < f.list()->rowCount(); ++r)
             dates << f.list()->cellTag(r, 0).toString();
         QVERIFY(std::is_sorted(dates.begin(), dates.end()));
+    }
+
+    // No heading and no cell of the list is cut, whatever the locale's date and time forms and
+    // the language of the headings.
+    void columnsFitTheirTextsInTheLocalesFormat_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("afternoon");
+        QTest::newRow("English, AM/PM times") << QLocale(QLocale::English, QLocale::UnitedStates) << 1 << "PM";
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << 0 << "";
+    }
+    void columnsFitTheirTextsInTheLocalesFormat()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(int, language);
+        QFETCH(QString, afternoon);
+        ListWindow f;
+        f.app().Ini_Langues();
+        f.app().Lang = language;
+        QLocale::setDefault(locale);
+        f.addRow(QStringLiteral("2015-12-28 12:35:00"), {}, 37800, QStringLiteral("10h30mn"), QStringLiteral("thermals"),
+                 {}, QStringLiteral("ADVANCE SIGMA 10"));
+        f.addRow(QStringLiteral("2015-09-30 08:05:00"), {}, 600, QStringLiteral("0h10mn"), {}, {},
+                 QStringLiteral("GIN BOLERO 7 M"));
+        f.w->refillYears();
+        FlightListWidget *list = f.list();
+        QCOMPARE(list->rowCount(), 2);
+        QVERIFY(list->cellText(0, 1).endsWith(afternoon));
+
+        // The widths at which the list's item and heading painters start to cut a text.
+        const int cellMargins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        const int headingMargins = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header());
+        const QFontMetrics cells(list->font());
+        const QFontMetrics headings(list->header()->font());
+        for (int c = 0; c < list->columnCount(); ++c) {
+            const QString heading = list->headerItem()->text(c);
+            QVERIFY2(headings.horizontalAdvance(heading) + headingMargins <= list->columnWidth(c),
+                     qPrintable(QStringLiteral("heading %1 in %2 points").arg(heading).arg(list->columnWidth(c))));
+            for (int r = 0; r < list->rowCount(); ++r) {
+                const QString text = list->cellText(r, c);
+                QVERIFY2(cells.horizontalAdvance(text) + cellMargins <= list->columnWidth(c),
+                         qPrintable(QStringLiteral("%1 in %2 points").arg(text).arg(list->columnWidth(c))));
+            }
+        }
+        // Short texts keep the given widths, and the whole list fits without scrolling sideways.
+        QCOMPARE(list->columnWidth(5), FlightListWidths[5]);
+        int total = 0;
+        for (int c = 0; c < list->columnCount(); ++c)
+            total += list->columnWidth(c);
+        QVERIFY2(total <= list->viewport()->width(), qPrintable(QStringLiteral("%1 in %2").arg(total).arg(list->viewport()->width())));
     }
 
     void contextualClickKeepsTheSelectionAndDeletesTheCurrentFlight()
