@@ -5,6 +5,7 @@
 #include "logbook/LogbookConnection.h"
 #include "track/TraceIGC.h"
 
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSqlError>
@@ -28,6 +29,7 @@ ImportSummary importTrackFiles(QSqlDatabase &db, const QStringList &paths, const
         if (!trace) {
             ++s.unreadable;
             s.failedFiles.append(path);
+            s.unreadableFiles.append(path);
             continue;
         }
         trace->sEngin = trace->sVoile.trimmed();
@@ -53,6 +55,8 @@ QString importEndMessage(const ImportSummary &s)
     text += a.T(49) + QStringLiteral(" : ") + QString::number(s.inserted);
     text += QLatin1Char('\n') + a.T(203) + QStringLiteral(" : ") + QString::number(s.alreadyStored);
     text += QLatin1Char('\n') + a.T(293) + QStringLiteral(" : ") + QString::number(s.unreadable);
+    for (const QString &path : s.unreadableFiles)
+        text += QStringLiteral("\n    ") + QFileInfo(path).fileName();
     if (s.failed > 0) {
         text += QLatin1Char('\n') + a.T(161) + QStringLiteral(" : ") + QString::number(s.failed);
         text += QLatin1Char('\n') + a.T(2) + s.firstError;
@@ -60,9 +64,10 @@ QString importEndMessage(const ImportSummary &s)
     return text;
 }
 
-ImportFlights::ImportFlights(QString logbookPath, QStringList paths, TrackDefaults defaults, int unreadableBefore)
+ImportFlights::ImportFlights(QString logbookPath, QStringList paths, TrackDefaults defaults,
+                             QStringList unreadableBefore)
     : logbookPath(std::move(logbookPath)), paths(std::move(paths)), defaults(std::move(defaults)),
-      unreadableBefore(unreadableBefore), dbErrorText(app().T(2))
+      unreadableBefore(std::move(unreadableBefore)), dbErrorText(app().T(2))
 {
     publish({});
 }
@@ -73,7 +78,8 @@ void ImportFlights::Event_Run()
     if (!connection.open())
         throw JobFailure(dbErrorText + connection.error().text());
     ImportSummary s = importTrackFiles(connection.db(), paths, defaults);
-    s.unreadable += unreadableBefore;
+    s.unreadable += int(unreadableBefore.size());
+    s.unreadableFiles = unreadableBefore + s.unreadableFiles;
     publish(s);
 }
 

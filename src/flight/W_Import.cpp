@@ -132,7 +132,7 @@ void W_Import::Ini_Folder3()
     list->horizontalHeader()->show();
     list->horizontalHeader()->setSortIndicatorShown(false);
     sortedColumn = -1;
-    unreadableFiles = 0;
+    unreadableFiles.clear();
     LoadFolderMBS(CurrFolder);
 }
 
@@ -143,7 +143,7 @@ void W_Import::LoadFolderMBS(const QString &folder)
     const FolderScan scan = scanTrackFolder(folder, CurrTrace, logbookDb());
     for (const ScannedFile &file : scan.files)
         addRow(file);
-    unreadableFiles += int(scan.unreadable.size());
+    unreadableFiles += scan.unreadable;
 }
 
 void W_Import::addRow(const ScannedFile &file)

@@ -66,7 +66,7 @@ private:
     QPushButton *unselect;
     QPushButton *maj;
     QPushButton *clean;
-    int unreadableFiles = 0; // track files of the last listing that got no row
+    QStringList unreadableFiles; // track files of the last listing that got no row
     int sortedColumn = -1;
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
 };

@@ -151,8 +151,10 @@ private slots:
         QVERIFY(igc.contains(QStringLiteral("HFPLTPILOT:Default")));
         QVERIFY(igc.contains(QStringLiteral("\nB1000")));
 
+        // The files that could not be read are named, not only counted.
         QCOMPARE(importEndMessage(s), QStringLiteral("Updating logbbok completed\n\nIGC File imported : 3\n"
-                                                     "Flight already recorded : 1\nUnable to read the track : 2"));
+                                                     "Flight already recorded : 1\nUnable to read the track : 2\n"
+                                                     "    broken.igc\n    c.gpx"));
     }
 
     void refusedInsertsAreCountedWithTheDatabaseText()

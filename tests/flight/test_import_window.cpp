@@ -104,8 +104,9 @@ private slots:
         const ImportSummary s = lastImportSummary();
         QCOMPARE(s.inserted, expectedDates.size());
         QCOMPARE(s.alreadyStored, listed - expectedDates.size());
-        QCOMPARE(s.unreadable, 1); // the broken file
+        QCOMPARE(s.unreadable, 1); // the broken file, which the listing found and the message names
         QCOMPARE(f->messages().at(1), importEndMessage(s));
+        QVERIFY(f->messages().at(1).endsWith(QStringLiteral("Unable to read the track : 1\n    broken.igc")));
         QVERIFY(f->messages().at(1).startsWith(QStringLiteral("Updating logbbok completed\n\nIGC File imported : ")));
         QCOMPARE(years, 1);
         QVERIFY(!JobRunner::running());
