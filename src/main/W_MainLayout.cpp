@@ -168,7 +168,8 @@ void W_Main::buildControls()
 
     c.bv_GPS = p.make<QToolButton>(bar, "bv_GPS", {5, 1, 48, 50}, LT, 2);
     bevel(c.bv_GPS, a.GPS5());
-    c.Chkb_Internet = p.make<QCheckBox>(bar, "Chkb_Internet", {777, 17, 100, 20}, LT, 16);
+    // Wider than the layout's 100 points, which cut "Disconnected".
+    c.Chkb_Internet = p.make<QCheckBox>(bar, "Chkb_Internet", {770, 17, 120, 20}, LT, 16);
     c.Chkb_Internet->setText(QStringLiteral("Internet"));
     c.Chkb_Internet->setEnabled(false); // only the start-up sets the flag
     c.Bv_Sites = p.make<QToolButton>(bar, "Bv_Sites", {321, 1, 50, 50}, LT, 17);
@@ -247,7 +248,8 @@ void W_Main::buildControls()
     styleLabel(c.lb_Edit_Engin, Qt::AlignRight, QStringLiteral("#Glider type"));
     setFontSize(c.lb_Edit_Engin, 0, false, false, true);
 
-    // Page 5, mail: the same for the body, the attachment boxes and the buttons.
+    // Page 5, mail: the same for the body, the attachment boxes and the buttons. The subject and
+    // body captions and the track box are wider than the layout's, which cut German texts.
     QWidget *mail = page[5];
     c.tx_Mail_To = p.make<QPlainTextEdit>(mail, "tx_Mail_To", {106, 367, 259, 22}, none, 1);
     textArea(c.tx_Mail_To, false);
@@ -262,18 +264,18 @@ void W_Main::buildControls()
         setFontSize(w, 12);
     c.lb_Mail_To = p.make<QLabel>(mail, "lb_Mail_To", {46, 368, 50, 20}, none, 7);
     styleLabel(c.lb_Mail_To, Qt::AlignRight, QStringLiteral("xTo:"));
-    c.lb_Mail_Subject = p.make<QLabel>(mail, "lb_Mail_Subject", {28, 459, 66, 20}, none, 8);
+    c.lb_Mail_Subject = p.make<QLabel>(mail, "lb_Mail_Subject", {22, 459, 78, 20}, none, 8);
     styleLabel(c.lb_Mail_Subject, Qt::AlignRight, QStringLiteral("xSubject:"));
     c.lb_Mail_From = p.make<QLabel>(mail, "lb_Mail_From", {46, 337, 50, 20}, none, 9);
     styleLabel(c.lb_Mail_From, Qt::AlignRight, QStringLiteral("xFrom:"));
     c.lb_Mail_Cc = p.make<QLabel>(mail, "lb_Mail_Cc", {46, 401, 50, 20}, none, 10);
     styleLabel(c.lb_Mail_Cc, Qt::AlignRight, QStringLiteral("xCC:"));
-    c.lb_Mail_Body = p.make<QLabel>(mail, "lb_Mail_Body", {28, 493, 66, 20}, none, 11);
+    c.lb_Mail_Body = p.make<QLabel>(mail, "lb_Mail_Body", {22, 493, 78, 20}, none, 11);
     styleLabel(c.lb_Mail_Body, Qt::AlignRight, QStringLiteral("xBody:"));
     for (QWidget *w : std::initializer_list<QWidget *>{c.lb_Mail_To, c.lb_Mail_Subject, c.lb_Mail_From,
                                                          c.lb_Mail_Cc, c.lb_Mail_Body})
         setFontSize(w, 12);
-    c.ch_Mail_Trace = p.make<QCheckBox>(mail, "ch_Mail_Trace", {102, 613, 161, 20}, LB, 12);
+    c.ch_Mail_Trace = p.make<QCheckBox>(mail, "ch_Mail_Trace", {102, 613, 280, 20}, LB, 12);
     c.ch_Mail_Trace->setText(QStringLiteral("zJoindre la trace"));
     c.ch_Mail_Trace->setChecked(true);
     c.ch_Mail_Photo = p.make<QCheckBox>(mail, "ch_Mail_Photo", {391, 613, 172, 20}, LB, 13);
