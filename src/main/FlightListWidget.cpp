@@ -96,17 +96,27 @@ void FlightListWidget::fitColumns()
 {
     if (columnCount() != FlightListWidths.size())
         return;
-    QList<int> widths = FlightListWidths;
-    int others = 0;
-    for (int c = 0; c < widths.size(); ++c) {
-        const int need = std::max(sizeHintForColumn(c), header()->sectionSizeHint(c));
-        widths[c] = c == SiteColumn ? need : std::max(widths[c], need);
-        if (c != SiteColumn)
-            others += widths[c];
-    }
+    QList<int> need(FlightListWidths.size());
+    for (int c = 0; c < need.size(); ++c)
+        need[c] = std::max(sizeHintForColumn(c), header()->sectionSizeHint(c));
     // The given widths leave room for the vertical scroll bar; so do these.
     const int room = maximumViewportSize().width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    widths[SiteColumn] = std::max(widths[SiteColumn], room - others);
+    // The given widths as far as the texts allow them; when long texts leave no room for that,
+    // each column gets what its texts need, and scrolling sideways is the last resort.
+    QList<int> widths(need.size());
+    int others = 0;
+    for (int c = 0; c < widths.size(); ++c) {
+        widths[c] = c == SiteColumn ? need[c] : std::max(FlightListWidths[c], need[c]);
+        others += c == SiteColumn ? 0 : widths[c];
+    }
+    if (others + need[SiteColumn] > room) {
+        others = 0;
+        for (int c = 0; c < widths.size(); ++c) {
+            widths[c] = need[c];
+            others += c == SiteColumn ? 0 : widths[c];
+        }
+    }
+    widths[SiteColumn] = std::max(need[SiteColumn], room - others);
     for (int c = 0; c < widths.size(); ++c)
         setColumnWidth(c, widths[c]);
 }

@@ -123,6 +123,17 @@ QStringList cutCaptionsOnEveryPage(QWidget *window)
 
 Q_DECLARE_METATYPE(Window)
 
+// With VANTIL_SCREENSHOT=<folder>, keeps a picture of `w` there (run under xvfb-run with
+// QT_QPA_PLATFORM=xcb to see the fonts of a desktop).
+void keepScreenshot(QWidget *w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VANTIL_SCREENSHOT");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QVERIFY(w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+}
+
 // Each caption of the main window, the preferences, the manual flight window and the import
 // window fits its control in each language.
 class TestCaptionFit : public QObject
@@ -152,8 +163,11 @@ private slots:
         QWidget *shown = nullptr;
         switch (window) {
         case Window::Main: {
+            ToolsFixture::makeLogbook(f.inLogbooks(QStringLiteral("Vantil.db")), 3);
+            QVERIFY(f.open(QStringLiteral("Vantil.db")));
             W_Main *w = W_Main::instance();
             w->Traduction();
+            w->refillYears();
             shown = w;
             break;
         }
@@ -181,6 +195,26 @@ private slots:
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         const QStringList cut = cutCaptionsOnEveryPage(shown);
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QStringLiteral(", "), QStringLiteral("-"));
+        if (auto *main = qobject_cast<W_Main *>(shown)) {
+            for (const bool small : {false, true}) {
+                small ? main->Fen_Little() : main->Fen_Origine();
+                for (const int page : {4, 5}) {
+                    const QSignalBlocker quiet(main->wPanel());
+                    main->wPanel()->setCurrentIndex(page);
+                    keepScreenshot(main, name + (small ? QStringLiteral("-small-tab") : QStringLiteral("-tab"))
+                                             + QString::number(page));
+                }
+            }
+        } else if (auto *tabs = shown->findChild<QTabWidget *>()) {
+            const QSignalBlocker quiet(tabs);
+            for (int page = 0; page < tabs->count(); ++page) {
+                tabs->setCurrentIndex(page);
+                keepScreenshot(shown, name + QStringLiteral("-tab") + QString::number(page));
+            }
+        } else {
+            keepScreenshot(shown, name);
+        }
         delete W_Pref::ifOpen();
         delete W_VolManu::ifOpen();
         delete W_Import::ifOpen();

@@ -131,14 +131,23 @@ private slots:
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("afternoon");
-        QTest::newRow("English, AM/PM times") << QLocale(QLocale::English, QLocale::UnitedStates) << 1 << "PM";
-        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << 0 << "";
+        QTest::addColumn<QString>("glider");
+        QTest::addColumn<bool>("fitsTheWidth");
+        QTest::newRow("English, AM/PM times") << QLocale(QLocale::English, QLocale::UnitedStates) << 1 << "PM"
+                                              << "GIN BOLERO 7 M" << true;
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << 0 << "" << "GIN BOLERO 7 M" << true;
+        // An imported track can name its glider at any length: the list scrolls rather than cut it.
+        QTest::newRow("glider wider than the list")
+            << QLocale(QLocale::English, QLocale::UnitedStates) << 1 << "PM"
+            << "OCTAGON 190 + ROADSTER 2 WITH A VERY LONG NAME FOR THE GLIDER" << false;
     }
     void columnsFitTheirTextsInTheLocalesFormat()
     {
         QFETCH(QLocale, locale);
         QFETCH(int, language);
         QFETCH(QString, afternoon);
+        QFETCH(QString, glider);
+        QFETCH(bool, fitsTheWidth);
         ListWindow f;
         f.app().Ini_Langues();
         f.app().Lang = language;
@@ -146,7 +155,7 @@ private slots:
         f.addRow(QStringLiteral("2015-12-28 12:35:00"), {}, 37800, QStringLiteral("10h30mn"), QStringLiteral("thermals"),
                  {}, QStringLiteral("ADVANCE SIGMA 10"));
         f.addRow(QStringLiteral("2015-09-30 08:05:00"), {}, 600, QStringLiteral("0h10mn"), {}, {},
-                 QStringLiteral("GIN BOLERO 7 M"));
+                 glider);
         f.w->refillYears();
         FlightListWidget *list = f.list();
         QCOMPARE(list->rowCount(), 2);
@@ -167,12 +176,18 @@ private slots:
                          qPrintable(QStringLiteral("%1 in %2 points").arg(text).arg(list->columnWidth(c))));
             }
         }
-        // Short texts keep the given widths, and the whole list fits without scrolling sideways.
-        QCOMPARE(list->columnWidth(5), FlightListWidths[5]);
+        // Short texts keep the given widths, and the list scrolls sideways only when the texts
+        // cannot fit its width.
         int total = 0;
         for (int c = 0; c < list->columnCount(); ++c)
             total += list->columnWidth(c);
-        QVERIFY2(total <= list->viewport()->width(), qPrintable(QStringLiteral("%1 in %2").arg(total).arg(list->viewport()->width())));
+        if (fitsTheWidth) {
+            QCOMPARE(list->columnWidth(5), FlightListWidths[5]);
+            QVERIFY2(total <= list->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 in %2").arg(total).arg(list->viewport()->width())));
+        } else {
+            QVERIFY(total > list->viewport()->width());
+        }
     }
 
     void contextualClickKeepsTheSelectionAndDeletesTheCurrentFlight()
