@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 
 #include <algorithm>
@@ -61,6 +62,7 @@ FlightListWidget::FlightListWidget(QWidget *parent) : QTreeWidget(parent)
 void FlightListWidget::removeAllRows()
 {
     clear();
+    textWidths.clear();
 }
 
 void FlightListWidget::setRows(const QList<FlightListRow> &rows)
@@ -89,16 +91,31 @@ void FlightListWidget::setRows(const QList<FlightListRow> &rows)
         items.append(item);
     }
     addTopLevelItems(items);
+    // Measured here once, with the metrics the cells are drawn with (far cheaper than asking
+    // the item painter for every cell); resizing only shares the width out again.
+    const QFontMetrics metrics(font());
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    textWidths = QList<int>(FlightListWidths.size(), 0);
+    for (int c = 0; c < textWidths.size(); ++c) {
+        QSet<QString> measured; // many rows share a time, a site or a glider
+        measured.reserve(rows.size());
+        for (const FlightListRow &r : rows) {
+            if (c >= r.texts.size() || measured.contains(r.texts[c]))
+                continue;
+            measured.insert(r.texts[c]);
+            textWidths[c] = std::max(textWidths[c], metrics.horizontalAdvance(r.texts[c]) + margins);
+        }
+    }
     fitColumns();
 }
 
 void FlightListWidget::fitColumns()
 {
-    if (columnCount() != FlightListWidths.size())
+    if (columnCount() != FlightListWidths.size() || textWidths.size() != FlightListWidths.size())
         return;
     QList<int> need(FlightListWidths.size());
     for (int c = 0; c < need.size(); ++c)
-        need[c] = std::max(sizeHintForColumn(c), header()->sectionSizeHint(c));
+        need[c] = std::max(textWidths[c], header()->sectionSizeHint(c));
     // The given widths leave room for the vertical scroll bar; so do these.
     const int room = maximumViewportSize().width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     // The given widths as far as the texts allow them; when long texts leave no room for that,
@@ -135,9 +152,15 @@ QString FlightListWidget::cellText(int row, int column) const
 
 void FlightListWidget::setCellText(int row, int column, const QString &text)
 {
-    if (QTreeWidgetItem *item = topLevelItem(row))
-        item->setText(column, text);
-    fitColumns();
+    QTreeWidgetItem *item = topLevelItem(row);
+    if (!item)
+        return;
+    item->setText(column, text);
+    if (column >= 0 && column < textWidths.size()) {
+        const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+        textWidths[column] = std::max(textWidths[column], fontMetrics().horizontalAdvance(text) + margins);
+        fitColumns();
+    }
 }
 
 QVariant FlightListWidget::cellTag(int row, int column) const

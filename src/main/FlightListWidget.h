@@ -50,6 +50,7 @@ private:
     // and locale; the site column takes what is left of the list's width.
     void fitColumns();
 
+    QList<int> textWidths; // per column, what its widest cell text needs
     Qt::SortOrder lastOrder = Qt::DescendingOrder;
     int lastColumn = -1;
 };
