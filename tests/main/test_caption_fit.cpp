@@ -3,6 +3,7 @@
 #include "main/W_Main.h"
 #include "tools/ToolsFixture.h"
 #include "tools/W_Pref.h"
+#include "tools/W_Update.h"
 
 #include <QtTest>
 
@@ -17,7 +18,7 @@
 #include <QTimer>
 
 namespace {
-enum class Window { Main, Preferences, ManualFlight, Import };
+enum class Window { Main, Preferences, ManualFlight, Import, Installer };
 
 // What a control's caption reads: mnemonic marks take no room.
 QString shownText(const QString &text)
@@ -134,8 +135,8 @@ void keepScreenshot(QWidget *w, const QString &name)
     QVERIFY(w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
 }
 
-// Each caption of the main window, the preferences, the manual flight window and the import
-// window fits its control in each language.
+// Each caption of the main window, the preferences, the manual flight window, the import window
+// and the installer download fits its control in each language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -148,7 +149,8 @@ private slots:
         const std::pair<Window, const char *> windows[] = {{Window::Main, "main window"},
                                                            {Window::Preferences, "preferences"},
                                                            {Window::ManualFlight, "manual flight"},
-                                                           {Window::Import, "import"}};
+                                                           {Window::Import, "import"},
+                                                           {Window::Installer, "installer download"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -191,6 +193,9 @@ private slots:
             shown = w;
             break;
         }
+        case Window::Installer:
+            shown = W_Update::instance(); // its captions are set as it opens
+            break;
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
@@ -218,6 +223,7 @@ private slots:
         delete W_Pref::ifOpen();
         delete W_VolManu::ifOpen();
         delete W_Import::ifOpen();
+        delete W_Update::ifOpen();
         delete W_Main::ifOpen();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
