@@ -220,9 +220,10 @@ void W_Main::buildControls()
 
     // Page 2, the flight's photo, drawn by the photo area. Its place is as wide as the panel
     // itself; it is kept inside the page, within the panel's frame.
-    c.Canvas1 = p.make<QWidget>(page[2], "Canvas1", QRect(20, 321, 576, 345).intersected(pages), LTRB, 0);
+    const QRect canvas = QRect(20, 321, 576, 345).intersected(pages);
+    c.Canvas1 = p.make<QWidget>(page[2], "Canvas1", canvas, LTRB, 0);
     c.Canvas1->setFocusPolicy(Qt::NoFocus);
-    p.addParent(c.Canvas1, {20, 321});
+    p.addParent(c.Canvas1, canvas.topLeft());
     c.Bv_Img_Find = p.make<QToolButton>(c.Canvas1, "Bv_Img_Find", {559, 595, 30, 30}, A::Right | A::Bottom, 1);
     bevel(c.Bv_Img_Find, a.Camera3());
     c.Bv_Img_Del = p.make<QToolButton>(c.Canvas1, "Bv_Img_Del", {559, 561, 30, 30}, A::Right | A::Bottom, 2);
