@@ -51,8 +51,7 @@ void installSystemSeams(App &a)
     a.folderChooser = std::make_shared<QtFolderChooser>();
     a.credentials = std::make_shared<FallbackCredentialStore>(
         std::make_unique<KeychainCredentialStore>(), [] {
-            Message_OK(QStringLiteral("The system's password store cannot be reached. Passwords are kept "
-                                      "for this session only and are not saved."));
+            Message_OK(app().T(OwnText::passwordStoreUnreachable));
         });
     a.urlOpener = std::make_shared<DesktopUrlOpener>();
     a.hostResolver = std::make_shared<NetworkHostResolver>();

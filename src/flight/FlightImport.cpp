@@ -5,6 +5,7 @@
 #include "logbook/LogbookConnection.h"
 #include "track/TraceIGC.h"
 
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSqlError>
@@ -29,6 +30,7 @@ ImportSummary importTrackFiles(QSqlDatabase &db, const QStringList &paths, const
         if (!trace) {
             ++(undated ? s.undated : s.unreadable);
             s.failedFiles.append(path);
+            (undated ? s.undatedFiles : s.unreadableFiles).append(path);
             continue;
         }
         trace->sEngin = trace->sVoile.trimmed();
@@ -54,8 +56,13 @@ QString importEndMessage(const ImportSummary &s)
     text += a.T(49) + QStringLiteral(" : ") + QString::number(s.inserted);
     text += QLatin1Char('\n') + a.T(203) + QStringLiteral(" : ") + QString::number(s.alreadyStored);
     text += QLatin1Char('\n') + a.T(293) + QStringLiteral(" : ") + QString::number(s.unreadable);
-    if (s.undated > 0)
+    for (const QString &path : s.unreadableFiles)
+        text += QStringLiteral("\n    ") + QFileInfo(path).fileName();
+    if (s.undated > 0) {
         text += QLatin1Char('\n') + a.T(OwnText::gpxTracksWithoutTimes) + QStringLiteral(" : ") + QString::number(s.undated);
+        for (const QString &path : s.undatedFiles)
+            text += QStringLiteral("\n    ") + QFileInfo(path).fileName();
+    }
     if (s.failed > 0) {
         text += QLatin1Char('\n') + a.T(161) + QStringLiteral(" : ") + QString::number(s.failed);
         text += QLatin1Char('\n') + a.T(2) + s.firstError;
@@ -63,10 +70,10 @@ QString importEndMessage(const ImportSummary &s)
     return text;
 }
 
-ImportFlights::ImportFlights(QString logbookPath, QStringList paths, TrackDefaults defaults, int unreadableBefore,
-                             int undatedBefore)
+ImportFlights::ImportFlights(QString logbookPath, QStringList paths, TrackDefaults defaults,
+                             QStringList unreadableBefore, QStringList undatedBefore)
     : logbookPath(std::move(logbookPath)), paths(std::move(paths)), defaults(std::move(defaults)),
-      unreadableBefore(unreadableBefore), undatedBefore(undatedBefore), dbErrorText(app().T(2))
+      unreadableBefore(std::move(unreadableBefore)), undatedBefore(std::move(undatedBefore)), dbErrorText(app().T(2))
 {
     publish({});
 }
@@ -77,8 +84,10 @@ void ImportFlights::Event_Run()
     if (!connection.open())
         throw JobFailure(dbErrorText + connection.error().text());
     ImportSummary s = importTrackFiles(connection.db(), paths, defaults);
-    s.unreadable += unreadableBefore;
-    s.undated += undatedBefore;
+    s.unreadable += int(unreadableBefore.size());
+    s.unreadableFiles = unreadableBefore + s.unreadableFiles;
+    s.undated += int(undatedBefore.size());
+    s.undatedFiles = undatedBefore + s.undatedFiles;
     publish(s);
 }
 

@@ -18,6 +18,8 @@ struct ImportSummary
     int failed = 0;          // refused by the database
     QString firstError;      // the database's text for the first refusal
     QStringList failedFiles; // unreadable, undated or refused, in import order
+    QStringList unreadableFiles; // those that could not be read: the listing's first, then the import's
+    QStringList undatedFiles;    // GPX tracks without times, in the same order
 };
 
 // Decodes each file in full and stores its flight, one commit per flight; a file that does
@@ -25,7 +27,8 @@ struct ImportSummary
 // Shows nothing.
 ImportSummary importTrackFiles(QSqlDatabase &db, const QStringList &paths, const TrackDefaults &defaults);
 
-// The end message: text row 252, then the count of each outcome under its own text row.
+// The end message: text row 252, then the count of each outcome under its own text row; the
+// files that could not be read are named under their count, so that the user can find them.
 QString importEndMessage(const ImportSummary &summary);
 
 // The job "Import_Vols": imports the given files into the logbook file on a connection of its
@@ -35,8 +38,8 @@ class ImportFlights : public Job
     Q_OBJECT
 
 public:
-    ImportFlights(QString logbookPath, QStringList paths, TrackDefaults defaults, int unreadableBefore = 0,
-                  int undatedBefore = 0);
+    ImportFlights(QString logbookPath, QStringList paths, TrackDefaults defaults, QStringList unreadableBefore = {},
+                  QStringList undatedBefore = {});
 
 protected:
     void Event_Run() override;
@@ -45,8 +48,8 @@ private:
     const QString logbookPath;
     const QStringList paths;
     const TrackDefaults defaults;
-    const int unreadableBefore; // track files that the listing could not read
-    const int undatedBefore;    // and those it found without times
+    const QStringList unreadableBefore; // track files that the listing could not read
+    const QStringList undatedBefore;    // and those it found without times
     const QString dbErrorText;
 };
 

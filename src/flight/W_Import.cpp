@@ -132,8 +132,8 @@ void W_Import::Ini_Folder3()
     list->horizontalHeader()->show();
     list->horizontalHeader()->setSortIndicatorShown(false);
     sortedColumn = -1;
-    unreadableFiles = 0;
-    undatedFiles = 0;
+    unreadableFiles.clear();
+    undatedFiles.clear();
     LoadFolderMBS(CurrFolder);
 }
 
@@ -144,8 +144,8 @@ void W_Import::LoadFolderMBS(const QString &folder)
     const FolderScan scan = scanTrackFolder(folder, CurrTrace, logbookDb());
     for (const ScannedFile &file : scan.files)
         addRow(file);
-    unreadableFiles += int(scan.unreadable.size());
-    undatedFiles += int(scan.undated.size());
+    unreadableFiles += scan.unreadable;
+    undatedFiles += scan.undated;
 }
 
 void W_Import::addRow(const ScannedFile &file)

@@ -66,8 +66,8 @@ private:
     QPushButton *unselect;
     QPushButton *maj;
     QPushButton *clean;
-    int unreadableFiles = 0; // track files of the last listing that got no row
-    int undatedFiles = 0;    // GPX tracks of the last listing without times
+    QStringList unreadableFiles; // track files of the last listing that got no row
+    QStringList undatedFiles;    // GPX tracks of the last listing without times
     int sortedColumn = -1;
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
 };

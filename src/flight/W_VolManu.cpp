@@ -89,7 +89,8 @@ W_VolManu::W_VolManu()
     site = field(panel, {121, 196, 211, 22});
     label25 = label(panel, {18, 231, 86, 20}, QStringLiteral("Pays"), Qt::AlignRight);
     country = field(panel, {121, 230, 211, 22});
-    label10 = label(panel, {24, 265, 87, 20}, QStringLiteral("Alt. déco"), Qt::AlignRight);
+    // Wider to the left than its neighbours: the German caption is one long word.
+    label10 = label(panel, {4, 265, 107, 20}, QStringLiteral("Alt. déco"), Qt::AlignRight);
     alt = field(panel, {121, 264, 39, 22});
     alt->setMaxLength(4);
     alt->setValidator(digits(4, alt));

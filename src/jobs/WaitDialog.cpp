@@ -5,6 +5,7 @@
 #include "jobs/JobRunner.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -37,7 +38,9 @@ QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QS
 WaitDialog::WaitDialog(const QRect &barGeometry)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Msg_en_Cours"));
+    // The layout's title is the window's internal name; the user sees the program's name until
+    // a starter gives the job's title.
+    setWindowTitle(QCoreApplication::applicationName());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint);
     setWindowModality(Qt::ApplicationModal);
@@ -69,6 +72,7 @@ WaitDialog::WaitDialog(const QRect &barGeometry)
 void WaitDialog::fill(int titleRow, const QString &operation)
 {
     title->setText(app().T(titleRow));
+    setWindowTitle(title->text());
     stop->setText(app().T(DoNotStopRow));
     Operation = operation;
 }

@@ -4,11 +4,16 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSet>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 constexpr int TagRole = Qt::UserRole;
 constexpr int RowTagRole = Qt::UserRole + 1;
 const QColor PhotoGrey(139, 139, 131);
+constexpr int SiteColumn = 3;
 
 class FlightItem : public QTreeWidgetItem
 {
@@ -36,7 +41,8 @@ FlightListWidget::FlightListWidget(QWidget *parent) : QTreeWidget(parent)
     setItemsExpandable(false);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only when the texts need more than the list's width: a cut text is never shown.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setColumnCount(1);
     setHeaderHidden(true);
@@ -56,6 +62,7 @@ FlightListWidget::FlightListWidget(QWidget *parent) : QTreeWidget(parent)
 void FlightListWidget::removeAllRows()
 {
     clear();
+    textWidths.clear();
 }
 
 void FlightListWidget::setRows(const QList<FlightListRow> &rows)
@@ -65,8 +72,6 @@ void FlightListWidget::setRows(const QList<FlightListRow> &rows)
     setColumnCount(7);
     setHeaderHidden(false);
     setHeaderLabels(flightListHeadings());
-    for (int i = 0; i < FlightListWidths.size(); ++i)
-        setColumnWidth(i, FlightListWidths[i]);
     QList<QTreeWidgetItem *> items;
     items.reserve(rows.size());
     for (const FlightListRow &r : rows) {
@@ -86,6 +91,51 @@ void FlightListWidget::setRows(const QList<FlightListRow> &rows)
         items.append(item);
     }
     addTopLevelItems(items);
+    // Measured here once, with the metrics the cells are drawn with (far cheaper than asking
+    // the item painter for every cell); resizing only shares the width out again.
+    const QFontMetrics metrics(font());
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    textWidths = QList<int>(FlightListWidths.size(), 0);
+    for (int c = 0; c < textWidths.size(); ++c) {
+        QSet<QString> measured; // many rows share a time, a site or a glider
+        measured.reserve(rows.size());
+        for (const FlightListRow &r : rows) {
+            if (c >= r.texts.size() || measured.contains(r.texts[c]))
+                continue;
+            measured.insert(r.texts[c]);
+            textWidths[c] = std::max(textWidths[c], metrics.horizontalAdvance(r.texts[c]) + margins);
+        }
+    }
+    fitColumns();
+}
+
+void FlightListWidget::fitColumns()
+{
+    if (columnCount() != FlightListWidths.size() || textWidths.size() != FlightListWidths.size())
+        return;
+    QList<int> need(FlightListWidths.size());
+    for (int c = 0; c < need.size(); ++c)
+        need[c] = std::max(textWidths[c], header()->sectionSizeHint(c));
+    // The given widths leave room for the vertical scroll bar; so do these.
+    const int room = maximumViewportSize().width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // The given widths as far as the texts allow them; when long texts leave no room for that,
+    // each column gets what its texts need, and scrolling sideways is the last resort.
+    QList<int> widths(need.size());
+    int others = 0;
+    for (int c = 0; c < widths.size(); ++c) {
+        widths[c] = c == SiteColumn ? need[c] : std::max(FlightListWidths[c], need[c]);
+        others += c == SiteColumn ? 0 : widths[c];
+    }
+    if (others + need[SiteColumn] > room) {
+        others = 0;
+        for (int c = 0; c < widths.size(); ++c) {
+            widths[c] = need[c];
+            others += c == SiteColumn ? 0 : widths[c];
+        }
+    }
+    widths[SiteColumn] = std::max(need[SiteColumn], room - others);
+    for (int c = 0; c < widths.size(); ++c)
+        setColumnWidth(c, widths[c]);
 }
 
 QString FlightListWidget::rowTag(int row) const
@@ -102,8 +152,15 @@ QString FlightListWidget::cellText(int row, int column) const
 
 void FlightListWidget::setCellText(int row, int column, const QString &text)
 {
-    if (QTreeWidgetItem *item = topLevelItem(row))
-        item->setText(column, text);
+    QTreeWidgetItem *item = topLevelItem(row);
+    if (!item)
+        return;
+    item->setText(column, text);
+    if (column >= 0 && column < textWidths.size()) {
+        const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+        textWidths[column] = std::max(textWidths[column], fontMetrics().horizontalAdvance(text) + margins);
+        fitColumns();
+    }
 }
 
 QVariant FlightListWidget::cellTag(int row, int column) const
@@ -168,6 +225,12 @@ void FlightListWidget::mousePressEvent(QMouseEvent *event)
         return;
     }
     QTreeWidget::mousePressEvent(event);
+}
+
+void FlightListWidget::resizeEvent(QResizeEvent *event)
+{
+    QTreeWidget::resizeEvent(event);
+    fitColumns();
 }
 
 void FlightListWidget::keyPressEvent(QKeyEvent *event)

@@ -42,9 +42,15 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Widens the columns whose heading or texts need more than their given width in this font
+    // and locale; the site column takes what is left of the list's width.
+    void fitColumns();
+
+    QList<int> textWidths; // per column, what its widest cell text needs
     Qt::SortOrder lastOrder = Qt::DescendingOrder;
     int lastColumn = -1;
 };

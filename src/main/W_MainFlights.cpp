@@ -37,7 +37,6 @@
 namespace {
 constexpr int TabMap = 0;
 constexpr int TabDetails = 1;
-constexpr int TabPhoto = 2;
 constexpr int TabVisuGPS = 3;
 constexpr int TabEdit = 4;
 constexpr int TabMail = 5;
@@ -200,10 +199,11 @@ void W_Main::showOffline()
 
 void W_Main::setPhotoTab(const QString &photo)
 {
-    // The photo area draws the picture; the list only decides which tab comes to the front.
+    // The map comes to the front for every flight: the photo tab shows nothing until photos
+    // are shown, so bringing it forward would only hide the map behind a blank page.
     CurrPicture = photo.isEmpty() ? QImage() : QImage::fromData(QByteArray::fromBase64(photo.toLatin1()));
     c.Bv_Img_Del->setVisible(!photo.isEmpty());
-    c.wPanel->setCurrentIndex(photo.isEmpty() ? TabMap : TabPhoto);
+    c.wPanel->setCurrentIndex(TabMap);
     c.Canvas1->update();
 }
 

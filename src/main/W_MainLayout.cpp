@@ -168,7 +168,8 @@ void W_Main::buildControls()
 
     c.bv_GPS = p.make<QToolButton>(bar, "bv_GPS", {5, 1, 48, 50}, LT, 2);
     bevel(c.bv_GPS, a.GPS5());
-    c.Chkb_Internet = p.make<QCheckBox>(bar, "Chkb_Internet", {777, 17, 100, 20}, LT, 16);
+    // Wider than the layout's 100 points, which cut "Disconnected".
+    c.Chkb_Internet = p.make<QCheckBox>(bar, "Chkb_Internet", {770, 17, 120, 20}, LT, 16);
     c.Chkb_Internet->setText(QStringLiteral("Internet"));
     c.Chkb_Internet->setEnabled(false); // only the start-up sets the flag
     c.Bv_Sites = p.make<QToolButton>(bar, "Bv_Sites", {321, 1, 50, 50}, LT, 17);
@@ -217,10 +218,12 @@ void W_Main::buildControls()
     setFontSize(c.lb_No_IGC, 20, true, true);
     c.lb_No_IGC->setVisible(false);
 
-    // Page 2, the flight's photo, drawn by the photo area.
-    c.Canvas1 = p.make<QWidget>(page[2], "Canvas1", {20, 321, 576, 345}, LTRB, 0);
+    // Page 2, the flight's photo, drawn by the photo area. Its place is as wide as the panel
+    // itself; it is kept inside the page, within the panel's frame.
+    const QRect canvas = QRect(20, 321, 576, 345).intersected(pages);
+    c.Canvas1 = p.make<QWidget>(page[2], "Canvas1", canvas, LTRB, 0);
     c.Canvas1->setFocusPolicy(Qt::NoFocus);
-    p.addParent(c.Canvas1, {20, 321});
+    p.addParent(c.Canvas1, canvas.topLeft());
     c.Bv_Img_Find = p.make<QToolButton>(c.Canvas1, "Bv_Img_Find", {559, 595, 30, 30}, A::Right | A::Bottom, 1);
     bevel(c.Bv_Img_Find, a.Camera3());
     c.Bv_Img_Del = p.make<QToolButton>(c.Canvas1, "Bv_Img_Del", {559, 561, 30, 30}, A::Right | A::Bottom, 2);
@@ -229,11 +232,14 @@ void W_Main::buildControls()
     c.Bv_Photo = p.make<QToolButton>(c.Canvas1, "Bv_Photo", {559, 630, 30, 30}, A::Right | A::Bottom, 3);
     bevel(c.Bv_Photo, a.Exiftool());
 
-    // Page 4, editing the flight.
+    // Page 4, editing the flight. The comment stretches and the buttons keep to the bottom, so
+    // that OK and Cancel stay on the page when the small-screen layout shortens the panel.
     QWidget *edit = page[4];
-    c.Bt_Edit_Cancel = p.make<QPushButton>(edit, "Bt_Edit_Cancel", {350, 645, 80, 20}, LT, 0);
+    const A::Edges LB = A::Left | A::Bottom;
+    const A::Edges LTB = A::Left | A::Top | A::Bottom;
+    c.Bt_Edit_Cancel = p.make<QPushButton>(edit, "Bt_Edit_Cancel", {350, 645, 80, 20}, LB, 0);
     c.Bt_Edit_Cancel->setText(QStringLiteral("Annuler"));
-    c.Tx_Edit_Comment = p.make<QTextEdit>(edit, "Tx_Edit_Comment", {68, 467, 463, 168}, LT, 6);
+    c.Tx_Edit_Comment = p.make<QTextEdit>(edit, "Tx_Edit_Comment", {68, 467, 463, 168}, LTB, 6);
     c.Tx_Edit_Comment->setTabChangesFocus(true);
     c.Tx_Edit_Comment->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     c.Tx_Edit_Engin = p.make<QLineEdit>(edit, "Tx_Edit_Engin", {399, 355, 132, 22}, LT, 9);
@@ -243,7 +249,8 @@ void W_Main::buildControls()
     styleLabel(c.lb_Edit_Engin, Qt::AlignRight, QStringLiteral("#Glider type"));
     setFontSize(c.lb_Edit_Engin, 0, false, false, true);
 
-    // Page 5, mail.
+    // Page 5, mail: the same for the body, the attachment boxes and the buttons. The subject and
+    // body captions and the track box are wider than the layout's, which cut German texts.
     QWidget *mail = page[5];
     c.tx_Mail_To = p.make<QPlainTextEdit>(mail, "tx_Mail_To", {106, 367, 259, 22}, none, 1);
     textArea(c.tx_Mail_To, false);
@@ -251,34 +258,34 @@ void W_Main::buildControls()
     c.tx_Mail_From = p.make<QLineEdit>(mail, "tx_Mail_From", {105, 335, 259, 22}, none, 0);
     c.tx_Mail_Cc = p.make<QPlainTextEdit>(mail, "tx_Mail_Cc", {106, 400, 259, 45}, none, 2);
     textArea(c.tx_Mail_Cc, false);
-    c.tx_Mail_Body = p.make<QPlainTextEdit>(mail, "tx_Mail_Body", {102, 493, 412, 118}, none, 4);
+    c.tx_Mail_Body = p.make<QPlainTextEdit>(mail, "tx_Mail_Body", {102, 493, 412, 118}, LTB, 4);
     textArea(c.tx_Mail_Body, true);
     for (QWidget *w : std::initializer_list<QWidget *>{c.tx_Mail_To, c.tx_Mail_Subject, c.tx_Mail_From,
                                                          c.tx_Mail_Cc, c.tx_Mail_Body})
         setFontSize(w, 12);
     c.lb_Mail_To = p.make<QLabel>(mail, "lb_Mail_To", {46, 368, 50, 20}, none, 7);
     styleLabel(c.lb_Mail_To, Qt::AlignRight, QStringLiteral("xTo:"));
-    c.lb_Mail_Subject = p.make<QLabel>(mail, "lb_Mail_Subject", {28, 459, 66, 20}, none, 8);
+    c.lb_Mail_Subject = p.make<QLabel>(mail, "lb_Mail_Subject", {22, 459, 78, 20}, none, 8);
     styleLabel(c.lb_Mail_Subject, Qt::AlignRight, QStringLiteral("xSubject:"));
     c.lb_Mail_From = p.make<QLabel>(mail, "lb_Mail_From", {46, 337, 50, 20}, none, 9);
     styleLabel(c.lb_Mail_From, Qt::AlignRight, QStringLiteral("xFrom:"));
     c.lb_Mail_Cc = p.make<QLabel>(mail, "lb_Mail_Cc", {46, 401, 50, 20}, none, 10);
     styleLabel(c.lb_Mail_Cc, Qt::AlignRight, QStringLiteral("xCC:"));
-    c.lb_Mail_Body = p.make<QLabel>(mail, "lb_Mail_Body", {28, 493, 66, 20}, none, 11);
+    c.lb_Mail_Body = p.make<QLabel>(mail, "lb_Mail_Body", {22, 493, 78, 20}, none, 11);
     styleLabel(c.lb_Mail_Body, Qt::AlignRight, QStringLiteral("xBody:"));
     for (QWidget *w : std::initializer_list<QWidget *>{c.lb_Mail_To, c.lb_Mail_Subject, c.lb_Mail_From,
                                                          c.lb_Mail_Cc, c.lb_Mail_Body})
         setFontSize(w, 12);
-    c.ch_Mail_Trace = p.make<QCheckBox>(mail, "ch_Mail_Trace", {102, 613, 161, 20}, LT, 12);
+    c.ch_Mail_Trace = p.make<QCheckBox>(mail, "ch_Mail_Trace", {102, 613, 280, 20}, LB, 12);
     c.ch_Mail_Trace->setText(QStringLiteral("zJoindre la trace"));
     c.ch_Mail_Trace->setChecked(true);
-    c.ch_Mail_Photo = p.make<QCheckBox>(mail, "ch_Mail_Photo", {391, 613, 172, 20}, LT, 13);
+    c.ch_Mail_Photo = p.make<QCheckBox>(mail, "ch_Mail_Photo", {391, 613, 172, 20}, LB, 13);
     c.ch_Mail_Photo->setText(QStringLiteral("zJoindre la photo"));
-    c.bt_Mail_Send = p.make<QPushButton>(mail, "bt_Mail_Send", {415, 642, 87, 20}, LT, 5);
+    c.bt_Mail_Send = p.make<QPushButton>(mail, "bt_Mail_Send", {415, 642, 87, 20}, LB, 5);
     c.bt_Mail_Send->setText(QStringLiteral("xEnvoyer"));
-    c.bt_Mail_Cancel = p.make<QPushButton>(mail, "bt_Mail_Cancel", {316, 642, 87, 20}, LT, 6);
+    c.bt_Mail_Cancel = p.make<QPushButton>(mail, "bt_Mail_Cancel", {316, 642, 87, 20}, LB, 6);
     c.bt_Mail_Cancel->setText(QStringLiteral("xAnnuler"));
-    c.ProgressBar1 = p.make<QProgressBar>(mail, "ProgressBar1", {102, 643, 168, 12}, none, -1);
+    c.ProgressBar1 = p.make<QProgressBar>(mail, "ProgressBar1", {102, 643, 168, 12}, LB, -1);
     c.ProgressBar1->setRange(0, 0);
     c.ProgressBar1->setValue(0);
     c.ProgressBar1->setTextVisible(false);
@@ -287,7 +294,7 @@ void W_Main::buildControls()
     c.bt_Support->setText(QStringLiteral("zSupport"));
 
     // Page 4 again: the layout creates these after the mail page's controls.
-    c.Bt_Edit_OK = p.make<QPushButton>(edit, "Bt_Edit_OK", {443, 646, 80, 20}, LT, 11);
+    c.Bt_Edit_OK = p.make<QPushButton>(edit, "Bt_Edit_OK", {443, 646, 80, 20}, LB, 11);
     c.Bt_Edit_OK->setText(QStringLiteral("Valider"));
     c.pbFicheSite = p.make<QPushButton>(edit, "pbFicheSite", {120, 410, 156, 20}, LT, 12);
     c.pbFicheSite->setText(QStringLiteral("Fiche Site"));
@@ -317,7 +324,9 @@ void W_Main::buildControls()
     c.CanChart = chartFrame;
     c.CanChart->setFocusPolicy(Qt::NoFocus);
 
-    // The notice lies over the tab panel, whichever page is selected.
+    // The notice lies over the tab panel, whichever page is selected; clicks go through it to
+    // the controls of the page below.
+    c.lb_No_Web->setAttribute(Qt::WA_TransparentForMouseEvents);
     c.lb_No_Web->raise();
     p.applyTabOrder();
     setCentralWidget(area);

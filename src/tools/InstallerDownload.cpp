@@ -29,7 +29,7 @@ bool verifyDetachedSignature(const QString &file, const QString &signature, cons
         return false;
     };
     if (keyring.isEmpty() || !QFileInfo(keyring).isFile())
-        return refuse(QStringLiteral("no signing key is configured"));
+        return refuse(app().T(OwnText::installerNoSigningKey));
     // gpgv keeps nothing, but wants a home: a private one, never the user's.
     const QString home = QDir(runTempFolder()).filePath(QStringLiteral("gnupg"));
     QDir().mkpath(home);
@@ -43,14 +43,15 @@ bool verifyDetachedSignature(const QString &file, const QString &signature, cons
                                          QFileInfo(keyring).absoluteFilePath(), QStringLiteral("--"),
                                          signature, file});
     if (!gpgv.waitForStarted(10000))
-        return refuse(QStringLiteral("gpgv cannot be run"));
+        return refuse(app().T(OwnText::installerCheckerMissing));
     if (!gpgv.waitForFinished(60000)) {
         gpgv.kill();
         gpgv.waitForFinished(1000);
-        return refuse(QStringLiteral("gpgv did not answer"));
+        return refuse(app().T(OwnText::installerCheckerSilent));
     }
     if (gpgv.exitStatus() != QProcess::NormalExit || gpgv.exitCode() != 0)
-        return refuse(QString::fromLocal8Bit(gpgv.readAll()).trimmed());
+        return refuse(app().T(OwnText::installerSignatureRejected) + QLatin1Char(' ')
+                      + QString::fromLocal8Bit(gpgv.readAll()).trimmed());
     return true;
 }
 
@@ -129,7 +130,8 @@ void InstallerDownload::transferEnded()
     reply.clear();
     r->deleteLater();
     if (!ok) {
-        fail(status > 0 ? QStringLiteral("HTTP %1").arg(status) : error);
+        fail(app().T(OwnText::installerDownloadFailed) + QLatin1Char(' ')
+             + (status > 0 ? QStringLiteral("HTTP %1").arg(status) : error));
         return;
     }
     if (!store(rest))

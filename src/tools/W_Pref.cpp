@@ -274,7 +274,8 @@ void W_Pref::buildControls()
     // Page 3: maps.
     QWidget *p3 = page(QStringLiteral("Cartes"));
     bevel(p3, "Bv_Import1112", at(40, 186, 50, 50), a.Gmap2());
-    labelOn(p3, "Label13", at(121, 201, 69, 20), QStringLiteral("Latitude"), right);
+    // The captions reach left to the icon, room the German and French texts need.
+    labelOn(p3, "Label13", at(95, 201, 95, 20), QStringLiteral("Latitude"), right);
     labelOn(p3, "Label2", at(296, 200, 77, 20), QStringLiteral("Longitude"), right);
     lat = text(p3, "tx_Lat", at(199, 199, 85, 22));
     lon = text(p3, "tx_Long", at(384, 200, 85, 21));
@@ -284,7 +285,7 @@ void W_Pref::buildControls()
     bevel(p3, "Bv_Import11122", at(40, 56, 50, 50), a.VisuGPS());
     bevel(p3, "Bv_Import1113", at(40, 248, 50, 50), a.Filter());
     bevel(p3, "Bv_Import2", at(40, 124, 50, 50), a.Map4());
-    labelOn(p3, "lbSeuilAberrants", at(132, 263, 175, 20), QStringLiteral("Outliers threshold "), right);
+    labelOn(p3, "lbSeuilAberrants", at(95, 263, 212, 20), QStringLiteral("Outliers threshold "), right);
     aberrants = text(p3, "tx_Aberrants", at(329, 263, 44, 22));
     aberrants->setAlignment(Qt::AlignRight);
     popCarte = combo(p3, "PopCarte", at(329, 138, 118, 20));
@@ -300,16 +301,17 @@ void W_Pref::buildControls()
     folderImp = labelOn(p4, "stFolderImp", at(112, 181, 295, 20), QStringLiteral("Choisir l'emplacement du dossier de d'import"));
     bevel(p4, "Bv_Import0", at(38, 157, 50, 50), a.Folder());
 
-    // Page 5: web addresses, support mail, contest declaration.
+    // Page 5: web addresses, support mail, contest declaration. The captions start beside the
+    // icons, so that the longer German and French ones fit before their fields.
     QWidget *p5 = page(QStringLiteral("Internet"));
     text(p5, "tx_VisuGPS", at(231, 157, 229, 17), false);
-    labelOn(p5, "Label9", at(111, 153, 105, 20), QStringLiteral("URL VisuGPS"));
+    labelOn(p5, "Label9", at(95, 153, 134, 20), QStringLiteral("URL VisuGPS"));
     text(p5, "tx_VisuUpload", at(231, 132, 229, 17), false);
-    labelOn(p5, "Label10", at(111, 131, 101, 20), QStringLiteral("URL Upload"));
+    labelOn(p5, "Label10", at(95, 131, 134, 20), QStringLiteral("URL Upload"));
     bevel(p5, "Bv_Import11121", at(38, 128, 50, 50), a.VisuGPS());
     bevel(p5, "Bv_Import111211", at(38, 47, 50, 50), a.Network2());
-    labelOn(p5, "Label11", at(111, 56, 101, 20), QStringLiteral("URL Site"));
-    labelOn(p5, "Label12", at(111, 81, 105, 20), QStringLiteral("URL Icones"));
+    labelOn(p5, "Label11", at(95, 56, 134, 20), QStringLiteral("URL Site"));
+    labelOn(p5, "Label12", at(95, 81, 134, 20), QStringLiteral("URL Icones"));
     text(p5, "tx_urlIcones", at(231, 82, 229, 17), false);
     text(p5, "tx_urlSite", at(231, 57, 229, 17), false);
     const struct
@@ -338,12 +340,12 @@ void W_Pref::buildControls()
         testWith(bevel(p5, w.test, at(501, w.testY, 22, 22), QImage(), QStringLiteral("T")), w.field);
     }
     text(p5, "tx_MailPass", at(231, 209, 229, 17), false)->setEchoMode(QLineEdit::Password);
-    labelOn(p5, "Label14", at(111, 205, 105, 20), QStringLiteral("Mail support"));
+    labelOn(p5, "Label14", at(95, 205, 134, 20), QStringLiteral("Mail support"));
     unlockWith(bevel(p5, "bv_MailPass", at(472, 207, 22, 22), a.Modify_pm()), "tx_MailPass");
     bevel(p5, "Bv_Mail", at(49, 198, 30, 30), a.Mail2());
     unlockWith(bevel(p5, "bv_Contest", at(473, 249, 22, 22), a.Modify_pm()), "tx_Contest");
-    labelOn(p5, "Label15", at(112, 249, 101, 20), QStringLiteral("URL Declaration"));
-    labelOn(p5, "Label16", at(112, 274, 105, 20), QStringLiteral("Dossier export"));
+    labelOn(p5, "Label15", at(95, 249, 134, 20), QStringLiteral("URL Declaration"));
+    labelOn(p5, "Label16", at(95, 274, 134, 20), QStringLiteral("Dossier export"));
     text(p5, "tx_Contestpath", at(232, 277, 229, 17), false);
     text(p5, "tx_Contest", at(232, 250, 229, 17), false);
     testWith(bevel(p5, "bv_ContestTest", at(502, 249, 22, 22), QImage(), QStringLiteral("T")), "tx_Contest");

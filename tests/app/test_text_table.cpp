@@ -14,17 +14,19 @@ class TestTextTable : public QObject
     static constexpr int lastRow = 696;
     static constexpr const char *languages[3] = {"German", "English", "French"};
 
-    // Rows that hold the English text in the German column as well.
+    // Rows that hold the English text in the German column as well (the map layer choice and
+    // the site question of the flight menu have their German text).
     static QList<int> englishOnlyGermanRows()
     {
         QList<int> rows{649, 686, 687};
         for (int r = 651; r <= 669; ++r)
-            rows << r;
+            if (r != 663)
+                rows << r;
         for (int r = 671; r <= 678; ++r)
             rows << r;
         for (int r = 680; r <= 684; ++r)
             rows << r;
-        for (int r = 691; r <= 695; ++r)
+        for (int r = 691; r <= 694; ++r)
             rows << r;
         return rows;
     }

@@ -217,8 +217,10 @@ private slots:
         QVERIFY(igc.contains(QStringLiteral("HFPLTPILOT:Default")));
         QVERIFY(igc.contains(QStringLiteral("\nB1000")));
 
+        // The files that could not be read are named, not only counted.
         QCOMPARE(importEndMessage(s), QStringLiteral("Updating logbbok completed\n\nIGC File imported : 3\n"
-                                                     "Flight already recorded : 1\nUnable to read the track : 2"));
+                                                     "Flight already recorded : 1\nUnable to read the track : 2\n"
+                                                     "    broken.igc\n    c.gpx"));
     }
 
     void refusedInsertsAreCountedWithTheDatabaseText()
@@ -278,7 +280,8 @@ private slots:
             QCOMPARE(listed.undated.size(), undated ? 1 : 0);
             if (undated)
                 QVERIFY(importEndMessage(s).endsWith(
-                    QStringLiteral("\nGPX tracks without times, which cannot be dated and were not stored : 1")));
+                    QStringLiteral("\nGPX tracks without times, which cannot be dated and were not stored : 1\n    ")
+                    + QFileInfo(path).fileName()));
             return;
         }
         QCOMPARE(s.inserted, 1);

@@ -108,9 +108,10 @@ private slots:
         const ImportSummary s = lastImportSummary();
         QCOMPARE(s.inserted, expectedDates.size());
         QCOMPARE(s.alreadyStored, listed - expectedDates.size());
-        QCOMPARE(s.unreadable, 1); // the broken file
+        QCOMPARE(s.unreadable, 1); // the broken file, which the listing found and the message names
         QCOMPARE(s.undated, 1);    // never listed, still told
         QCOMPARE(f->messages().at(1), importEndMessage(s));
+        QVERIFY(f->messages().at(1).contains(QStringLiteral("Unable to read the track : 1\n    broken.igc\n")));
         QVERIFY(f->messages().at(1).startsWith(QStringLiteral("Updating logbbok completed\n\nIGC File imported : ")));
         QVERIFY(f->messages().at(1).contains(QStringLiteral("GPX tracks without times, which cannot be dated and were not stored : 1")));
         QCOMPARE(years, 1);

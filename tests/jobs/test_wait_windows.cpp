@@ -99,7 +99,7 @@ private slots:
         QVERIFY(w->isVisible());
         QVERIFY(w->isModal());
         QCOMPARE(w->size(), QSize(295, 124));
-        QCOMPARE(w->windowTitle(), QStringLiteral("Msg_en_Cours"));
+        QCOMPARE(w->windowTitle(), QCoreApplication::applicationName()); // never an internal name
         QCOMPARE(w->Operation, QString());
 
         QCOMPARE(w->lbTitle()->geometry(), QRect(13, 9, 269, 20));
@@ -232,6 +232,7 @@ private slots:
         QVERIFY(w->isVisible());
         QCOMPARE(w->Operation, op);
         QCOMPARE(w->lbTitle()->text(), QStringLiteral("Logbook(s) copy"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Logbook(s) copy"));
         QCOMPARE(w->lbStop()->text(), QStringLiteral("Do not stop..."));
         QCOMPARE(stateOf(w->Timer1()), timer);
         QCOMPARE(w->ProgressBar1()->maximum(), barMaximum);

@@ -7,6 +7,9 @@
 
 #include <QtTest>
 
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -16,7 +19,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTextEdit>
+#include <QToolButton>
 
 // The main window's flight list on a fixture logbook, without the start-up around it.
 struct ListWindow : FlightFixture
@@ -119,6 +124,72 @@ private slots:
         QVERIFY(std::is_sorted(dates.begin(), dates.end()));
     }
 
+    // No heading and no cell of the list is cut, whatever the locale's date and time forms and
+    // the language of the headings.
+    void columnsFitTheirTextsInTheLocalesFormat_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("afternoon");
+        QTest::addColumn<QString>("glider");
+        QTest::addColumn<bool>("fitsTheWidth");
+        QTest::newRow("English, AM/PM times") << QLocale(QLocale::English, QLocale::UnitedStates) << 1 << "PM"
+                                              << "GIN BOLERO 7 M" << true;
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << 0 << "" << "GIN BOLERO 7 M" << true;
+        // An imported track can name its glider at any length: the list scrolls rather than cut it.
+        QTest::newRow("glider wider than the list")
+            << QLocale(QLocale::English, QLocale::UnitedStates) << 1 << "PM"
+            << "OCTAGON 190 + ROADSTER 2 WITH A VERY LONG NAME FOR THE GLIDER" << false;
+    }
+    void columnsFitTheirTextsInTheLocalesFormat()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(int, language);
+        QFETCH(QString, afternoon);
+        QFETCH(QString, glider);
+        QFETCH(bool, fitsTheWidth);
+        ListWindow f;
+        f.app().Ini_Langues();
+        f.app().Lang = language;
+        QLocale::setDefault(locale);
+        f.addRow(QStringLiteral("2015-12-28 12:35:00"), {}, 37800, QStringLiteral("10h30mn"), QStringLiteral("thermals"),
+                 {}, QStringLiteral("ADVANCE SIGMA 10"));
+        f.addRow(QStringLiteral("2015-09-30 08:05:00"), {}, 600, QStringLiteral("0h10mn"), {}, {},
+                 glider);
+        f.w->refillYears();
+        FlightListWidget *list = f.list();
+        QCOMPARE(list->rowCount(), 2);
+        QVERIFY(list->cellText(0, 1).endsWith(afternoon));
+
+        // The widths at which the list's item and heading painters start to cut a text.
+        const int cellMargins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        const int headingMargins = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header());
+        const QFontMetrics cells(list->font());
+        const QFontMetrics headings(list->header()->font());
+        for (int c = 0; c < list->columnCount(); ++c) {
+            const QString heading = list->headerItem()->text(c);
+            QVERIFY2(headings.horizontalAdvance(heading) + headingMargins <= list->columnWidth(c),
+                     qPrintable(QStringLiteral("heading %1 in %2 points").arg(heading).arg(list->columnWidth(c))));
+            for (int r = 0; r < list->rowCount(); ++r) {
+                const QString text = list->cellText(r, c);
+                QVERIFY2(cells.horizontalAdvance(text) + cellMargins <= list->columnWidth(c),
+                         qPrintable(QStringLiteral("%1 in %2 points").arg(text).arg(list->columnWidth(c))));
+            }
+        }
+        // Short texts keep the given widths, and the list scrolls sideways only when the texts
+        // cannot fit its width.
+        int total = 0;
+        for (int c = 0; c < list->columnCount(); ++c)
+            total += list->columnWidth(c);
+        if (fitsTheWidth) {
+            QCOMPARE(list->columnWidth(5), FlightListWidths[5]);
+            QVERIFY2(total <= list->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 in %2").arg(total).arg(list->viewport()->width())));
+        } else {
+            QVERIFY(total > list->viewport()->width());
+        }
+    }
+
     void contextualClickKeepsTheSelectionAndDeletesTheCurrentFlight()
     {
         ListWindow f;
@@ -175,6 +246,65 @@ private slots:
         f.w->Bt_Edit_OK_Action();
         QCOMPARE(f.value("V_Engin", broken).toString(), QStringLiteral("ALPHA"));
         QCOMPARE(f.value("V_Site", broken).toString(), QStringLiteral("Planfait"));
+    }
+
+    // Offline, the notice lies over the tab panel; a click on the glider field below it still
+    // reaches the field, and what is typed goes there, not to the list (whose space bar opens
+    // the menu that deletes).
+    void offlineNoticeLetsClicksThroughToTheEditTab()
+    {
+        ListWindow f;
+        f.addRow(QStringLiteral("2015-06-01 12:00:00"), FlightFixture::track(36000));
+        f.w->refillYears();
+        QVERIFY(!f.w->Chkb_Internet()->isChecked());
+        QVERIFY(f.w->lb_No_Web()->isVisible());
+        QStringList menus;
+        f.w->popUpMenu = [&](QMenu *, const QPoint &) {
+            menus << QStringLiteral("menu");
+            return QString();
+        };
+        f.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.w));
+        f.w->wPanel()->setCurrentIndex(4);
+        QLineEdit *glider = f.w->Tx_Edit_Engin();
+        glider->clear();
+        const QPoint at = glider->mapTo(f.w, glider->rect().center());
+        QVERIFY(f.w->lb_No_Web()->geometry().contains(f.w->content()->mapFrom(f.w, at)));
+        QVERIFY(f.list()->hasFocus());
+
+        QTest::mouseClick(f.w->windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(QApplication::focusWidget(), glider);
+        for (const char key : QByteArray("mentor 2"))
+            QTest::keyClick(f.w->windowHandle(), key);
+        QCOMPARE(glider->text(), QStringLiteral("MENTOR 2"));
+        QVERIFY(menus.isEmpty());
+        QCOMPARE(f.list()->selectedRows(), QList<int>({0}));
+    }
+
+    // The photo tab draws nothing yet: a flight with a photo keeps the map in front, whichever
+    // tab was showing.
+    void aFlightWithAPhotoKeepsTheMapInFront()
+    {
+        ListWindow f;
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        f.addRow(QStringLiteral("2015-06-01 12:00:00"), FlightFixture::track(36000), 3600, QStringLiteral("1h0mn"), {},
+                 QString::fromLatin1(png.toBase64()));
+        f.addRow(QStringLiteral("2015-06-02 12:00:00"), FlightFixture::track(36000));
+        f.w->refillYears();
+        for (const int showing : {4, 2}) {
+            f.list()->selectOnly(0);
+            f.w->wPanel()->setCurrentIndex(showing);
+            f.list()->selectOnly(1);
+            QCOMPARE(f.list()->cellTag(1, 5).toString(), QStringLiteral("Photo"));
+            QCOMPARE(f.w->wPanel()->currentIndex(), 0);
+            QCOMPARE(f.w->CurrPicture.size(), QSize(8, 6));
+            QVERIFY(!f.w->Bv_Img_Del()->isHidden());
+        }
     }
 
     void mergeQuestionCancelChangesNothing()

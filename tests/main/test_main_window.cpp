@@ -104,10 +104,10 @@ const QList<Caption> &captions()
     static const QList<Caption> table = {
         {"bv_GPS", [](W_Main *w) { return tip(w->bv_GPS()); }, "Tracks von GPS herunterladen", "Download tracks from GPS", "Importer des traces du GPS"},
         {"Bv_Import", [](W_Main *w) { return tip(w->Bv_Import()); }, "Flüge vom Computer ins Logbuch importieren", "Import flights from computer to logbook", "Importer des traces dans le carnet de vol depuis l'ordinateur"},
-        {"Bv_Manuel", [](W_Main *w) { return tip(w->Bv_Manuel()); }, "Flug manuell hinzufügen, ohne IGC Datei", "Manually insert a flight without IGC file", "Insérer manuellement un vol sans trace IGC"},
+        {"Bv_Manuel", [](W_Main *w) { return tip(w->Bv_Manuel()); }, "Flug manuell hinzufügen, ohne IGC-Datei", "Manually insert a flight without IGC file", "Insérer manuellement un vol sans trace IGC"},
         {"bv_Ordi", [](W_Main *w) { return tip(w->bv_Ordi()); }, "Flug von Computer darstellen", "Display a track from computer", "Afficher une trace depuis l'ordinateur"},
-        {"Bv_Stat", [](W_Main *w) { return tip(w->Bv_Stat()); }, "Flug Statistik", "Flight statistics", "Statistiques de vol"},
-        {"Bv_Sites", [](W_Main *w) { return tip(w->Bv_Sites()); }, "Fluggebiet Datei", "Sites Folder", "Fichier des sites"},
+        {"Bv_Stat", [](W_Main *w) { return tip(w->Bv_Stat()); }, "Flugstatistik", "Flight statistics", "Statistiques de vol"},
+        {"Bv_Sites", [](W_Main *w) { return tip(w->Bv_Sites()); }, "Fluggebietsdatei", "Sites Folder", "Fichier des sites"},
         {"Bv_GMF", [](W_Main *w) { return tip(w->Bv_GMF()); }, "Google Maps finder", "Google Map Finder", "Google Map Finder"},
         {"Bv_Wayp", [](W_Main *w) { return tip(w->Bv_Wayp()); }, "Wegpunkte", "Waypoints", "Waypoints"},
         {"rdMensuel", [](W_Main *w) { return w->rdMensuel()->text(); }, "Monatlich", "Monthly", "Mensuel"},
@@ -116,7 +116,7 @@ const QList<Caption> &captions()
         {"Bv_Img_Find", [](W_Main *w) { return tip(w->Bv_Img_Find()); }, "Foto auswählen und hinzufügen", "Search an add a photo", "Chercher et ajouter une photo"},
         {"Bv_Img_Del", [](W_Main *w) { return tip(w->Bv_Img_Del()); }, "Foto aus dem Logbuch entfernen", "Remove the photo from the logbook", "Supprimer la photo du carnet"},
         {"Bv_Photo", [](W_Main *w) { return tip(w->Bv_Photo()); }, "Geotag des ausgewählten Tracks zu Bild hinzufügen", "Geotag images with selected track", "Geomarquer des photos avec la trace sélectionnée"},
-        {"lb_No_IGC", [](W_Main *w) { return w->lb_No_IGC()->text(); }, "IGC Datei nicht vorhanden", "IGC file not present", "Pas de fichier IGC associé"},
+        {"lb_No_IGC", [](W_Main *w) { return w->lb_No_IGC()->text(); }, "IGC-Datei nicht vorhanden", "IGC file not present", "Pas de fichier IGC associé"},
         {"lb_No_Web", [](W_Main *w) { return w->lb_No_Web()->text(); }, "Keine Internetverbindung", "No internet connection", "Pas de connexion internet"},
         {"tab 0", [](W_Main *w) { return w->wPanel()->tabText(0); }, "Karte", "Map", "Carte"},
         {"tab 1", [](W_Main *w) { return w->wPanel()->tabText(1); }, "Details", "Details", "Détails"},
@@ -137,7 +137,7 @@ const QList<Caption> &captions()
         {"bt_Mail_Send", [](W_Main *w) { return w->bt_Mail_Send()->text(); }, "Senden", "Send", "Envoyer"},
         {"bt_Mail_Cancel", [](W_Main *w) { return w->bt_Mail_Cancel()->text(); }, "Abbrechen", "Cancel", "Annuler"},
         {"bt_Support", [](W_Main *w) { return w->bt_Support()->text(); }, "Support", "Support", "Support"},
-        {"ch_Mail_Trace", [](W_Main *w) { return w->ch_Mail_Trace()->text(); }, "GPS Aufzeichnung hinzufügen", "Attach GPS track", "Joindre la trace"},
+        {"ch_Mail_Trace", [](W_Main *w) { return w->ch_Mail_Trace()->text(); }, "GPS-Aufzeichnung hinzufügen", "Attach GPS track", "Joindre la trace"},
         {"ch_Mail_Photo", [](W_Main *w) { return w->ch_Mail_Photo()->text(); }, "Fotos hinzufügen", "Attach flight picture", "Joindre la photo"},
         {"pbFicheSite", [](W_Main *w) { return w->pbFicheSite()->text(); }, "Fiche Site", "Fiche Site", "Fiche Site"},
     };
@@ -288,6 +288,44 @@ private slots:
         w->Fen_Origine();
         QCOMPARE(w->contentSize(), QSize(900, 680));
         QCOMPARE(placesOf(w), full);
+    }
+
+    // Page by page, in both layouts, no control reaches outside its parent: a button below the
+    // panel's edge can be neither seen nor clicked.
+    void everyControlLiesInsideItsParentInBothLayouts()
+    {
+        StartupWindows s;
+        setUpLogbook(s.t, QStringLiteral("1"), QStringLiteral("900*680"));
+        W_Main *w = s.open();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        for (const bool small : {true, false}) {
+            small ? w->Fen_Little() : w->Fen_Origine();
+            for (int page = 0; page < w->wPanel()->count(); ++page) {
+                {
+                    const QSignalBlocker quiet(w->wPanel()); // choosing a page here runs nothing
+                    w->wPanel()->setCurrentIndex(page);
+                }
+                for (QWidget *child : w->content()->findChildren<QWidget *>()) {
+                    // The band's border is laid a pixel outside the window on purpose.
+                    if (child->objectName().isEmpty() || child->objectName().startsWith(u"qt_")
+                        || child == w->Rectangle1() || !child->isVisibleTo(w))
+                        continue;
+                    QVERIFY2(child->parentWidget()->rect().contains(child->geometry()),
+                             qPrintable(QStringLiteral("%1 layout, page %2: %3 at (%4,%5 %6x%7) outside %8 (%9x%10)")
+                                            .arg(small ? "small" : "full")
+                                            .arg(page)
+                                            .arg(child->objectName())
+                                            .arg(child->x())
+                                            .arg(child->y())
+                                            .arg(child->width())
+                                            .arg(child->height())
+                                            .arg(child->parentWidget()->objectName())
+                                            .arg(child->parentWidget()->width())
+                                            .arg(child->parentWidget()->height())));
+                }
+            }
+        }
     }
 
     void smallLayoutKeepsAWideWindowsWidthWhichClosingStores()

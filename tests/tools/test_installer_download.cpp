@@ -7,6 +7,8 @@
 #include <QtTest>
 
 
+Q_DECLARE_METATYPE(OwnText)
+
 namespace {
 QByteArray payload()
 {
@@ -38,10 +40,11 @@ private slots:
         QTest::addColumn<bool>("tamper");   // a signature of other bytes
         QTest::addColumn<bool>("withKey");  // the settings name the key
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("good signature") << 200 << false << true << true;
-        QTest::newRow("not found") << 404 << false << true << false;
-        QTest::newRow("bad signature") << 200 << true << true << false;
-        QTest::newRow("no key configured") << 200 << false << false << false;
+        QTest::addColumn<OwnText>("reason"); // of a refusal, in the user's language
+        QTest::newRow("good signature") << 200 << false << true << true << OwnText::installerDownloadFailed;
+        QTest::newRow("not found") << 404 << false << true << false << OwnText::installerDownloadFailed;
+        QTest::newRow("bad signature") << 200 << true << true << false << OwnText::installerSignatureRejected;
+        QTest::newRow("no key configured") << 200 << false << false << false << OwnText::installerNoSigningKey;
     }
     void downloads()
     {
@@ -49,7 +52,9 @@ private slots:
         QFETCH(bool, tamper);
         QFETCH(bool, withKey);
         QFETCH(bool, accepted);
+        QFETCH(OwnText, reason);
         TestApp t;
+        t.app.Lang = 0;
         t.app.installerKeyring = withKey ? signer.keyring() : QString();
         FakeHttpServer server;
         server.route("/download/vantil/Vantil.deb",
@@ -73,7 +78,8 @@ private slots:
             QCOMPARE(f.readAll(), package);
             QCOMPARE(progress.last().at(0).toLongLong(), qint64(package.size()));
         } else {
-            QVERIFY(!finished.first().at(1).toString().isEmpty());
+            const QString why = finished.first().at(1).toString();
+            QVERIFY2(why.startsWith(t.app.T(reason)), qPrintable(why));
         }
     }
 
