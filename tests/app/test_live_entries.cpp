@@ -457,9 +457,13 @@ private slots:
             p.check({QStringLiteral("tab %1").arg(page), expect}, p.main->wPanel()->isTabEnabled(page),
                     [&p, page = page] { p.main->wPanel()->setCurrentIndex(page); }, {p.main});
         }
-        // Nothing totals the flights yet: no empty boxes.
-        for (QWidget *w : std::initializer_list<QWidget *>{p.main->Lst_Carnet(), p.main->Lst_Voiles(), p.main->CanChart(), p.main->gpRd()})
-            QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
+        // The totals are filled; the hours chart, not drawn yet, is not there at all.
+        for (QListWidget *totals : {p.main->Lst_Carnet(), p.main->Lst_Voiles()}) {
+            QVERIFY2(!totals->isHidden(), qPrintable(totals->objectName()));
+            QVERIFY2(totals->count() > 2, qPrintable(totals->objectName()));
+        }
+        QVERIFY(p.main->CanChart()->isHidden());
+        QVERIFY(p.main->gpRd()->isHidden());
     }
 
     void flightListMenus_data()
