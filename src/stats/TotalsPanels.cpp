@@ -8,6 +8,7 @@
 #include "main/W_Main.h"
 #include "stats/Totals.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPainter>
@@ -39,14 +40,18 @@ public:
         QStyleOptionViewItem plain = option;
         initStyleOption(&plain, index);
         plain.text.clear();
-        // The list's own background and selection.
-        QStyledItemDelegate::paint(painter, plain, index);
+        // The list's own background and selection, without the item's text.
+        const QWidget *view = option.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, view);
         const auto kind = static_cast<TotalsRow::Kind>(index.data(KindRole).toInt());
         const QStringList cells = index.data(CellsRole).toStringList();
         const bool selected = option.state & QStyle::State_Selected;
         painter->save();
         if (kind == TotalsRow::Title)
-            painter->fillRect(option.rect, TitleBackground);
+            painter->fillRect(QRect(option.rect.left(), option.rect.top(), ColumnWidths[0] + ColumnWidths[1] + ColumnWidths[2],
+                                    option.rect.height()),
+                              TitleBackground);
         int left = option.rect.left();
         for (int column = 0; column < 3; ++column) {
             const QRect cell(left, option.rect.top(), ColumnWidths[column], option.rect.height());
