@@ -58,8 +58,9 @@ public:
     int PictCanvasW = 0; // left of the photo in Canvas1, not a width
     int PictCanvasH = 0; // top of the photo in Canvas1, not a height
 
-    // The open event: fills the shared tables, reads the settings and opens the logbook, shows
-    // the news, translates, draws the chart and looks for a Syride's flights.
+    // The open event: fills the shared tables, reads the settings and opens the logbook, asks
+    // for the news once online, translates, draws the chart and looks for a Syride's flights.
+    // Nothing in it waits for the network.
     void Event_Open();
     // Sets the language-dependent captions from the text table.
     void Traduction();

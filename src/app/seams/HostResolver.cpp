@@ -2,7 +2,6 @@
 
 #include <QEventLoop>
 #include <QHostInfo>
-#include <QPointer>
 #include <QTimer>
 
 #include <memory>
