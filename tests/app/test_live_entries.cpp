@@ -163,14 +163,11 @@ QStringList effects(const TestApp &t, const Snapshot &before, const QStringList 
         out << QStringLiteral("clipboard");
     if (logbookText() != before.logbook)
         out << QStringLiteral("logbook");
-    for (QWidget *w : now) {
-        if (!before.windows.contains(w))
-            continue;
-        const Snapshot after = snapshot(t);
-        for (auto it = after.widgets.cbegin(); it != after.widgets.cend(); ++it)
-            if (it.key().startsWith(nameOf(w) + u'/') && before.widgets.value(it.key()) != it.value())
-                out << QStringLiteral("changed ") + it.key().section(u'/', 1);
-    }
+    // Controls of the windows that stayed, changed in state, place or text.
+    const Snapshot after = snapshot(t);
+    for (auto it = after.widgets.cbegin(); it != after.widgets.cend(); ++it)
+        if (before.widgets.contains(it.key()) && before.widgets.value(it.key()) != it.value())
+            out << QStringLiteral("changed ") + it.key().section(u'/', 1);
     out.removeDuplicates();
     return out;
 }
@@ -250,7 +247,7 @@ void setUpLogbook(TestApp &t)
     settings.write((lines.join(u'\n') + u'\n').toUtf8());
 }
 
-// The program as main starts it, on a logbook of one flight, with the test's seams.
+// The program as main starts it, on a logbook of two flights, with the test's seams (offline).
 struct Program : StartupWindows
 {
     Program()
@@ -262,7 +259,6 @@ struct Program : StartupWindows
         setUpLogbook(t);
         // After the flights, which a merge keeps only when they lie in the past.
         t.clock->at = QDateTime(QDate(2024, 5, 1), QTime(12, 0));
-        t.app.urlSite = server.url(QStringLiteral("/site")).toString();
         server.route("/page", QByteArray("<html><body>page</body></html>"));
         main = open();
         activate(main);
