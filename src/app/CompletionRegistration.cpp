@@ -1,10 +1,12 @@
 #include "app/CompletionRegistration.h"
 
 #include "app/Openers.h"
+#include "common/Outils_Web.h"
 #include "flight/FlightSteps.h"
 #include "flight/W_HTMLVisu.h"
 #include "logbook/Rebuild.h"
 #include "main/W_Main.h"
+#include "stats/TotalsPanels.h"
 #include "tools/PrefsSteps.h"
 #include "tools/W_About.h"
 #include "tools/W_Notif.h"
@@ -16,6 +18,7 @@ void registerCompletionSteps()
     registerFlightSteps();
     registerRebuildStep();
     registerPrefsSteps();
+    registerMainTotals();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));
@@ -24,7 +27,13 @@ void registerCompletionSteps()
         w->show();
         w->raise();
     }));
-    Openers::add(MainOpeners::Notif, std::function<void()>([] { W_Notif::instance()->Event_Open(); }));
+    // The news come after the start-up, whenever their request answers: the window does not
+    // wait in a loop of its own inside that answer.
+    Openers::add(MainOpeners::Notif, std::function<void()>([] {
+        W_Notif *w = W_Notif::instance();
+        w->start(Outils_Web::Texte_Notification);
+        w->QDialog::open();
+    }));
     Openers::add(MainOpeners::Pilote, std::function<void()>([] { W_Pilote::instance()->exec(); }));
     // The track readers are registered by the track preview (registerTrackPreview), whose
     // "Trace_Ordi" step shows what they read; until then a recent track entry is refused with a

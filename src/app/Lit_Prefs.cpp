@@ -1,6 +1,7 @@
 #include "app/Lit_Prefs.h"
 
 #include "app/App.h"
+#include "app/Openers.h"
 #include "app/RecentFiles.h"
 #include "app/StartupSettings.h"
 #include "common/Anchors.h"
@@ -8,7 +9,6 @@
 #include "logbook/LogbookSchema.h"
 #include "main/FlightListWidget.h"
 #include "main/W_Main.h"
-#include "sites/W_Sites_Web.h"
 #include "tools/W_Langue.h"
 #include "tools/W_Pref.h"
 
@@ -56,7 +56,11 @@ void Lit_Prefs()
     App &a = app();
     W_Main &main = *W_Main::instance();
 
-    main.Chkb_Internet()->setChecked(checkInternet(a));
+    // The answer may come long after the window is up; the window takes it then.
+    checkInternet(a, &main, [](bool online) {
+        if (W_Main *w = W_Main::ifOpen())
+            w->takeInternetAnswer(online);
+    });
 
     const StartupSettings found = readStartupSettings(a, [] { W_Langue::instance()->exec(); });
     if (!a.recentTrack.trimmed().isEmpty())
@@ -79,9 +83,10 @@ void Lit_Prefs()
         hidePanelsAndShowPreferences(main, true);
     }
 
-    if (found.firstRunCompleted) {
+    // The site-list window, only where the sites area offers it.
+    if (found.firstRunCompleted && Openers::has(MainOpeners::SitesWeb)) {
         a.Fen_Origine.clear();
-        W_Sites_Web::instance()->show();
+        Openers::open(MainOpeners::SitesWeb);
     }
 }
 

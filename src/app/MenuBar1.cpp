@@ -7,6 +7,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 struct CaptionRow
@@ -70,6 +73,12 @@ MenuBar1::MenuBar1()
     Untitled2();
     Untitled3();
     Untitled4();
+    // What is usable depends on the window in front.
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::focusWindowChanged, this, [this] { updateAllEnabled(); });
+    for (const auto &m : barMenus)
+        connect(m.get(), &QMenu::aboutToShow, this, [this] { updateAllEnabled(); });
+    updateAllEnabled();
 }
 
 MenuBar1::~MenuBar1() = default;
@@ -219,26 +228,25 @@ void MenuBar1::registerHandler(QWidget *window, const QString &itemName, Handler
 {
     if (!windowHandlers.contains(window)) {
         connect(window, &QObject::destroyed, this, [this](QObject *gone) {
-            const QStringList names = windowHandlers.take(gone).keys();
-            for (const QString &n : names)
-                updateEnabled(n);
+            windowHandlers.remove(gone);
+            updateAllEnabled();
         });
     }
     windowHandlers[window].insert(itemName, std::move(handler));
-    updateEnabled(itemName);
+    updateAllEnabled();
 }
 
 void MenuBar1::unregisterHandler(QWidget *window, const QString &itemName)
 {
     const auto w = windowHandlers.find(window);
     if (w != windowHandlers.end() && w->remove(itemName) > 0)
-        updateEnabled(itemName);
+        updateAllEnabled();
 }
 
 void MenuBar1::registerAppHandler(const QString &itemName, Handler handler)
 {
     appHandlers.insert(itemName, std::move(handler));
-    updateEnabled(itemName);
+    updateAllEnabled();
 }
 
 bool MenuBar1::dispatch(const QString &itemName)
@@ -276,20 +284,42 @@ bool MenuBar1::runBuiltIn(const QString &itemName)
     return false;
 }
 
+bool MenuBar1::serves(const QString &itemName, QWidget *frontWindow) const
+{
+    if (appHandlers.contains(itemName) || itemName == u"FileQuit" || editingSlot(itemName))
+        return true;
+    // Choosing an item runs the front window's handler: an item only another window serves
+    // would do nothing. A front window that serves nothing (none, or a dialog of its own)
+    // leaves the items of the windows that do.
+    const auto front = windowHandlers.constFind(frontWindow);
+    if (frontWindow && front != windowHandlers.cend())
+        return front->contains(itemName);
+    for (auto it = windowHandlers.cbegin(); it != windowHandlers.cend(); ++it)
+        if (it->contains(itemName))
+            return true;
+    return false;
+}
+
 void MenuBar1::updateEnabled(const QString &itemName)
 {
     QAction *action = item(itemName);
     if (!action || action->isSeparator())
         return;
     if (QMenu *m = menu(itemName)) {
-        // A sub-menu is usable when it holds something.
-        action->setEnabled(!m->isEmpty());
+        // A sub-menu is usable when it holds something usable.
+        const QList<QAction *> entries = m->actions();
+        action->setEnabled(
+            std::any_of(entries.cbegin(), entries.cend(), [](const QAction *e) { return e->isEnabled(); }));
         return;
     }
-    bool served = appHandlers.contains(itemName) || itemName == u"FileQuit" || editingSlot(itemName);
-    for (auto it = windowHandlers.cbegin(); !served && it != windowHandlers.cend(); ++it)
-        served = it->contains(itemName);
-    action->setEnabled(served);
+    action->setEnabled(serves(itemName, QApplication::activeWindow()));
+}
+
+void MenuBar1::updateAllEnabled()
+{
+    // Children before the menus that hold them.
+    for (auto name = order.crbegin(); name != order.crend(); ++name)
+        updateEnabled(*name);
 }
 
 void Config_Menu()

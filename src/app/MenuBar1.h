@@ -23,7 +23,8 @@ class QWidget;
 //
 // A window serves an item by registering a handler under the item's name; the application has
 // handlers of its own. Choosing an item runs the front window's handler, else the
-// application's, else nothing. An item no one serves yet is disabled.
+// application's, else nothing. An item that would do nothing with the window in front is
+// disabled.
 class MenuBar1 : public QObject
 {
     Q_OBJECT
@@ -57,9 +58,15 @@ public:
     // handler ran.
     bool dispatch(const QString &itemName);
     bool dispatch(const QString &itemName, QWidget *frontWindow);
-    // Enables the item when someone serves it (a sub-menu: when it holds an entry). Handler
-    // registration does this itself; code that fills a sub-menu calls it afterwards.
+    // Whether choosing the item with `frontWindow` in front runs a handler.
+    bool serves(const QString &itemName, QWidget *frontWindow) const;
+    // Enables the item when choosing it does something with the active window in front (a
+    // sub-menu: when it holds an enabled entry). Handler registration does this itself; code
+    // that fills a sub-menu calls it afterwards.
     void updateEnabled(const QString &itemName);
+    // The same for every item; runs whenever another window comes to the front and before a
+    // menu opens.
+    void updateAllEnabled();
 
     // Item accessors, named like the items.
     QAction *Aide() const { return item(QStringLiteral("Aide")); }

@@ -56,7 +56,7 @@ void replaceEntry(const QString &parentItem, const QString &path)
         last->deleteLater(); // it may be the entry whose action is running
     }
     menu->addAction(entry);
-    bar.updateEnabled(parentItem);
+    refreshRecentEntries();
 }
 } // namespace
 
@@ -105,8 +105,9 @@ bool OpenRecentMenuOA::Event_Action()
         Message_OK(app().T(TextFileError));
         return true;
     }
-    if (airspaceOpener())
-        airspaceOpener()(path);
+    if (!airspaceOpener())
+        return false;
+    airspaceOpener()(path);
     return true;
 }
 
@@ -125,4 +126,19 @@ void Ajoute_Recent_OA(const QString &path)
 void setAirspaceFileOpener(std::function<void(const QString &file)> opener)
 {
     airspaceOpener() = std::move(opener);
+    if (App::instance() && App::instance()->MenuBar)
+        refreshRecentEntries();
+}
+
+void refreshRecentEntries()
+{
+    MenuBar1 &bar = MenuBar1::instance();
+    const auto refresh = [&bar](const QString &parentItem, bool available) {
+        if (QMenu *menu = bar.menu(parentItem))
+            for (QAction *entry : menu->actions())
+                entry->setEnabled(available);
+        bar.updateEnabled(parentItem);
+    };
+    refresh(QStringLiteral("LastOpenTrack"), trackReadingAvailable());
+    refresh(QStringLiteral("LastOpenOA"), bool(airspaceOpener()));
 }

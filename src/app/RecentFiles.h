@@ -7,7 +7,8 @@
 
 // The recent-file entries of the File menu: at most one under LastOpenTrack (the last track
 // previewed) and one under LastOpenOA (the last airspace file opened). The caption is the
-// file's path; choosing the entry opens the file again and leaves the entry in place.
+// file's path; choosing the entry opens the file again and leaves the entry in place. An entry
+// whose opener is not there yet is disabled, and so is its sub-menu.
 
 class OpenRecentMenuTrace : public QAction
 {
@@ -49,5 +50,9 @@ void Ajoute_Recent_Trace(const QString &path);
 void Ajoute_Recent_OA(const QString &path);
 
 // The airspace window's opener of a file; the airspace area sets it at start-up. Until it
-// does, choosing an airspace entry whose file exists does nothing.
+// does, the airspace entry is disabled.
 void setAirspaceFileOpener(std::function<void(const QString &file)> opener);
+
+// Enables each entry only while it can do its work (the track readers and their step, the
+// airspace opener), and each sub-menu only while it holds an enabled entry.
+void refreshRecentEntries();

@@ -5,6 +5,7 @@
 #include "app/ExceptionTrap.h"
 #include "app/KeychainCredentialStore.h"
 #include "app/MenuBar1.h"
+#include "app/Openers.h"
 #include "app/QtDialogs.h"
 #include "app/VantilApplication.h"
 #include "app/seams/Clock.h"
@@ -44,6 +45,14 @@ void closeAllWindows(App &a)
 }
 } // namespace
 
+void installApplicationMenuHandlers()
+{
+    InstallAppMenuHandlers([] { W_Pref::instance()->show(); });
+    // Every window of ours shows the same about box.
+    MenuBar1::instance().registerAppHandler(QStringLiteral("About"),
+                                            [] { return Openers::open(MainOpeners::About); });
+}
+
 void installSystemSeams(App &a)
 {
     a.paths = Paths::fromSystem(QCoreApplication::applicationDirPath());
@@ -66,7 +75,7 @@ int StartApplication(VantilApplication &qapp, const std::function<void(App &)> &
         application.ExecutableFile = QCoreApplication::applicationFilePath();
         installSeams(application);
         MenuBar1::instance();
-        InstallAppMenuHandlers([] { W_Pref::instance()->show(); });
+        installApplicationMenuHandlers();
         registerCompletionSteps();
         try {
             application.Event_Open();

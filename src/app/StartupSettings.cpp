@@ -23,10 +23,19 @@ void setIfBlank(QString &value, const QString &byDefault)
 }
 } // namespace
 
-bool checkInternet(App &a)
+void checkInternet(App &a, QObject *context, std::function<void(bool online)> taken)
 {
-    a.internetAvailable = a.hostResolver && a.hostResolver->resolves(a.internetCheckHost, a.internetCheckTimeoutMs);
-    return a.internetAvailable;
+    a.internetAvailable = false;
+    if (!a.hostResolver) {
+        taken(false);
+        return;
+    }
+    a.hostResolver->lookUp(a.internetCheckHost, a.internetCheckTimeoutMs, context,
+                           [taken = std::move(taken)](bool online) {
+                               if (App *now = App::instance())
+                                   now->internetAvailable = online;
+                               taken(online);
+                           });
 }
 
 StartupSettings readStartupSettings(App &a, const std::function<void()> &chooseLanguage)

@@ -3,6 +3,7 @@
 #include <functional>
 
 class App;
+class QObject;
 
 // The parts of the start-up's settings reading that need no window. The main window's open
 // step runs them in order (see Lit_Prefs) and applies the outcome to its windows.
@@ -16,9 +17,10 @@ struct StartupSettings
     bool settingsUnreadable = false; // reported already; the first run was not run over it
 };
 
-// Looks the public host up, at most App::internetCheckTimeoutMs, and keeps the answer in
-// App::internetAvailable.
-bool checkInternet(App &a);
+// Looks the public host up without waiting, at most App::internetCheckTimeoutMs. The answer
+// goes into App::internetAvailable and then to `taken`, once it came, never once `context` is
+// gone; the flag stays off until then.
+void checkInternet(App &a, QObject *context, std::function<void(bool online)> taken);
 
 // Reads the settings file, or performs the first run when there is none: `chooseLanguage`
 // (the modal language window) first, then Init_Prefs and Ouvre_Ou_Cree_Carnet. A file that

@@ -78,10 +78,10 @@ bool Verif_Version(HttpWait wait)
     return isNewerVersion(lines(body).first(), a.MajorVersion, a.MinorVersion, a.BugVersion);
 }
 
-bool Verif_Notification(HttpWait wait)
+namespace {
+bool takeNotification(const QString &body)
 {
     App &a = app();
-    const QString body = QString::fromUtf8(httpGet(siteFile(Outils_Web::Chemin_Notification), wait));
     if (body.contains(QLatin1String("<html"), Qt::CaseInsensitive))
         return false;
     Outils_Web::Texte_Notification = body;
@@ -93,6 +93,23 @@ bool Verif_Notification(HttpWait wait)
         return false;
     }
     return id.compare(a.LastNotif, Qt::CaseInsensitive) > 0;
+}
+} // namespace
+
+bool Verif_Notification(HttpWait wait)
+{
+    return takeNotification(QString::fromUtf8(httpGet(siteFile(Outils_Web::Chemin_Notification), wait)));
+}
+
+void Verif_Notification(QObject *context, std::function<void(bool fresh)> done, HttpWait wait)
+{
+    httpGet(siteFile(Outils_Web::Chemin_Notification), context,
+            [done = std::move(done)](const QByteArray &body) {
+                // The application object may have gone with the program's end meanwhile.
+                if (App::instance())
+                    done(takeNotification(QString::fromUtf8(body)));
+            },
+            wait);
 }
 
 QString Verif_Firmware(const QString &revision, HttpWait wait)

@@ -4,9 +4,12 @@
 
 #include <QString>
 
+#include <functional>
+
 // Web geocoding, the checks against the program site and the vario maker's firmware file, and
-// the paths of the site's files. Every request is one synchronous GET (see httpGet); nothing
-// here shows a message. The waits are parameters so that tests need not sit out 5 seconds.
+// the paths of the site's files. Every request is one GET (see httpGet), waited for unless a
+// form says otherwise; nothing here shows a message. The waits are parameters so that tests
+// need not sit out 5 seconds.
 
 // Reverse geocoding of "lat,lng": postcode "%" locality "%" country, "%%" when the first result
 // has four components or fewer, empty on any failure.
@@ -21,6 +24,9 @@ bool Verif_Version(HttpWait wait = {});
 // True when the news file carries an identifier above App.LastNotif. The first news ever seen
 // is only recorded.
 bool Verif_Notification(HttpWait wait = {});
+// The same without waiting, for the start-up: `done` gets the answer once it came (false after
+// a failure or a time-out), and never once `context` is gone.
+void Verif_Notification(QObject *context, std::function<void(bool fresh)> done, HttpWait wait = {});
 // The archive address of a firmware newer than `revision` ("XC1.15", "FN3.2"), else empty.
 QString Verif_Firmware(const QString &revision, HttpWait wait = {});
 

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "common/Outils_Dialog.h"
+#include "jobs/CompletionSteps.h"
 #include "jobs/TrackReaders.h"
 #include "jobs/W_Wait2.h"
 
@@ -17,4 +18,10 @@ bool startTrackReading(const QString &kind, const QString &text, const QString &
         return false;
     }
     return W_Wait2::startStepping(std::move(job), QStringLiteral("Trace_Ordi"), TextTrackDecoding);
+}
+
+bool trackReadingAvailable()
+{
+    return hasTrackReader(QStringLiteral("IGC")) && hasTrackReader(QStringLiteral("GPX"))
+           && CompletionSteps::has(WaitKind::Wait2, QStringLiteral("Trace_Ordi"));
 }

@@ -7,3 +7,7 @@
 // file's content. Refused with row 681 when no reader of that kind is registered, before any
 // wait window is prepared. False also while another job runs.
 bool startTrackReading(const QString &kind, const QString &text, const QString &file);
+
+// Whether a track file can be read and shown: readers of both kinds and the "Trace_Ordi" step
+// are registered.
+bool trackReadingAvailable();

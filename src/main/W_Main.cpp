@@ -64,9 +64,11 @@ void W_Main::Event_Open()
     a.Lang = startLanguage(a.LangageOS);
     // 4: the settings, the window's size and the logbook.
     Lit_Prefs();
-    // 5: news only when the program may go online.
-    if (c.Chkb_Internet->isChecked() && Verif_Notification())
-        Openers::open(MainOpeners::Notif);
+    // 5: news only when the program may go online. Neither the internet check nor the news
+    // request holds the window: a late answer asks for the news itself.
+    newsCheckDue = true;
+    if (c.Chkb_Internet->isChecked())
+        askForNews();
     // 6: the shared lists and the menus.
     a.Ini_GPSList();
     a.Ini_Aide();
@@ -79,6 +81,17 @@ void W_Main::Event_Open()
         && QFileInfo(QDir::home().filePath(QStringLiteral("syride/parapente"))).isDir())
         Openers::open(MainOpeners::Syride);
     updateAvailability();
+}
+
+void W_Main::askForNews()
+{
+    if (!newsCheckDue || newsAsked)
+        return;
+    newsAsked = true;
+    Verif_Notification(this, [](bool fresh) {
+        if (fresh)
+            Openers::open(MainOpeners::Notif);
+    });
 }
 
 void W_Main::Param_Cache()

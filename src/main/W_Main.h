@@ -58,8 +58,9 @@ public:
     int PictCanvasW = 0; // left of the photo in Canvas1, not a width
     int PictCanvasH = 0; // top of the photo in Canvas1, not a height
 
-    // The open event: fills the shared tables, reads the settings and opens the logbook, shows
-    // the news, translates, draws the chart and looks for a Syride's flights.
+    // The open event: fills the shared tables, reads the settings and opens the logbook, asks
+    // for the news once online, translates, draws the chart and looks for a Syride's flights.
+    // Nothing in it waits for the network.
     void Event_Open();
     // Sets the language-dependent captions from the text table.
     void Traduction();
@@ -148,8 +149,12 @@ public:
     void PopupYear_Change();
     static std::function<void()> &popupYearChangeHook();
 
-    // Enables the buttons and items whose entry is registered, disables the others.
+    // Enables the buttons and items whose entry is registered, disables the others, and shows
+    // the totals panels only where their entries fill them.
     void updateAvailability();
+    // The start-up's internet check answered: sets the check box and, when online, loads the
+    // shown flight's map and asks for the news.
+    void takeInternetAnswer(bool online);
 
     // The size of the content area, and setting it (the window grows by the menu bar).
     QSize contentSize() const;
@@ -300,6 +305,12 @@ private:
     void showOffline();
     // A button that runs an entry of another area; enabled while the entry is registered.
     void bindToOpener(QAbstractButton *button, const QString &opener);
+    // The totals lists and the chart, each shown with the flight panels when its entry is there.
+    void showTotalsPanels();
+    // The news request, once the open step is over and the program is online; asked once.
+    void askForNews();
+    bool newsCheckDue = false;
+    bool newsAsked = false;
 
     QWidget *area;
     Anchors *locks;
@@ -317,6 +328,8 @@ namespace MainOpeners {
 inline const QString ComGPS = QStringLiteral("W_ComGPS");
 // Open and show the window; nothing handed over.
 inline const QString Site = QStringLiteral("W_Site");
+// The site-list download window (App::Fen_Origine set by the caller).
+inline const QString SitesWeb = QStringLiteral("W_Sites_Web");
 inline const QString Stat = QStringLiteral("W_Stat");
 inline const QString Cal = QStringLiteral("W_Cal");
 inline const QString OpenGeo = QStringLiteral("W_OpenGeo");

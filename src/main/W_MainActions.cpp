@@ -15,7 +15,9 @@
 #include "jobs/W_Wait2.h"
 #include "logbook/Rebuild.h"
 #include "main/FlynetSearch.h"
-#include "sites/W_Sites_Web.h"
+#include "app/RecentFiles.h"
+#include "main/FlightListWidget.h"
+#include "track/TraceIGC.h"
 #include "tools/W_Pref.h"
 
 #include <QTabWidget>
@@ -24,6 +26,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -43,6 +48,8 @@ enum : int {
     TextLogbookCopy = 492,
     TextProceed = 669,
     TextRepairing = 667,
+    TextConnected = 444,
+    TextDisconnected = 445,
 };
 
 const QString Lvol = QStringLiteral("lvol");
@@ -66,6 +73,7 @@ const ItemOpener ItemOpeners[] = {
     {u"SitesImportFichier", MainOpeners::ImportSitesCsv},
     {u"SitesImportPGE", MainOpeners::ImportSitesGpx},
     {u"OutilsFlynet", MainOpeners::Flynet},
+    {u"SitesDownload", MainOpeners::SitesWeb},
 };
 
 // A file the user picks, or the empty text.
@@ -74,11 +82,6 @@ QString chooseFile(QWidget *parent, int titleRow, const QString &folder, const Q
     return QFileDialog::getOpenFileName(parent, app().T(titleRow), folder, filter);
 }
 
-bool trackReadingAvailable()
-{
-    return hasTrackReader(QStringLiteral("IGC")) && hasTrackReader(QStringLiteral("GPX"))
-           && CompletionSteps::has(WaitKind::Wait2, QStringLiteral("Trace_Ordi"));
-}
 } // namespace
 
 void W_Main::bindToOpener(QAbstractButton *button, const QString &opener)
@@ -131,6 +134,8 @@ void W_Main::updateAvailability()
     c.wPanel->setTabEnabled(1, Openers::has(MainOpeners::FlightView));
     c.wPanel->setTabEnabled(3, Openers::has(MainOpeners::VisuGPS) && Openers::has(MainOpeners::UploadIGC));
     c.bv_Ordi->setEnabled(trackReadingAvailable());
+    refreshRecentEntries();
+    showTotalsPanels();
 
     MenuBar1 &bar = MenuBar1::instance();
     for (const ItemOpener &entry : ItemOpeners) {
@@ -150,6 +155,9 @@ void W_Main::updateAvailability()
                         Openers::open(MainOpeners::MailLogbook);
                     else
                         Message_OK(app().T(TextNoInternet));
+                } else if (item == u"SitesDownload") {
+                    app().Fen_Origine.clear();
+                    Openers::open(MainOpeners::SitesWeb);
                 } else if (item == u"SitesImportFichier") {
                     const QString file = chooseFile(this, TextSelectCsv, app().Wpath, QStringLiteral("CSV (*.csv)"));
                     if (!file.isEmpty())
@@ -184,10 +192,6 @@ void W_Main::AddMenuHandlers()
     add(u"Demarrer", [] { app().openHelpPage(1); });
     add(u"FichierConfiguration", [] { W_Pref::instance()->show(); });
     add(u"Notifications", [] { app().openHelpPage(11); });
-    add(u"SitesDownload", [] {
-        app().Fen_Origine.clear();
-        W_Sites_Web::instance()->show();
-    });
     add(u"Aff_Origine", [this] { Fen_Origine(); });
     add(u"Aff_Netbook", [this] { Fen_Little(); });
     add(u"Maint_Rep", [this] {
@@ -195,6 +199,36 @@ void W_Main::AddMenuHandlers()
             rebuildLogbook();
     });
     // The items served by other areas follow their registration (updateAvailability).
+}
+
+void W_Main::showTotalsPanels()
+{
+    // They go and come with the flight panels, and only where an entry fills them.
+    const bool panels = !c.Lst_Vol->isHidden();
+    c.Lst_Carnet->setVisible(panels && Openers::has(MainOpeners::TotalsMonthly));
+    c.Lst_Voiles->setVisible(panels && Openers::has(MainOpeners::TotalsGliders));
+    const bool chart = panels && Openers::has(MainOpeners::ChartMonthly) && Openers::has(MainOpeners::ChartYearly);
+    c.CanChart->setVisible(chart);
+    c.gpRd->setVisible(chart);
+}
+
+void W_Main::takeInternetAnswer(bool online)
+{
+    App &a = app();
+    c.Chkb_Internet->setChecked(online);
+    a.internetAvailable = online;
+    c.Chkb_Internet->setText(a.T(online ? TextConnected : TextDisconnected));
+    if (!online)
+        return;
+    // A flight listed before the answer came shows the offline notice over its map.
+    if (CurrTrace && !editedFlight.isEmpty() && editedFlight == Id_Vol && !c.Lst_Vol->isHidden()) {
+        c.lb_No_Web->setVisible(false);
+        if (CurrTrace->ficIGC.isEmpty())
+            Maj_Map_NoIGC();
+        else
+            Maj_Map();
+    }
+    askForNews();
 }
 
 // ---- Toolbar ---------------------------------------------------------------------------

@@ -47,9 +47,14 @@ public:
 QMenu *W_Main::buildContextMenu(bool keyboard)
 {
     auto *menu = new QMenu(this);
+    // The site form and a different site open the site sheet, which another area provides.
+    const bool siteSheet = Openers::has(MainOpeners::SiteSheet);
     auto add = [&](const MenuItem &item) {
         QAction *action = menu->addAction(app().T(item.row));
-        action->setData(QString::fromLatin1(item.tag));
+        const QString tag = QString::fromLatin1(item.tag);
+        action->setData(tag);
+        if (tag == u"EditSite" || tag == u"DiffSite")
+            action->setEnabled(siteSheet);
     };
     if (keyboard) {
         for (const MenuItem &item : KeyboardItems)

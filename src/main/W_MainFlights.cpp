@@ -74,9 +74,9 @@ void W_Main::bindFlightList()
 
 void W_Main::Param_Affiche()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{c.Lst_Vol, c.Lst_Carnet, c.Lst_Voiles, c.CanChart,
-                                                         c.MapViewer, c.wPanel, c.gpRd})
+    for (QWidget *w : std::initializer_list<QWidget *>{c.Lst_Vol, c.MapViewer, c.wPanel})
         w->setVisible(true);
+    showTotalsPanels();
 }
 
 QString W_Main::chosenYear() const

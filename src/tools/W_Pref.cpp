@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "app/Openers.h"
 #include "app/Outils_Prefs.h"
 #include "app/seams/CredentialStore.h"
 #include "app/seams/FolderChooser.h"
@@ -11,7 +12,6 @@
 #include "jobs/W_Wait.h"
 #include "logbook/LogbookSchema.h"
 #include "main/W_Main.h"
-#include "sites/W_Sites_Web.h"
 #include "tools/LogbookChoice.h"
 #include "tools/PrefsChecks.h"
 #include "tools/W_About.h"
@@ -140,6 +140,8 @@ void refillMainYears()
 void W_Pref::setPositionPicker(std::function<bool(double, double)> picker)
 {
     positionPicker() = std::move(picker);
+    if (W_Pref *w = ifOpen())
+        w->finder->setEnabled(bool(positionPicker()));
 }
 
 W_Pref::W_Pref() : QDialog(W_Main::ifOpen())
@@ -383,6 +385,8 @@ void W_Pref::buildControls()
     connect(travail, &QPushButton::clicked, this, [this] { Def_Dossier_Travail(); });
     connect(importButton, &QPushButton::clicked, this, [this] { bv_Import_Action(); });
     connect(finder, &QPushButton::clicked, this, [this] { bv_Finder_Action(); });
+    // The map picker belongs to the web tools; until they offer it the button can do nothing.
+    finder->setEnabled(bool(positionPicker()));
     tabs->setCurrentIndex(0);
 }
 
@@ -807,7 +811,7 @@ void W_Pref::Retour_Creadb(const QString &fileName)
     List_db(fileName);
     folderDb->setText(a.WpathDb.isEmpty() ? QString() : logbookLineAfterSwitch(fileName, a.WpathDb));
     Change_db();
-    W_Sites_Web::instance()->show();
+    Openers::open(MainOpeners::SitesWeb);
 }
 
 // ---- Folders and the move ------------------------------------------------------------------

@@ -3,7 +3,6 @@
 #include "jobs/JobRunner.h"
 #include "jobs/W_Wait2.h"
 #include "main/W_Main.h"
-#include "sites/W_Sites_Web.h"
 #include "support/TestApp.h"
 #include "tools/W_Langue.h"
 #include "tools/W_Pref.h"
@@ -44,7 +43,6 @@ struct StartupWindows
         JobRunner::waitForJobs(5000);
         delete W_Wait2::ifOpen();
         delete W_Pref::ifOpen();
-        delete W_Sites_Web::ifOpen();
         delete W_Langue::ifOpen();
         delete W_Main::ifOpen();
     }

@@ -213,11 +213,22 @@ private slots:
     {
         TestApp t;
         t.app.internetCheckHost = QStringLiteral("public.example");
-        t.hostResolver->answer = true;
-        QVERIFY(checkInternet(t.app));
+        t.app.internetAvailable = true;
+        t.hostResolver->silent = true;
+        QObject context;
+        QList<bool> taken;
+        checkInternet(t.app, &context, [&](bool online) { taken << online; });
+        // Off until the answer comes, and nobody waits for it.
+        QVERIFY(!t.app.internetAvailable);
+        QVERIFY(taken.isEmpty());
+        t.hostResolver->answerWaiting(true);
+        QCOMPARE(taken, QList<bool>{true});
         QVERIFY(t.app.internetAvailable);
+
+        t.hostResolver->silent = false;
         t.hostResolver->answer = false;
-        QVERIFY(!checkInternet(t.app));
+        checkInternet(t.app, &context, [&](bool online) { taken << online; });
+        QCOMPARE(taken, QList<bool>({true, false}));
         QVERIFY(!t.app.internetAvailable);
         QCOMPARE(t.hostResolver->asked, QStringList({"public.example", "public.example"}));
     }

@@ -2,6 +2,7 @@
 
 #include "main/FlightListWidget.h"
 #include "maps/MapView.h"
+#include "app/Openers.h"
 #include "app/Outils_Prefs.h"
 #include "logbook/LogbookSchema.h"
 
@@ -53,12 +54,18 @@ void makeLogbookWithOneFlight(const QString &path)
 
 QList<QWidget *> panels(W_Main *w)
 {
-    return {w->Lst_Vol(), w->Lst_Carnet(), w->Lst_Voiles(), w->CanChart(), w->MapViewer(), w->wPanel(), w->gpRd()};
+    return {w->Lst_Vol(), w->MapViewer(), w->wPanel()};
+}
+
+// Nothing registers the totals here, so they stay hidden with the panels shown or not.
+QList<QWidget *> totals(W_Main *w)
+{
+    return {w->Lst_Carnet(), w->Lst_Voiles(), w->CanChart(), w->gpRd()};
 }
 
 bool allHidden(W_Main *w)
 {
-    for (QWidget *p : panels(w))
+    for (QWidget *p : panels(w) + totals(w))
         if (!p->isHidden())
             return false;
     return true;
@@ -68,6 +75,9 @@ bool noneHidden(W_Main *w)
 {
     for (QWidget *p : panels(w))
         if (p->isHidden())
+            return false;
+    for (QWidget *p : totals(w))
+        if (!p->isHidden())
             return false;
     return true;
 }
@@ -86,13 +96,24 @@ class TestLitPrefs : public QObject
     Q_OBJECT
 
 private slots:
+    void firstRunSetsUpTheWorkFolderAndOpensTheSiteList_data()
+    {
+        QTest::addColumn<bool>("siteListOffered");
+        QTest::newRow("site list offered") << true;
+        QTest::newRow("site list not built") << false;
+    }
     void firstRunSetsUpTheWorkFolderAndOpensTheSiteList()
     {
+        QFETCH(bool, siteListOffered);
         StartupWindows s;
         App &a = s.t.app;
         a.Fen_Origine = QStringLiteral("W_Site");
+        QStringList siteListOpenedFrom;
+        if (siteListOffered)
+            Openers::add(MainOpeners::SitesWeb, std::function<void()>([&] { siteListOpenedFrom << a.Fen_Origine; }));
         const QString work = s.t.home.path("Documents/Vantil");
         W_Main *w = s.open(2);
+        Openers::remove(MainOpeners::SitesWeb);
 
         QVERIFY(s.languageAsked);
         QCOMPARE(a.Lang, 2);
@@ -105,9 +126,9 @@ private slots:
                  QStringList({work, "Vantil.db", "45.863", "6.1725", work + "/Import", "2"}));
         QVERIFY(a.db.isOpen());
         QCOMPARE(a.db.databaseName(), work + "/Vantil.db");
-        QVERIFY(W_Sites_Web::ifOpen());
-        QVERIFY(W_Sites_Web::ifOpen()->isVisible());
-        QVERIFY(a.Fen_Origine.isEmpty());
+        // Opened once, from no window; without it nothing opens in its place.
+        QCOMPARE(siteListOpenedFrom, siteListOffered ? QStringList{QString()} : QStringList{});
+        QCOMPARE(a.Fen_Origine.isEmpty(), siteListOffered);
         QVERIFY(!W_Pref::ifOpen());
         QVERIFY(w->PopupYear()->isHidden()); // a new logbook has no flight
         QVERIFY(s.t.dialogs->calls.isEmpty());
@@ -161,7 +182,6 @@ private slots:
         QCOMPARE(s.t.dialogs->messages(), expected);
         QCOMPARE(a.db.isOpen(), opened);
         QCOMPARE(bool(W_Pref::ifOpen()), !opened);
-        QVERIFY(!W_Sites_Web::ifOpen());
         if (opened) {
             QVERIFY(noneHidden(w));
             QCOMPARE(comboItems(w->PopupYear()), QStringList({"2015", a.T(177)}));
@@ -188,7 +208,6 @@ private slots:
         QCOMPARE(QSize(a.Main_Width, a.Main_Height), QSize(900, 681));
         QVERIFY(allHidden(w));
         QVERIFY(W_Pref::ifOpen());
-        QVERIFY(!W_Sites_Web::ifOpen());
     }
 
     void windowIsPlacedAndSized_data()

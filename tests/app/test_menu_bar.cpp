@@ -281,6 +281,33 @@ private slots:
         QVERIFY(!bar.dispatch(QStringLiteral("SitesReset"), nullptr));
     }
 
+    void itemsFollowTheWindowInFront()
+    {
+        TestApp t;
+        MenuBar1 &bar = MenuBar1::instance();
+        QMainWindow main;
+        QMainWindow flight;
+        bar.installOn(&main);
+        bar.installOn(&flight);
+        bar.registerHandler(&main, QStringLiteral("Aff_Origine"), [] { return true; });
+        bar.registerHandler(&flight, QStringLiteral("Demarrer"), [] { return true; });
+
+        activate(&main);
+        QVERIFY(bar.Aff_Origine()->isEnabled());
+        QVERIFY(bar.Affichage()->isEnabled());
+        QVERIFY(!bar.Demarrer()->isEnabled());
+        // In front, the flight window serves only its own: the main window's items would do nothing.
+        activate(&flight);
+        QVERIFY(!bar.Aff_Origine()->isEnabled());
+        QVERIFY(!bar.Affichage()->isEnabled()); // a menu with nothing usable
+        QVERIFY(bar.Demarrer()->isEnabled());
+        QVERIFY(bar.FileQuit()->isEnabled());
+        // An application handler serves every window.
+        bar.registerAppHandler(QStringLiteral("Aff_Origine"), [] { return true; });
+        QVERIFY(bar.Aff_Origine()->isEnabled());
+        QVERIFY(bar.Affichage()->isEnabled());
+    }
+
     void editItemsReachTheFocusedField()
     {
         TestApp t;

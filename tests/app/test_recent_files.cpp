@@ -2,6 +2,7 @@
 
 #include "app/MenuBar1.h"
 #include "app/RecentFiles.h"
+#include "jobs/CompletionSteps.h"
 #include "jobs/TrackReaders.h"
 
 #include <QtTest>
@@ -77,8 +78,6 @@ private slots:
         QCOMPARE(entries("LastOpenTrack"), QStringList{"/tracks/b & c.igc"});
         QCOMPARE(entries("LastOpenOA"), QStringList{"/air/ch.txt"});
         QCOMPARE(trackEntry()->text(), QStringLiteral("/tracks/b && c.igc")); // shown with its "&"
-        QVERIFY(bar.LastOpenTrack()->isEnabled());
-        QVERIFY(bar.LastOpenOA()->isEnabled());
         QCOMPARE(f.t.app.recentTrack, QStringLiteral("/tracks/b & c.igc"));
     }
 
@@ -192,6 +191,30 @@ private slots:
         QCOMPARE(opened, QStringList{path});
         QCOMPARE(entries("LastOpenOA"), QStringList{path});
         setAirspaceFileOpener({});
+    }
+    // Last: the step it registers stays for the rest of the program.
+    void entriesAreLiveOnlyWithTheirOpener()
+    {
+        RecentFixture f;
+        MenuBar1 &bar = MenuBar1::instance();
+        Ajoute_Recent_Trace("/tracks/a.igc");
+        Ajoute_Recent_OA("/air/fr.txt");
+        // An entry whose opener is missing cannot do its work: it and its sub-menu are off.
+        QVERIFY(!trackEntry()->isEnabled());
+        QVERIFY(!bar.LastOpenTrack()->isEnabled());
+        QVERIFY(!bar.LastOpenOA()->isEnabled());
+        for (const QString k : {"IGC", "GPX"})
+            registerTrackReader(k, [](const QString &, const QString &) { return std::make_unique<NothingJob>(); });
+        refreshRecentEntries();
+        QVERIFY(!bar.LastOpenTrack()->isEnabled()); // the step that shows the track is still missing
+        CompletionSteps::add(QStringLiteral("Trace_Ordi"), [](WaitWindow &) {}, {true});
+        setAirspaceFileOpener([](const QString &) {});
+        refreshRecentEntries();
+        QVERIFY(trackEntry()->isEnabled());
+        QVERIFY(bar.LastOpenTrack()->isEnabled());
+        QVERIFY(bar.LastOpenOA()->isEnabled());
+        setAirspaceFileOpener({});
+        QVERIFY(!bar.LastOpenOA()->isEnabled());
     }
 };
 

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <QMenu>
+
 #include <stdexcept>
 
 namespace {
@@ -74,7 +76,7 @@ private slots:
     {
         TempHome home;
         LanguageAnswer answer(1);
-        bool siteListOpen = false;
+        QStringList otherWindows;
         // Once the start-up is over: the language window has its own loop before that.
         QTimer closer;
         closer.setInterval(5);
@@ -83,7 +85,9 @@ private slots:
             if (!w || !w->isVisible())
                 return;
             closer.stop();
-            siteListOpen = W_Sites_Web::ifOpen() != nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top != w && top->isVisible() && !qobject_cast<QMenu *>(top))
+                    otherWindows << top->objectName();
             w->close();
         });
         closer.start();
@@ -91,7 +95,8 @@ private slots:
                                             [&](App &a) { installTestSeams(a, home); });
         QCOMPARE(status, 0);
         QVERIFY(answer.shown);
-        QVERIFY(siteListOpen);
+        // The site-list window is not built yet: no empty window in its place.
+        QCOMPARE(otherWindows, QStringList());
         const QString work = home.path("Documents/Vantil");
         QVERIFY(QFileInfo(work + "/Import").isDir());
         QVERIFY(QFileInfo(work + "/Vantil.db").isFile());

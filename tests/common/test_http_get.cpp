@@ -80,6 +80,36 @@ private slots:
         QVERIFY(worker->wait(10000));
         QCOMPARE(body, QByteArray("from a worker"));
     }
+
+    void answerComesLaterWithoutWaiting()
+    {
+        FakeHttpServer server;
+        server.route("/file", {200, "0123456789AB", "text/plain", Mode::Trickle, 30});
+        QObject context;
+        QList<QByteArray> answers;
+        QElapsedTimer clock;
+        clock.start();
+        httpGet(server.url("/file"), &context, [&](const QByteArray &body) { answers << body; }, {1000, 5000});
+        QVERIFY(clock.elapsed() < 100);
+        QVERIFY(answers.isEmpty());
+        QTRY_COMPARE(answers, QList<QByteArray>{"0123456789AB"});
+        // Once only, also when the time-outs come by later.
+        QTest::qWait(1100);
+        QCOMPARE(answers.size(), 1);
+    }
+
+    void goneContextGetsNoAnswer()
+    {
+        FakeHttpServer server;
+        server.route("/file", {200, "late", "text/plain", Mode::Delayed, 100});
+        int answers = 0;
+        {
+            QObject context;
+            httpGet(server.url("/file"), &context, [&](const QByteArray &) { ++answers; }, {1000, 5000});
+        }
+        QTest::qWait(400);
+        QCOMPARE(answers, 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHttpGet)

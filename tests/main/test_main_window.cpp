@@ -206,7 +206,6 @@ private slots:
         QVERIFY(a.db.isOpen());
         QCOMPARE(w->wPanel()->tabText(0), mapTab);
         QCOMPARE(MenuBar1::instance().FileMenu()->text(), fileMenu);
-        QVERIFY(W_Sites_Web::ifOpen() && W_Sites_Web::ifOpen()->isVisible());
         QCOMPARE(w->contentSize(), QSize(900, 681));
         QVERIFY(!w->Chkb_Internet()->isChecked()); // the test's host look-up fails
         QVERIFY(!w->Chkb_Internet()->isEnabled());
@@ -396,10 +395,11 @@ private slots:
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         QVERIFY(!bar.About()->isEnabled());
         QVERIFY(!bar.OutilsImport()->isEnabled());
+        QVERIFY(!bar.SitesDownload()->isEnabled());
         // What exists is live.
         QVERIFY(w->Bv_Import()->isEnabled());
         QVERIFY(w->Bv_Manuel()->isEnabled());
-        for (QAction *item : {bar.CopieCarnet(), bar.Maint_Rep(), bar.Aff_Origine(), bar.SitesDownload(),
+        for (QAction *item : {bar.CopieCarnet(), bar.Maint_Rep(), bar.Aff_Origine(),
                               bar.FichierConfiguration()})
             QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
 

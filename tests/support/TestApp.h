@@ -10,8 +10,11 @@
 #include "support/TempHome.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QUrl>
+
+#include <utility>
 
 class RecordingUrlOpener : public UrlOpener
 {
@@ -24,6 +27,8 @@ public:
     QList<QUrl> opened;
 };
 
+// Answers look-ups at once with `answer`; while `silent`, keeps them waiting until the test
+// calls answerWaiting().
 class FakeHostResolver : public HostResolver
 {
 public:
@@ -32,8 +37,26 @@ public:
         asked.append(host);
         return answer;
     }
+    void lookUp(const QString &host, int, QObject *context, Answer reply) override
+    {
+        asked.append(host);
+        if (silent)
+            waiting.append({QPointer<QObject>(context), std::move(reply)});
+        else
+            reply(answer);
+    }
+    // Gives the waiting look-ups their answer, as a late network would.
+    void answerWaiting(bool found)
+    {
+        const auto all = std::exchange(waiting, {});
+        for (const auto &[context, reply] : all)
+            if (context)
+                reply(found);
+    }
     bool answer = false;
+    bool silent = false;
     QStringList asked;
+    QList<QPair<QPointer<QObject>, Answer>> waiting;
 };
 
 // Answers folder dialogs from a script (the empty text is a cancel; when the script runs out,

@@ -1,10 +1,10 @@
 #include "ToolsFixture.h"
 
+#include "app/Openers.h"
 #include "app/Outils_Prefs.h"
 #include "jobs/JobRunner.h"
 #include "jobs/W_Wait.h"
 #include "main/W_Main.h"
-#include "sites/W_Sites_Web.h"
 #include "support/FakeHttpServer.h"
 #include "support/SmallVolume.h"
 #include "tools/PrefsSteps.h"
@@ -38,7 +38,6 @@ struct PrefFixture : ToolsFixture
         JobRunner::waitForJobs(5000);
         delete W_Wait::ifOpen();
         delete W_Newlog::ifOpen();
-        delete W_Sites_Web::ifOpen();
         delete W_Pref::ifOpen();
         delete W_Main::ifOpen();
     }
@@ -216,6 +215,8 @@ private slots:
         QVERIFY(f.open("Vantil.db"));
         W_Pref *w = f.pref();
         w->Lance_Verif();
+        int siteListOpened = 0;
+        Openers::add(MainOpeners::SitesWeb, std::function<void()>([&] { ++siteListOpened; }));
 
         W_Newlog *dialog = W_Newlog::instance();
         dialog->start();
@@ -239,7 +240,8 @@ private slots:
         QCOMPARE(Compte_Vols(), 0);
         QCOMPARE(w->Pop_db()->currentText(), QStringLiteral("Mon_carnet.db"));
         QCOMPARE(w->stNbVols()->text(), a.T(39) + " 0");
-        QVERIFY(W_Sites_Web::ifOpen() && W_Sites_Web::ifOpen()->isVisible());
+        QCOMPARE(siteListOpened, 1);
+        Openers::remove(MainOpeners::SitesWeb);
         QVERIFY(!w->isVisible());
         QVERIFY(f.main->PopupYear()->isHidden());
         QFile kept(f.inLogbooks("taken.db"));

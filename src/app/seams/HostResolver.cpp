@@ -4,25 +4,54 @@
 #include <QHostInfo>
 #include <QTimer>
 
+#include <memory>
+
 bool NetworkHostResolver::resolves(const QString &host, int timeoutMs)
 {
-    if (host.trimmed().isEmpty())
-        return false;
-
     QEventLoop loop;
     bool found = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    const int id = QHostInfo::lookupHost(host, &loop, [&](const QHostInfo &info) {
-        found = info.error() == QHostInfo::NoError && !info.addresses().isEmpty();
+    bool answered = false;
+    lookUp(host, timeoutMs, &loop, [&](bool answer) {
+        found = answer;
+        answered = true;
         loop.quit();
     });
-    timer.start(timeoutMs);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (timer.isActive())
-        timer.stop();
-    else
-        QHostInfo::abortHostLookup(id);
+    // An answer given at once has quit nothing yet.
+    if (!answered)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     return found;
+}
+
+void NetworkHostResolver::lookUp(const QString &host, int timeoutMs, QObject *context, Answer answer)
+{
+    if (host.trimmed().isEmpty()) {
+        QTimer::singleShot(0, context, [answer] { answer(false); });
+        return;
+    }
+    // Whichever comes first, the look-up or the time-out, answers; the other finds it done.
+    struct Pending
+    {
+        Answer answer;
+        int id = -1;
+        bool done = false;
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->answer = std::move(answer);
+    auto timer = new QTimer(context);
+    timer->setSingleShot(true);
+    const auto finish = [pending, timer](bool found) {
+        if (pending->done)
+            return;
+        pending->done = true;
+        timer->deleteLater();
+        pending->answer(found);
+    };
+    pending->id = QHostInfo::lookupHost(host, context, [finish](const QHostInfo &info) {
+        finish(info.error() == QHostInfo::NoError && !info.addresses().isEmpty());
+    });
+    QObject::connect(timer, &QTimer::timeout, context, [pending, finish] {
+        QHostInfo::abortHostLookup(pending->id);
+        finish(false);
+    });
+    timer->start(timeoutMs);
 }
