@@ -33,4 +33,8 @@ foreach(part IN LISTS parts)
     file(MAKE_DIRECTORY "${parent}")
     file(COPY "${NODE_MODULES}/${part}" DESTINATION "${parent}")
 endforeach()
+# The measuring control's style sheet looks for its button picture beside it, in images/; the
+# package keeps it with its documentation.
+file(COPY "${NODE_MODULES}/leaflet.measurecontrol/docs/images/measure-control.png"
+     DESTINATION "${WEB_DIR}/leaflet.measurecontrol/images")
 file(TOUCH "${STAMP}")
