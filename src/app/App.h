@@ -176,10 +176,11 @@ public:
     QString LangageOS;             // "Français" when the system speaks French, else "Anglais"
     // The geocoding service: scheme, host and port, no trailing "/". No key is sent.
     QString Hote_Geocodage = QStringLiteral("https://maps.googleapis.com");
-    // Addresses of the map pages' libraries, icons and tiles; the Bing key has no built-in value.
-    MapAssets mapAssets = MapAssets::publicSet(QStringLiteral("https://www.vantil.org"));
-    // A folder holding the pages' script libraries as npm installs them (node_modules); when set,
-    // the map view serves them from there instead of the public addresses.
+    // Addresses of the map pages' libraries, icons and tiles: the program's own web folder by
+    // default, tiles and Google's scripts from the network; the Bing key has no built-in value.
+    MapAssets mapAssets = MapAssets::shippedSet(QStringLiteral("https://www.vantil.org"));
+    // A folder holding the pages' script libraries as npm installs them (node_modules); when
+    // empty, the map view serves the web folder beside the program's pictures.
     QString mapAssetFolder;
     // The vario maker's firmware version file.
     QString urlFirmware = QStringLiteral("https://www.flynet-vario.com/files/firmware/currentversion.txt");

@@ -82,8 +82,22 @@ QString tileLayers(const MapAssets &a)
                          "<a href=\"http://viewfinderpanoramas.org\">SRTM</a> | Map style: &copy; <a href=\"https://opentopomap.org\">OpenTopoMap</a> "
                          "(<a href=\"https://creativecommons.org/licenses/by-sa/3.0/\">CC-BY-SA</a>)'});\n");
     out += QStringLiteral("    var mtklayer = L.tileLayer('") + js(a.mtkTiles) + QStringLiteral("');\n");
-    out += QStringLiteral("    var fouryoulayer = L.tileLayer('") + js(a.fourUTiles) + QStringLiteral("');");
+    out += QStringLiteral("    var fouryoulayer = L.tileLayer('") + js(a.fourUTiles) + QStringLiteral("');\n");
+    // A layer whose plug-in or service script did not load is left out, never stops the page.
+    out += QStringLiteral("    function optionalLayer(make) { try { return make(); } catch (e) { return null; } }");
     return out;
+}
+
+// Google's scripts come from the network and may never arrive: they load without holding up
+// the page, and wake the Google layers (and the page's own onGoogleReady) when they do.
+QString googleScripts(const MapAssets &a)
+{
+    return QStringLiteral("<script>\nfunction googleReady() {\n"
+                          "    if (window.L && L.Google && L.Google.asyncInitialize) L.Google.asyncInitialize();\n"
+                          "    if (window.onGoogleReady) window.onGoogleReady();\n}\n</script>\n"
+                          "<script async src=\"")
+        + htmlEscaped(a.googleLoader) + QStringLiteral("\"></script>\n<script async src=\"") + htmlEscaped(a.googleMapsApi)
+        + QStringLiteral("?sensor=false&amp;v=3&amp;callback=googleReady\"></script>");
 }
 
 QString assetValue(const MapAssets &a, QStringView key)
@@ -158,6 +172,8 @@ QString LeafMap::pageTemplate(const QString &name) const
         QStringView key = QStringView(tpl).mid(open + 2, close - open - 2);
         if (key == u"tileLayers")
             out += tileLayers(settings.assets);
+        else if (key == u"googleScripts")
+            out += googleScripts(settings.assets);
         else if (key.startsWith(u"js:"))
             out += jsSingleQuotedText(assetValue(settings.assets, key.mid(3)));
         else
@@ -232,7 +248,7 @@ QString LeafMap::Html_Marker()
         return BuiltPage;
     }
     const PointIGC &p = *Tb_Coord.front();
-    const QString comment = jsSingleQuotedText(p.Comment);
+    const QString comment = jsSingleQuotedText(popupHtml(p.Comment));
     QString popup;
     if (!comment.trimmed().isEmpty())
         popup = QStringLiteral("            .bindPopup('") + comment + QStringLiteral("')");
@@ -251,7 +267,7 @@ void LeafMap::Data_X_Markers()
         if (!p)
             continue;
         jstabPoints += QStringLiteral("    tabPoints.push(new L.latLng(") + position(*p) + QStringLiteral(")); \n");
-        jsInfo += QStringLiteral("    infoPoints.push('") + jsSingleQuotedText(p->Comment) + QStringLiteral("'); \n");
+        jsInfo += QStringLiteral("    infoPoints.push('") + jsSingleQuotedText(popupHtml(p->Comment)) + QStringLiteral("'); \n");
     }
 }
 
@@ -274,7 +290,7 @@ void LeafMap::Data_Wayp()
         if (!p)
             continue;
         jstabPoints += QStringLiteral("tabPoints.push(new L.latLng(") + position(*p) + QStringLiteral(")); \n");
-        jsInfo += QStringLiteral("      infoPoints.push('") + jsSingleQuotedText(p->Comment) + QStringLiteral("'); \n");
+        jsInfo += QStringLiteral("      infoPoints.push('") + jsSingleQuotedText(popupHtml(p->Comment)) + QStringLiteral("'); \n");
     }
 }
 

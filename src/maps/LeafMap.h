@@ -19,7 +19,7 @@ class TraceIGC;
 // program; tests fill one themselves.
 struct MapSettings
 {
-    MapAssets assets = MapAssets::publicSet(QStringLiteral("https://www.vantil.org"));
+    MapAssets assets = MapAssets::shippedSet(QStringLiteral("https://www.vantil.org"));
     int Default_Map = -1;
     QString FinderLat;
     QString FinderLong;

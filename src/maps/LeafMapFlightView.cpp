@@ -114,10 +114,10 @@ QString LeafMap::jsThermiques()
                         : QStringLiteral("fa-cloud-upload', markerColor: 'blue', prefix: 'fa', iconColor: 'white'}) })"))
                 + QLatin1Char('\n');
             out += QStringLiteral("        .addTo(THmarkers)\n");
-            out += QStringLiteral("        .bindPopup(\"") + shortTime(p) + QLatin1Char(' ') + text(67) + QLatin1Char(' ')
-                + QString::number(p.AltiGPS) + QStringLiteral("m  \\r\\n") + text(213) + QStringLiteral(" : ")
-                + QString::number(seg.DeltaAlt) + QStringLiteral(" m  ")
-                + patternNumber(seg.MeanVarioValue, 2, false, true, mark) + QStringLiteral(" m/s\");\n");
+            const QString popup = shortTime(p) + QLatin1Char(' ') + text(67) + QLatin1Char(' ') + QString::number(p.AltiGPS)
+                + QStringLiteral("m  \r\n") + text(213) + QStringLiteral(" : ") + QString::number(seg.DeltaAlt)
+                + QStringLiteral(" m  ") + patternNumber(seg.MeanVarioValue, 2, false, true, mark) + QStringLiteral(" m/s");
+            out += QStringLiteral("        .bindPopup(\"") + jsHtmlText(popup) + QStringLiteral("\");\n");
         }
     }
     // The best transition needs both of its points; a track without good points has none.
@@ -143,7 +143,7 @@ QString LeafMap::jsThermiques()
     out += QStringLiteral("var BT2marker = new L.marker([") + position(e)
         + QStringLiteral("],{icon: L.AwesomeMarkers.icon({icon: 'fa-external-link', markerColor: 'green', prefix: 'fa', iconColor: 'white'}) })\n");
     out += QStringLiteral("        .addTo(THmarkers)\n");
-    out += QStringLiteral("        .bindPopup(\"") + text(214) + QStringLiteral(" : ") + patternNumber(d, 2, true, false, mark)
+    out += QStringLiteral("        .bindPopup(\"") + jsHtmlText(text(214) + QStringLiteral(" : ") + patternNumber(d, 2, true, false, mark))
         + QStringLiteral(" km \");\n");
     return out;
 }

@@ -59,24 +59,20 @@ int entryIndex(const QJsonValue &entry)
     return toInt32Trunc(a.at(2).toDouble());
 }
 
-// A label as script: strings as string literals, numbers as number text, anything else as
-// its JSON text with "</" broken up.
+// A label as script: its content is shown as HTML, so a text goes in escaped as a string
+// literal; numbers as number text; anything else as the escaped text of its JSON.
 QString labelScript(const QJsonValue &v)
 {
-    if (v.isString())
-        return jsStringLiteral(v.toString());
     if (v.isDouble())
         return plainNumber(v.toDouble());
     if (v.isBool())
         return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     if (v.isNull())
         return QStringLiteral("null");
-    QString json = QString::fromUtf8(v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
-                                                 : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
-    json.replace(QLatin1String("</"), QLatin1String("<\\/"));
-    json.replace(QChar(0x2028), QLatin1String("\\u2028"));
-    json.replace(QChar(0x2029), QLatin1String("\\u2029"));
-    return json;
+    if (v.isString())
+        return jsStringLiteral(htmlEscaped(v.toString()));
+    return jsStringLiteral(htmlEscaped(QString::fromUtf8(v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
+                                                                     : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact))));
 }
 
 QString turnpointIconLine(const MapAssets &a, int k)
@@ -114,8 +110,8 @@ void LeafMap::scorePopup(QString &out, const QString &title, int index) const
         return;
     const PointIGC &p = *calc[static_cast<size_t>(index)];
     const QChar mark = decimalMark(settings.locale);
-    out += QString(20, QLatin1Char(' ')) + QStringLiteral(".bindPopup(\"<b>") + title + QStringLiteral("</b><br/>")
-        + shortTime(p) + QStringLiteral("<br/>Alt GPS : ") + QString::number(p.AltiGPS) + QStringLiteral("<br/>")
+    out += QString(20, QLatin1Char(' ')) + QStringLiteral(".bindPopup(\"<b>") + jsHtmlText(title) + QStringLiteral("</b><br/>")
+        + jsHtmlText(shortTime(p)) + QStringLiteral("<br/>Alt GPS : ") + QString::number(p.AltiGPS) + QStringLiteral("<br/>")
         + patternNumber(p.Vitesse, 2, true, false, mark) + QStringLiteral("km/h<br/>")
         + patternNumber(p.Vario, 2, true, true, mark) + QStringLiteral("m/s\");\n");
 }

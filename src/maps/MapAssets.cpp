@@ -1,5 +1,7 @@
 #include "maps/MapAssets.h"
 
+#include <QDir>
+
 MapAssets MapAssets::publicSet(const QString &siteUrl)
 {
     MapAssets a;
@@ -56,7 +58,21 @@ MapAssets MapAssets::localSet(MapAssets a, const QString &root)
     a.awesomeCss = root + QStringLiteral("leaflet.awesome-markers/dist/leaflet.awesome-markers.css");
     a.fontAwesomeCss = root + QStringLiteral("font-awesome/css/font-awesome.min.css");
     a.markerShadow = root + QStringLiteral("leaflet/dist/images/marker-shadow.png");
+    a.highchartsJs = root + QStringLiteral("highcharts/highcharts.js");
+    a.colorMarkers = root + QStringLiteral("leaflet-color-markers/img/");
+    a.siteIcons = root + QStringLiteral("vantil/");
+    a.photomarkerCss = a.siteIcons + QStringLiteral("leaflet.photomarker.css");
     return a;
+}
+
+MapAssets MapAssets::shippedSet(const QString &siteUrl)
+{
+    return localSet(publicSet(siteUrl), mapViewAssetRoot());
+}
+
+QString shippedWebFolder(const QString &resources)
+{
+    return resources.isEmpty() ? QString() : QDir(resources).filePath(QStringLiteral("web"));
 }
 
 QString mapViewAssetRoot()

@@ -3,9 +3,9 @@
 #include <QString>
 
 // Where the map pages take their libraries, plug-ins, icons and tiles from. Every address is a
-// setting; the public set is the default, and a local set points the script libraries at a
-// folder served by the map view (tiles, Google's scripts and the program's own icons stay
-// public: there is no free local copy of them).
+// setting. The program ships its page libraries, plug-ins and icons in its web folder (laid out
+// as npm installs them, plus "vantil/" for its own files) and uses them from there by default;
+// only tiles, Google's scripts and Google's icons come from the network.
 struct MapAssets
 {
     QString leafletCss;
@@ -41,12 +41,16 @@ struct MapAssets
 
     // The public addresses; siteUrl is the program's web site ("https://host", no "/" after).
     static MapAssets publicSet(const QString &siteUrl);
-    // base with its script libraries and style sheets taken from a folder laid out as npm
-    // installs them (node_modules), reached under root (ends with "/").
+    // base with its script libraries, style sheets and icons taken from a folder laid out as
+    // npm installs them (node_modules), reached under root (ends with "/").
     static MapAssets localSet(MapAssets base, const QString &root);
+    // The program's default: its own web folder, served by the map view.
+    static MapAssets shippedSet(const QString &siteUrl);
 };
 
 // The URL scheme under which the map view serves pages and the local asset folder.
 inline constexpr char mapSchemeName[] = "vantil";
 // Root of the local asset set in the map view ("vantil://assets/").
 QString mapViewAssetRoot();
+// The web folder the program ships beside its pictures (<resources>/web).
+QString shippedWebFolder(const QString &resources);

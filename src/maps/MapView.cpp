@@ -47,7 +47,10 @@ QString assetFolder()
     QMutexLocker lock(&s.mutex);
     if (s.assetFolderSet)
         return s.assetFolder;
-    return App::instance() ? App::instance()->mapAssetFolder : QString();
+    const App *a = App::instance();
+    if (!a)
+        return QString();
+    return a->mapAssetFolder.isEmpty() ? shippedWebFolder(a->paths.resources) : a->mapAssetFolder;
 }
 
 QByteArray mimeFor(const QString &path)

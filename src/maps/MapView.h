@@ -26,7 +26,8 @@ public:
 
     // Registers the URL scheme of the pages; must run before the QApplication is created.
     static void registerScheme();
-    // The folder whose files are served under the local asset root (the app's setting by default).
+    // The folder whose files are served under the local asset root (by default the app's setting,
+    // or the web folder beside the program's pictures).
     static void setAssetFolder(const QString &folder);
 
     // Loads a page; false, and the "no connection" notice, when the internet flag is off or the

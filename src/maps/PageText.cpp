@@ -1,5 +1,7 @@
 #include "maps/PageText.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -102,6 +104,26 @@ QString htmlEscaped(const QString &s)
     QString out = s.toHtmlEscaped();
     out.replace(QLatin1Char('\''), QLatin1String("&#39;"));
     return out;
+}
+
+QString popupHtml(const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>|\\r\\n|\\n|\\r"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QStringList lines = text.split(lineBreak);
+    QString out;
+    out.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            out += QStringLiteral("<br>");
+        out += lines[i].toHtmlEscaped();
+    }
+    return out;
+}
+
+QString jsHtmlText(const QString &text)
+{
+    return jsStringLiteral(htmlEscaped(text)).chopped(1).mid(1);
 }
 
 QString fillTemplate(const QString &tpl, const QList<Fill> &fills)

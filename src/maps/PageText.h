@@ -32,6 +32,15 @@ QString jsStringLiteral(const QString &s);
 // A text for HTML content or a quoted attribute value.
 QString htmlEscaped(const QString &s);
 
+// A popup text as HTML: every character shows as it is typed, only its line breaks ("<BR>" as
+// the windows write them, in any letter case and with or without "/", or a line feed) stay
+// breaks. A name can never become markup or script.
+QString popupHtml(const QString &text);
+
+// A text for HTML inside a double-quoted JavaScript string: HTML-escaped, then escaped for the
+// string (no quotes around it).
+QString jsHtmlText(const QString &text);
+
 // One replacement of a page template: the placeholder (found whatever its letter case) and its
 // text, at the first occurrence or at every one.
 struct Fill

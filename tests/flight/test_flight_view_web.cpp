@@ -3,7 +3,6 @@
 #include "flight/W_HTMLVisu.h"
 #include "maps/MapView.h"
 #include "maps/LeafMap.h"
-#include "maps/WebPageAssets.h"
 #include "support/TestApp.h"
 #include "support/TestData.h"
 #include "track/TrackFixtures.h"
@@ -13,12 +12,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QtTest>
 
-// The flight view of a real flight in a real browser page (local libraries, no network): the
-// point table's rows move the page's cursor to their own fix, before and after a cut.
+// The flight view of a real flight in a real browser page, with the libraries and addresses the
+// program ships (its build's web folder; Google's servers out of reach, as tests have no
+// network): the track, its markers and the chart are drawn, and the point table's rows move the
+// page's cursor to their own fix, before and after a cut.
 //
 // With VANTIL_SCREENSHOT set to a file name, the screen is saved there once the view shows its
 // flight (run under a display server, for example xvfb-run, to see the page itself).
@@ -26,7 +26,6 @@ class TestFlightViewWeb : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir assets;
     std::unique_ptr<TestApp> t;
 
     QVariant js(const QString &script) { return runPageScript(W_HTMLVisu::ifOpen()->HTMLViewer1()->page(), script); }
@@ -61,10 +60,8 @@ class TestFlightViewWeb : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(assets.isValid());
-        if (!copyWebPageAssets(QStringLiteral(VANTIL_NODE_MODULES), QStringLiteral(VANTIL_WEB_STUBS), assets.path()))
-            QSKIP("node_modules is missing: run scripts/deps.sh (npm ci) to install the map pages' script libraries");
-        MapView::setAssetFolder(assets.path());
+        if (!QFileInfo::exists(QStringLiteral(VANTIL_RESOURCES "/web/leaflet/dist/leaflet.js")))
+            QSKIP("the build's web folder has no libraries: run scripts/deps.sh (npm ci) and build again");
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     }
 
@@ -82,8 +79,7 @@ private slots:
         a.Ini_Langues();
         a.Lang = 1;
         a.Ini_GPSList();
-        a.paths.resources = QStringLiteral(VANTIL_RESOURCES);
-        a.mapAssets = webPageAssets(a.mapAssets);
+        a.paths.resources = QStringLiteral(VANTIL_RESOURCES); // its web folder is the map view's
         a.internetAvailable = true;
         a.Hote_Geocodage = QStringLiteral("http://127.0.0.1:9"); // nobody answers there
         t->hostResolver->answer = true;
@@ -107,6 +103,10 @@ private slots:
         QVERIFY(loaded.wait(20000));
         QVERIFY(loaded.first().first().toBool());
         QVERIFY(waitForJs(QStringLiteral("map !== null && tabPoints.length == %1").arg((last - 1) / step + 1)));
+        QVERIFY(waitForJs(QStringLiteral("map.hasLayer(track) && track.getLatLngs().length == tabPoints.length"
+                                         " && $('#graphe').highcharts().series[0].data.length == tabPoints.length"
+                                         " && [].filter.call(document.querySelectorAll('img.leaflet-marker-icon'),"
+                                         "     function (i) { return i.complete && i.naturalWidth > 0; }).length == 2")));
 
         view->Bv_Grille()->click();
         W_Grille *g = W_Grille::ifOpen();

@@ -1,5 +1,6 @@
-// Selecting a real flight in the main window shows its track on the map tab, with the map
-// scripts of node_modules. Run under a display (xvfb-run) to keep a screenshot of the window.
+// Selecting a real flight in the main window shows its track on the map tab, with the libraries
+// and addresses the program ships (its build's web folder; no other host is reachable in tests).
+// Run under a display (xvfb-run) to keep a screenshot of the window.
 #include "app/StartupWindows.h"
 
 #include "logbook/FlightInsert.h"
@@ -24,14 +25,13 @@ class TestFlightMapWeb : public QObject
 private slots:
     void selectedFlightShowsItsTrack()
     {
-        const QString modules = QStringLiteral(VANTIL_NODE_MODULES);
-        if (!QFileInfo::exists(modules + QStringLiteral("/leaflet/dist/leaflet.js")))
-            QSKIP("node_modules is missing: run scripts/deps.sh");
+        if (!QFileInfo::exists(QStringLiteral(VANTIL_RESOURCES "/web/leaflet/dist/leaflet.js")))
+            QSKIP("the build's web folder has no libraries: run scripts/deps.sh (npm ci) and build again");
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         StartupWindows s;
         App &a = s.t.app;
         s.t.hostResolver->answer = true;
-        a.mapAssetFolder = modules;
+        a.paths.resources = QStringLiteral(VANTIL_RESOURCES); // its web folder is the map view's
 
         // A work folder with a logbook of real flights stored by the program's own import, and a
         // settings file naming them.
@@ -84,19 +84,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
         QVERIFY(loaded.last().first().toBool());
 
-        // The track is a path drawn by the map library.
-        auto pathCount = [&] {
-            int paths = -1;
+        // The track is drawn with its points, and the take-off and landing signs with their icons.
+        bool drawn = false;
+        QElapsedTimer waited;
+        waited.start();
+        while (!drawn && waited.elapsed() < 20000) {
+            bool answered = false;
             w->MapViewer()->page()->runJavaScript(
-                QStringLiteral("document.querySelectorAll('path.leaflet-clickable, svg path').length"),
-                [&](const QVariant &v) { paths = v.toInt(); });
-            QElapsedTimer waited;
-            waited.start();
-            while (paths < 0 && waited.elapsed() < 5000)
-                QTest::qWait(20);
-            return paths;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(pathCount() > 0, 20000);
+                QStringLiteral("typeof track != 'undefined' && track !== null && map.hasLayer(track)"
+                               " && track.getLatLngs().length == tabPoints.length && tabPoints.length > 100"
+                               " && [].filter.call(document.querySelectorAll('img.leaflet-marker-icon'),"
+                               "     function (i) { return i.complete && i.naturalWidth > 0; }).length == 2"),
+                [&](const QVariant &v) { drawn = v.toBool(); answered = true; });
+            QTRY_VERIFY_WITH_TIMEOUT(answered, 5000);
+            if (!drawn)
+                QTest::qWait(100);
+        }
+        QVERIFY(drawn);
         QTest::qWait(1500);
         const QString shot = qEnvironmentVariable("VANTIL_SCREENSHOT");
         if (!shot.isEmpty())

@@ -240,7 +240,7 @@ private slots:
         m.Tb_Coord = {mapPoint(46.5, 7.25, QStringLiteral(" Col de l'Arpette</script>\n ")), mapPoint(-1, -2)};
         const QString page = m.Html_Marker();
         QCOMPARE(page.count(QStringLiteral("[46.5,7.25]")), 2);
-        QVERIFY(page.contains(QStringLiteral("            .bindPopup(' Col de l Arpette<\\/script>\\n ')\n")));
+        QVERIFY(page.contains(QStringLiteral("            .bindPopup(' Col de l Arpette&lt;/script&gt;<br> ')\n")));
         QVERIFY(!page.contains(QStringLiteral("-1,-2")));
         QVERIFY(leftPlaceholders(page).isEmpty());
 
@@ -271,7 +271,7 @@ private slots:
         const QString page = m.Html_Wayp();
         QVERIFY(page.contains(QStringLiteral("tabPoints.push(new L.latLng(45,6)); \ntabPoints.push(new L.latLng(45.1,6.1)); \n"
                                              "tabPoints.push(new L.latLng(45.2,-0.5)); \n")));
-        QVERIFY(page.contains(QStringLiteral("      infoPoints.push('A B<BR>Alt. : 1200 m'); \n")));
+        QVERIFY(page.contains(QStringLiteral("      infoPoints.push('A B<br>Alt. : 1200 m'); \n")));
         QVERIFY(leftPlaceholders(page).isEmpty());
     }
 
@@ -383,11 +383,38 @@ private slots:
         QVERIFY(page.contains(QStringLiteral("S:    var markerBal = new L.marker(new L.LatLng(1,2), {icon: StartIcon})\n|")));
         QVERIFY(page.contains(QStringLiteral("E:    var markerBal = new L.marker(new L.LatLng(5,6), {icon: StartIcon})\n|")));
         QVERIFY(page.contains(QStringLiteral("D:tabDist.push(new L.LatLng(1.5,2.5));\nInfoDist.push(\"12.34 km\");\n"
-                                             "tabDist.push(new L.LatLng(3,4));\nInfoDist.push(\"<\\/script>\");\n")));
+                                             "tabDist.push(new L.LatLng(3,4));\nInfoDist.push(\"&lt;/script&gt;\");\n")));
         const QString lines = m.jsScoreTrace(QStringLiteral("%Lines%"));
         QVERIFY(lines.contains(QStringLiteral("map.addLayer(Line0);labelDist = new L.Label();\n")));
         QVERIFY(lines.contains(QStringLiteral("    new L.LatLng(1,2)],\n        {color: '#848484',weight: 3, dashArray: '10,5', opacity: 1 });\n")));
         QVERIFY(lines.contains(QStringLiteral("LayerDist.addLayer(labelDist);\n")));
+    }
+
+    // Names and texts reach popups as text: markup in them is shown, never run, on every page.
+    void popupTextsAreEscaped()
+    {
+        const QString hostile = QStringLiteral("x<img src=x onerror=\"alert(1)\">&\\");
+        LeafMap m = trackBuilder(20);
+        m.settings.text = [&](int) { return hostile; };
+        m.Tb_Coord = {mapPoint(45, 6, hostile + QStringLiteral("<BR>1200 m"))};
+        TraceIGC &t = *m.LeafTrace;
+        t.Tb_Thermique = {{500, 0, 0, 1.0, 4}, {600, 0, 0, 1.0, 9}};
+        t.BestGain = 100;
+        t.BestTransIndice2 = 9;
+        t.Tb_Calcul = {mapPoint(45, 6)};
+        t.ScoreJSON = score("{\"drawScore\":{},\"drawLines\":[],\"drawPoints\":[[45,6,0],[45.1,6,0]],"
+                            "\"drawTexts\":[[\"x<img src=x onerror=alert(1)>\",45,6],[[\"<b>\"],45,6]]}");
+        m.Data_X_Markers();
+        const QStringList pages = {m.Html_Marker(), m.Html_X_Markers(), m.Html_Wayp(), m.jsThermiques(),
+                                   m.jsVisuBal(QStringLiteral("//%ScoreBalises%")),
+                                   m.jsScoreBal(QStringLiteral("%StartBal%%EndBal%%Distances%"))};
+        for (const QString &page : pages) {
+            QVERIFY2(!page.contains(QStringLiteral("<img")) && !page.contains(QStringLiteral("<b>\"")), qPrintable(page.right(300)));
+            QVERIFY2(page.contains(QStringLiteral("x&lt;img src=x onerror=")), qPrintable(page.right(300)));
+        }
+        QVERIFY(pages[0].contains(QStringLiteral("&amp;\\\\<br>1200 m")));          // the break of the windows stays one
+        QVERIFY(pages[3].contains(QStringLiteral(".bindPopup(\"x&lt;img src=x onerror=&quot;alert(1)&quot;&gt;&amp;\\\\ ")));
+        QVERIFY(pages[4].contains(QStringLiteral(".bindPopup(\"<b>x&lt;img")));  // the score marker's own markup stays
     }
 
     void numbersIgnoreTheLocale()

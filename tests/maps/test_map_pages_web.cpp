@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -138,7 +139,9 @@ private slots:
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("check"); // true once the page shows what it should
         QTest::addColumn<bool>("localFiles");
-        const QString hostile = QStringLiteral("Col de l'Arpette \\ \"q\"\r\n</script><script>window.hacked=1</script><b>bold</b>");
+        // Markup in a name: a script tag, and an image whose error handler would run at once.
+        const QString hostile = QStringLiteral("Col de l'Arpette \\ \"q\"\r\nx<img src=x onerror=\"window.hacked=1;document.title='hacked'\">"
+                                               "</script><script>window.hacked=1</script><b>bold</b>");
 
         LeafMap track = builder();
         track.LeafTrace = straightTrack(300);
@@ -161,8 +164,11 @@ private slots:
         marker.Tb_Coord = {mapPoint(46.5, 7.25, hostile)};
         QTest::newRow("marker, hostile popup")
             << marker.Html_Marker()
-            << "document.querySelector('.leaflet-popup-content b').textContent == 'bold'"
-               " && document.querySelector('.leaflet-popup-content').textContent.indexOf('Col de l Arpette \\\\ \"q\"\\n') == 0"
+            << "document.querySelectorAll('.leaflet-popup-content br').length == 1"
+               " && document.querySelector('.leaflet-popup-content img, .leaflet-popup-content b') == null"
+               " && document.querySelector('.leaflet-popup-content').textContent =="
+               "    'Col de l Arpette \\\\ \"q\"x<img src=x onerror=\"window.hacked=1;document.title= hacked \"></script>"
+               "<script>window.hacked=1</script><b>bold</b>'"
                " && !window.hacked"
             << false;
 
@@ -170,11 +176,19 @@ private slots:
         markers.Tb_Coord = {mapPoint(46.5, 7.25, hostile), mapPoint(46.6, 7.3, QStringLiteral("B")), mapPoint(46.7, 7.1)};
         markers.Data_X_Markers();
         QTest::newRow("markers, all popups open")
-            << markers.Html_X_Markers() << "document.querySelectorAll('.leaflet-popup').length == 3 && !window.hacked" << false;
+            << markers.Html_X_Markers()
+            << "document.querySelectorAll('.leaflet-popup').length == 3 && document.querySelector('.leaflet-popup-content img') == null"
+               " && !window.hacked"
+            << false;
 
         LeafMap wayp = builder();
         wayp.Tb_Coord = {mapPoint(45, 6, hostile), mapPoint(45.01, 6.01, QStringLiteral("Two<BR>Alt. : 1200 m")), mapPoint(45.02, 6.02)};
-        QTest::newRow("waypoints") << wayp.Html_Wayp() << "gmarkers.length == 3 && map.getZoom() <= 15 && !window.hacked" << false;
+        QTest::newRow("waypoints")
+            << wayp.Html_Wayp()
+            << "gmarkers.length == 3 && map.getZoom() <= 15 && (myclick(0), true)"
+               " && document.querySelector('.leaflet-popup-content').textContent.indexOf('x<img src=x') > 0"
+               " && document.querySelector('.leaflet-popup-content img') == null && !window.hacked"
+            << false;
 
         LeafMap noWayp = builder();
         QTest::newRow("waypoints, none") << noWayp.Html_Wayp() << "gmarkers.length == 0 && map.getZoom() == 12" << false;
@@ -186,7 +200,7 @@ private slots:
         QTest::newRow("flight view")
             << visuPage
             << "highchartsOptions.series[0].data.length == tabPoints.length && tabPoints.length == 1999"
-               " && THmarkers.getLayers().length == 4 && !map.hasLayer(THmarkers) && map.hasLayer(track)"
+               " && THmarkers.getLayers().length == 4 && !map.hasLayer(THmarkers) && map.hasLayer(track) && googleLayer !== null"
             << false;
 
         LeafMap scored = builder();
@@ -239,6 +253,105 @@ private slots:
         QVERIFY(load(html, localFiles ? MapView::Access::LocalFiles : MapView::Access::Network));
         QVERIFY2(waitForJs(check), qPrintable(check));
         QVERIFY2(page->alerts.isEmpty(), qPrintable(page->alerts.join(QLatin1Char('\n'))));
+        // An image's error handler runs a moment after the page: give it that moment.
+        QTest::qWait(200);
+        QVERIFY(js(QStringLiteral("!window.hacked && document.title != 'hacked'")).toBool());
+    }
+
+    // Plug-ins and service scripts that do not load (a file missing, Google's and Bing's servers
+    // out of reach, no chart library): their layers are left out and each page still draws.
+    void pagesWithoutTheirOptionalScripts_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("check");
+        MapSettings s = webSettings();
+        for (QString *address : {&s.assets.googlePlugin, &s.assets.googleLoader, &s.assets.googleMapsApi,
+                                 &s.assets.bingPlugin, &s.assets.highchartsJs, &s.assets.measureJs})
+            *address = mapViewAssetRoot() + QStringLiteral("missing/") + QFileInfo(*address).fileName();
+        const QString baseLayers = QStringLiteral(" && document.querySelectorAll('.leaflet-control-layers-base input').length == 4");
+
+        LeafMap track(s);
+        track.LeafTrace = straightTrack(300);
+        track.Data_PM(true);
+        QTest::newRow("track") << track.Html_PM()
+                               << "map.hasLayer(track) && track.getLatLngs().length == 299"
+                                  " && document.querySelectorAll('.leaflet-marker-icon').length == 2" + baseLayers;
+        LeafMap marker(s);
+        marker.Tb_Coord = {mapPoint(46.5, 7.25, QStringLiteral("Site"))};
+        QTest::newRow("marker") << marker.Html_Marker() << "document.querySelectorAll('.leaflet-popup').length == 1" + baseLayers;
+        LeafMap markers(s);
+        markers.Tb_Coord = {mapPoint(46.5, 7.25, QStringLiteral("A")), mapPoint(46.6, 7.3, QStringLiteral("B"))};
+        markers.Data_X_Markers();
+        QTest::newRow("markers") << markers.Html_X_Markers() << "document.querySelectorAll('.leaflet-popup').length == 2" + baseLayers;
+        LeafMap visu(s);
+        visu.LeafTrace = flightWithThermals(2000);
+        visu.Data_Visu();
+        QTest::newRow("flight view") << visu.Html_FullVisu()
+                                     << "map.hasLayer(track) && track.getLatLngs().length == 1999 && googleLayer === null"
+                                        " && googleSat === null && THmarkers.getLayers().length == 4 && info._div != null" + baseLayers;
+        LeafMap wayp(s);
+        wayp.Tb_Coord = {mapPoint(45, 6, QStringLiteral("A")), mapPoint(45.01, 6.01, QStringLiteral("B"))};
+        QTest::newRow("waypoints") << wayp.Html_Wayp() << "gmarkers.length == 2 && bing === null" + baseLayers;
+        LeafMap photos(s);
+        photos.LeafTrace = straightTrack(50);
+        photos.Data_Photos(std::vector<std::shared_ptr<GeoPhoto>>{});
+        QTest::newRow("photos") << photos.Html_Photos() << "map.hasLayer(track) && googleLayer === null" + baseLayers;
+        LeafMap pick(s);
+        pick.Tb_Coord = {mapPoint(45.8631, -0.5)};
+        QTest::newRow("position picking") << pick.Html_Find_Coord() << "marker.dragging.enabled() && document.title == ''" + baseLayers;
+        LeafMap finder(s);
+        finder.Tb_Coord = {mapPoint(45.8631, -0.5)};
+        QTest::newRow("finder") << finder.Html_Finder() << "marker.dragging.enabled() && googleLayer === null" + baseLayers;
+    }
+    void pagesWithoutTheirOptionalScripts()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, check);
+        QVERIFY(load(html));
+        QVERIFY2(waitForJs(check), qPrintable(check));
+    }
+
+    // The libraries the program ships in its build's web folder, with its own default addresses:
+    // with Google's servers out of reach (tests have no network) the track, its markers and the
+    // chart are drawn from local files alone.
+    void shippedLibraries_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("check");
+        const MapSettings s = testMapSettings();
+        QCOMPARE(s.assets.leafletJs, MapAssets::shippedSet(QStringLiteral("https://www.vantil.org")).leafletJs);
+        const QString iconsDrawn = QStringLiteral(
+            " && [].every.call(document.querySelectorAll('img.leaflet-marker-icon'), function (i) { return i.complete && i.naturalWidth > 0; })");
+
+        LeafMap track(s);
+        track.LeafTrace = straightTrack(300);
+        track.Data_PM(true);
+        QTest::newRow("track") << track.Html_PM()
+                               << "map.hasLayer(track) && track.getLatLngs().length == 299"
+                                  " && document.querySelectorAll('img.leaflet-marker-icon').length == 2" + iconsDrawn;
+        LeafMap visu(s);
+        visu.LeafTrace = flightWithThermals(2000);
+        visu.Data_Visu();
+        QTest::newRow("flight view") << visu.Html_FullVisu()
+                                     << "map.hasLayer(track) && track.getLatLngs().length == 1999"
+                                        " && document.querySelectorAll('img.leaflet-marker-icon').length == 2"
+                                        " && $('#graphe').highcharts().series[0].data.length == 1999" + iconsDrawn;
+        LeafMap marker(s);
+        marker.Tb_Coord = {mapPoint(46.5, 7.25, QStringLiteral("Site<BR>Alt. : 1200 m"))};
+        QTest::newRow("marker") << marker.Html_Marker()
+                                << "document.querySelectorAll('.leaflet-popup-content br').length == 1"
+                                   " && document.querySelectorAll('img.leaflet-marker-icon').length == 1" + iconsDrawn;
+    }
+    void shippedLibraries()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, check);
+        if (!QFileInfo::exists(QStringLiteral(VANTIL_WEB_DIR "/leaflet/dist/leaflet.js")))
+            QSKIP("the build's web folder has no libraries: run scripts/deps.sh (npm ci) and build again");
+        MapView::setAssetFolder(QStringLiteral(VANTIL_WEB_DIR));
+        const auto back = qScopeGuard([this] { MapView::setAssetFolder(assets.path()); });
+        QVERIFY(load(html));
+        QVERIFY2(waitForJs(check, 20000), qPrintable(check));
     }
 
     void positionPickingReportsAtLoadAndAfterEachDrag()
@@ -304,7 +417,7 @@ private slots:
         QCOMPARE(moved.first().at(1).toDouble(), js(QStringLiteral("Number(gmarkers[2].getLatLng().lat.toFixed(4))")).toDouble());
         QVERIFY(js(QStringLiteral("!gmarkers[2].dragging.enabled()")).toBool()); // one drag only
 
-        const QString name = QStringLiteral("New \"one\" </script><script>window.hacked=1</script> l'été");
+        const QString name = QStringLiteral("New \"one\" </script><script>window.hacked=1</script> x<img src=x onerror=\"window.hacked=1\"> l'été");
         view->callFunction(QStringLiteral("createNew"), {name});
         QVERIFY(waitForJs(QStringLiteral("gmarkers.length == 4 && gmarkers[3].dragging.enabled()")));
         drag(QStringLiteral("gmarkers[3]"), -40, 20);
@@ -313,8 +426,8 @@ private slots:
 
         view->callFunction(QStringLiteral("ChangeDesc"), {0, name});
         QVERIFY(waitForJs(QStringLiteral("document.querySelector('.leaflet-popup-content') != null")));
-        QCOMPARE(js(QStringLiteral("document.querySelector('.leaflet-popup-content').textContent")).toString(),
-                 QStringLiteral("New \"one\" window.hacked=1 l'été")); // markup, never run
+        QCOMPARE(js(QStringLiteral("document.querySelector('.leaflet-popup-content').textContent")).toString(), name); // text, never markup
+        QTest::qWait(200);
         QVERIFY(!js(QStringLiteral("!!window.hacked")).toBool());
 
         view->callFunction(QStringLiteral("myclick"), {1});

@@ -77,6 +77,28 @@ private slots:
         QCOMPARE(jsStringLiteral(text), literal);
     }
 
+    void popupTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("plain") << "Col de l'Arpette" << "Col de l'Arpette";
+        QTest::newRow("breaks of the windows") << "Site<BR>Alt. : 1200 m<br/>x<br />y" << "Site<br>Alt. : 1200 m<br>x<br>y";
+        QTest::newRow("line feeds") << "a\r\nb\nc\rd" << "a<br>b<br>c<br>d";
+        QTest::newRow("onerror payload") << "x<img src=x onerror=\"t()\">" << "x&lt;img src=x onerror=&quot;t()&quot;&gt;";
+        QTest::newRow("entities and script") << "&amp;</script><b>" << "&amp;amp;&lt;/script&gt;&lt;b&gt;";
+        QTest::newRow("not a break") << "<bra>" << "&lt;bra&gt;";
+    }
+    void popupTexts()
+    {
+        QFETCH(QString, text);
+        QTEST(popupHtml(text), "html");
+    }
+
+    void jsHtmlTexts()
+    {
+        QCOMPARE(jsHtmlText(QStringLiteral("a\"<img>\\\r\n'")), QStringLiteral("a&quot;&lt;img&gt;\\\\\\r\\n&#39;"));
+    }
+
     void htmlEscaping()
     {
         QCOMPARE(htmlEscaped(QStringLiteral("a\"b'<c>&")), QStringLiteral("a&quot;b&#39;&lt;c&gt;&amp;"));

@@ -20,3 +20,11 @@ google.maps.ElevationService.prototype.getElevationForLocations = function (requ
             callback([{elevation: window.stubElevation, location: location}], google.maps.ElevationStatus.OK);
     }, 0);
 };
+
+// Like the real script, call the page's callback named in the address.
+(function () {
+    var src = document.currentScript ? document.currentScript.src : '';
+    var m = /[?&]callback=([A-Za-z_$][\w$]*)/.exec(src);
+    if (m && typeof window[m[1]] === 'function')
+        window[m[1]]();
+})();
