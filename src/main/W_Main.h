@@ -118,6 +118,8 @@ public:
 
     // ---- The flight panel -----------------------------------------------------------------
     void wPanel_Change();
+    // Shows or withdraws the "no connection" notice; it lies over the map page only.
+    void showOfflineNotice(bool shown);
     void Bt_Edit_OK_Action();
     void Bt_Edit_Cancel_Action();
     void pbFicheSite_Action();
@@ -232,6 +234,8 @@ protected:
 private:
     friend class SingleWindow<W_Main>;
     W_Main();
+
+    bool offlineNotice = false; // the map page shows the "no connection" notice
 
     struct Controls
     {

@@ -222,7 +222,7 @@ void W_Main::takeInternetAnswer(bool online)
         return;
     // A flight listed before the answer came shows the offline notice over its map.
     if (CurrTrace && !editedFlight.isEmpty() && editedFlight == Id_Vol && !c.Lst_Vol->isHidden()) {
-        c.lb_No_Web->setVisible(false);
+        showOfflineNotice(false);
         if (CurrTrace->ficIGC.isEmpty())
             Maj_Map_NoIGC();
         else

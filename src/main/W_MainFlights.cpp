@@ -193,7 +193,14 @@ void W_Main::Decode_Vol_Carnet(int row)
 void W_Main::showOffline()
 {
     c.MapViewer->setVisible(false);
-    c.lb_No_Web->setVisible(true);
+    showOfflineNotice(true);
+}
+
+void W_Main::showOfflineNotice(bool shown)
+{
+    // The notice speaks of the map: over the other pages it would hide their fields.
+    offlineNotice = shown;
+    c.lb_No_Web->setVisible(shown && c.wPanel->currentIndex() == TabMap);
     c.lb_No_Web->raise();
 }
 
@@ -251,8 +258,7 @@ void W_Main::Maj_Map_NoIGC()
     // instead, and no web engine starts for a page that could not load its map.
     if (!c.Chkb_Internet->isChecked()) {
         c.MapViewer->setVisible(true);
-        c.lb_No_Web->setVisible(true);
-        c.lb_No_Web->raise();
+        showOfflineNotice(true);
         return;
     }
     LeafMap map;
@@ -267,6 +273,7 @@ void W_Main::Maj_Map_NoIGC()
 void W_Main::wPanel_Change()
 {
     App &a = app();
+    showOfflineNotice(offlineNotice);
     switch (c.wPanel->currentIndex()) {
     case TabDetails:
         if (CurrTrace && CurrTrace->Decodage) {

@@ -324,8 +324,7 @@ void W_Main::buildControls()
     c.CanChart = chartFrame;
     c.CanChart->setFocusPolicy(Qt::NoFocus);
 
-    // The notice lies over the tab panel, whichever page is selected; clicks go through it to
-    // the controls of the page below.
+    // The notice lies over the map page; clicks go through it all the same.
     c.lb_No_Web->setAttribute(Qt::WA_TransparentForMouseEvents);
     c.lb_No_Web->raise();
     p.applyTabOrder();

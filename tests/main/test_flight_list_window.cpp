@@ -248,9 +248,9 @@ private slots:
         QCOMPARE(f.value("V_Site", broken).toString(), QStringLiteral("Planfait"));
     }
 
-    // Offline, the notice lies over the tab panel; a click on the glider field below it still
-    // reaches the field, and what is typed goes there, not to the list (whose space bar opens
-    // the menu that deletes).
+    // Offline, the notice lies over the map page only: on the edit page the glider field shows
+    // what it holds, a click reaches it, and what is typed goes there, not to the list (whose
+    // space bar opens the menu that deletes).
     void offlineNoticeLetsClicksThroughToTheEditTab()
     {
         ListWindow f;
@@ -269,7 +269,7 @@ private slots:
         QLineEdit *glider = f.w->Tx_Edit_Engin();
         glider->clear();
         const QPoint at = glider->mapTo(f.w, glider->rect().center());
-        QVERIFY(f.w->lb_No_Web()->geometry().contains(f.w->content()->mapFrom(f.w, at)));
+        QVERIFY(f.w->lb_No_Web()->isHidden());
         QVERIFY(f.list()->hasFocus());
 
         QTest::mouseClick(f.w->windowHandle(), Qt::LeftButton, {}, at);
@@ -279,6 +279,8 @@ private slots:
         QCOMPARE(glider->text(), QStringLiteral("MENTOR 2"));
         QVERIFY(menus.isEmpty());
         QCOMPARE(f.list()->selectedRows(), QList<int>({0}));
+        f.w->wPanel()->setCurrentIndex(0);
+        QVERIFY(f.w->lb_No_Web()->isVisible());
     }
 
     // The photo tab draws nothing yet: a flight with a photo keeps the map in front, whichever
