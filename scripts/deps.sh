@@ -17,8 +17,9 @@ packages=(
     libsqlite3-dev
     # the photo metadata tool, the track-format peer, a display for screenshots, fonts
     libimage-exiftool-perl gpsbabel xvfb xauth fonts-dejavu-core
-    # an independent CSV reader that checks the logbook export
-    python3
+    # an independent CSV reader that checks the logbook export; the SMTP relay of the mail tests
+    # and the certificate it is given
+    python3 python3-aiosmtpd openssl
     # zone data the time-zone database is generated from
     tzdata
     # the installer's signature check (gpgv), and gpg to sign the test packages

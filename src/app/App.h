@@ -143,6 +143,15 @@ public:
     int Integration = 20;
     QStringList Tb_Voiles;
     QString MailPilote;
+    // The SMTP relay every message leaves through and the support addresses: settings with no
+    // built-in value (the relay password is in the credential store).
+    QString MailRelayHost;
+    int MailRelayPort = 26;
+    bool MailRelaySecure = false;
+    QString MailRelayAccount;
+    QString SupportMailbox;
+    QString ContactAddress;
+    QString SupportPageUrl;
     bool VisuGPSNav = false;
     QString SerialCom;
     int SerialIdx = 0;

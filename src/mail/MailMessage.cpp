@@ -1,0 +1,20 @@
+#include "mail/MailMessage.h"
+
+#include "mail/MailAddress.h"
+
+QString mailBody(const QString &notice, const QString &senderAsTyped, const QString &text)
+{
+    return notice + u' ' + senderAsTyped + QStringLiteral("\n\n") + text;
+}
+
+std::optional<QString> firstBadAddress(const MailMessage &message)
+{
+    if (!isMailAddress(message.from))
+        return message.from;
+    if (message.recipients.isEmpty())
+        return QString();
+    for (const QString &to : message.recipients)
+        if (!isMailAddress(to))
+            return to;
+    return std::nullopt;
+}

@@ -1,0 +1,26 @@
+#include "mail/MailRelay.h"
+
+#include "app/App.h"
+#include "app/seams/CredentialStore.h"
+
+QString Mail_Secret()
+{
+    App &a = app();
+    if (!a.credentials)
+        return a.MailPass;
+    const CredentialStore::Result r = a.credentials->read(CredentialEntry::RelayPassword);
+    // A store that is not there keeps the password of this run in memory.
+    return r.status == CredentialStore::Status::Ok ? r.value : a.MailPass;
+}
+
+SmtpRelay currentRelay()
+{
+    const App &a = app();
+    SmtpRelay relay;
+    relay.host = a.MailRelayHost;
+    relay.port = a.MailRelayPort;
+    relay.secure = a.MailRelaySecure;
+    relay.account = a.MailRelayAccount;
+    relay.password = Mail_Secret();
+    return relay;
+}

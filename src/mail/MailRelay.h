@@ -1,0 +1,12 @@
+#pragma once
+
+#include "mail/SmtpRelay.h"
+
+#include <QString>
+
+// The relay password as the credential store holds it now (empty when it holds none); read once
+// per sending and handed only to the SMTP transfer.
+QString Mail_Secret();
+
+// The relay of the program's settings, with the password of the credential store.
+SmtpRelay currentRelay();

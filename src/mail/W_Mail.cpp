@@ -1,0 +1,304 @@
+#include "mail/W_Mail.h"
+
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "common/ErrorProvider.h"
+#include "common/Outils_Dialog.h"
+#include "mail/MailAddress.h"
+#include "mail/MailMessage.h"
+#include "mail/MailRelay.h"
+#include "mail/SmtpSender.h"
+#include "mail/SupportReport.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+enum : int {
+    TextCancel = 31,
+    TextFrom = 268,
+    TextTo = 269,
+    TextCc = 270,
+    TextSubject = 271,
+    TextBody = 272,
+    TextSend = 273,
+    TextRecipientInvalid = 274,
+    TextBodyEmpty = 275,
+    TextSenderInvalid = 276,
+    TextNotice = 277,
+    TextSent = 278,
+    TextSendError = 279,
+    TextSending = 290,
+    TextSupportRequest = 409,
+    TextSupport = 565,
+};
+constexpr int HelpExport = 8;
+
+QLabel *fieldLabel(QWidget *parent, const char *name, QRect at)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(at);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QPlainTextEdit *area(QWidget *parent, const char *name, QRect at, bool tabChangesFocus)
+{
+    auto *e = new QPlainTextEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setGeometry(at);
+    e->setTabChangesFocus(tabChangesFocus);
+    return e;
+}
+
+QPushButton *button(QWidget *parent, const char *name, QRect at)
+{
+    auto *b = new QPushButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(at);
+    b->setAutoDefault(false);
+    return b;
+}
+} // namespace
+
+W_Mail::W_Mail() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
+{
+    setObjectName(QStringLiteral("W_Mail"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(528, 371);
+    setMinimumSize(64, 64);
+
+    fromLabel = fieldLabel(this, "lib_From", {4, 14, 80, 20});
+    from = new QLineEdit(this);
+    from->setObjectName(QStringLiteral("tx_From"));
+    from->setGeometry(92, 13, 259, 22);
+    toLabel = fieldLabel(this, "lib_To", {4, 43, 80, 20});
+    to = area(this, "Tx_To", {92, 41, 259, 26}, true);
+    to->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ccLabel = fieldLabel(this, "lib_Cc", {4, 73, 80, 20});
+    cc = area(this, "tx_Cc", {92, 73, 259, 44}, true);
+    attachment = new QLabel(this);
+    attachment->setObjectName(QStringLiteral("Lb_PJ"));
+    attachment->setGeometry(92, 123, 411, 20);
+    subjectLabel = fieldLabel(this, "lib_Subject", {4, 150, 80, 20});
+    subject = new QLineEdit(this);
+    subject->setObjectName(QStringLiteral("tx_Subject"));
+    subject->setGeometry(92, 149, 412, 22);
+    bodyLabel = fieldLabel(this, "lib_Body", {4, 178, 80, 20});
+    body = area(this, "tx_Body", {92, 177, 412, 118}, false);
+    body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    progress = new QProgressBar(this);
+    progress->setObjectName(QStringLiteral("ProgressBar1"));
+    progress->setGeometry(92, 303, 200, 14);
+    progress->setRange(0, 0);
+    progress->setTextVisible(false);
+    progress->hide();
+    support = button(this, "bt_Support", {12, 333, 80, 24});
+    cancel = button(this, "pbCancel", {320, 333, 87, 24});
+    send = button(this, "pbSend", {417, 333, 87, 24});
+    setTabOrder(from, to);
+    setTabOrder(to, cc);
+    setTabOrder(cc, subject);
+    setTabOrder(subject, body);
+    setTabOrder(body, send);
+    setTabOrder(send, cancel);
+    setTabOrder(cancel, support);
+
+    signs = new ErrorProvider(this);
+    client = new SmtpSender(this);
+    client->setObjectName(QStringLiteral("IPCSocket1"));
+
+    connect(send, &QPushButton::clicked, this, [this] { pbSend_Action(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { pbCancel_Action(); });
+    connect(support, &QPushButton::clicked, this, [this] { bt_Support_Action(); });
+    connect(client, &SmtpSender::mailSent, this, [this] { IPCSocket1_MailSent(); });
+    connect(client, &SmtpSender::serverError, this, [this](int code, const QString &text) { IPCSocket1_ServerError(code, text); });
+    connect(client, &SmtpSender::connectionError, this, [this](const QString &detail) { IPCSocket1_Error(detail); });
+    from->installEventFilter(this);
+    to->installEventFilter(this);
+
+    if (QWidget *parent = QApplication::activeWindow())
+        move(parent->geometry().center() - rect().center());
+    AddMenuHandlers();
+    Event_Open();
+    Traduction();
+    show();
+}
+
+void W_Mail::AddMenuHandlers()
+{
+    MenuBar1::instance().registerHandler(this, QStringLiteral("AideIndexgénéral"), [] {
+        app().openHelpPage(HelpExport);
+        return true;
+    });
+}
+
+void W_Mail::Event_Open()
+{
+    const App &a = app();
+    if (a.Thread_Bad_Kml)
+        Envoi_Vantil(a.Thread_Bad_Kml_Msg);
+}
+
+void W_Mail::Traduction()
+{
+    const App &a = app();
+    fromLabel->setText(a.T(TextFrom));
+    toLabel->setText(a.T(TextTo));
+    ccLabel->setText(a.T(TextCc));
+    subjectLabel->setText(a.T(TextSubject));
+    bodyLabel->setText(a.T(TextBody));
+    send->setText(a.T(TextSend));
+    cancel->setText(a.T(TextCancel));
+    support->setText(a.T(TextSupport));
+    if (!Fichier.isEmpty()) {
+        const QFileInfo file(Fichier);
+        // A file that is not there (an archive that could not be made) shows its name alone.
+        QString line = a.T(TextSending) + QStringLiteral(" : ") + file.fileName();
+        if (file.isFile())
+            line += QStringLiteral(" %1 Ko").arg(file.size() / 1024);
+        attachment->setText(line);
+    }
+    if (!a.MailPilote.isEmpty())
+        from->setText(a.MailPilote);
+}
+
+void W_Mail::showModal()
+{
+    QPointer<W_Mail> self(this);
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    QEventLoop loop;
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (self)
+        loop.exec();
+}
+
+bool W_Mail::ValidEmailAdress(const QString &text)
+{
+    return isMailAddress(text);
+}
+
+bool W_Mail::Valid_Mail()
+{
+    const App &a = app();
+    if (!ValidEmailAdress(from->text())) {
+        signs->ShowError(from, a.T(TextSenderInvalid), true);
+        return false;
+    }
+    if (!ValidEmailAdress(to->toPlainText())) {
+        signs->ShowError(to, a.T(TextRecipientInvalid), true);
+        return false;
+    }
+    // Every copy goes to the relay as a recipient: one that is not an address is refused here
+    // rather than handed on.
+    for (const QString &copy : copyAddresses(cc->toPlainText())) {
+        if (!ValidEmailAdress(copy)) {
+            signs->ShowError(cc, a.T(OwnText::copyAddressInvalid) + QStringLiteral(" ") + copy, true);
+            return false;
+        }
+    }
+    if (body->toPlainText().isEmpty()) {
+        signs->ShowError(body, a.T(TextBodyEmpty), true);
+        return false;
+    }
+    return true;
+}
+
+void W_Mail::pbSend_Action()
+{
+    if (!Valid_Mail())
+        return;
+    App &a = app();
+    if (a.MailPilote.isEmpty())
+        a.MailPilote = from->text().trimmed();
+    Send_Mail();
+}
+
+void W_Mail::Send_Mail()
+{
+    const App &a = app();
+    MailMessage message;
+    message.from = from->text().trimmed();
+    message.recipients << to->toPlainText().trimmed() << copyAddresses(cc->toPlainText());
+    message.subject = subject->text().trimmed();
+    message.body = mailBody(a.T(TextNotice), from->text(), body->toPlainText());
+    message.attachments << MailAttachment{Fichier};
+    Mail_Erreur = false;
+    progress->show();
+    client->send(currentRelay(), message);
+}
+
+void W_Mail::pbCancel_Action()
+{
+    close();
+}
+
+void W_Mail::bt_Support_Action()
+{
+    Envoi_Vantil(QString());
+}
+
+void W_Mail::Envoi_Vantil(const QString &extra)
+{
+    const App &a = app();
+    to->setPlainText(a.SupportMailbox);
+    subject->setText(a.T(TextSupportRequest));
+    body->setPlainText(supportReport(currentSupportFacts(), a.paths.settingsFile(), extra));
+    body->verticalScrollBar()->setValue(body->verticalScrollBar()->maximum());
+}
+
+void W_Mail::IPCSocket1_MailSent()
+{
+    progress->hide();
+    if (!Mail_Erreur)
+        Message_OK(app().T(TextSent));
+    close();
+}
+
+void W_Mail::IPCSocket1_ServerError(int, const QString &text)
+{
+    progress->hide();
+    Message_OK(QStringLiteral("Error: ") + text);
+    Mail_Erreur = true;
+}
+
+void W_Mail::IPCSocket1_Error(const QString &detail)
+{
+    progress->hide();
+    Message_OK(app().T(TextSendError) + (detail.isEmpty() ? QString() : QStringLiteral("\n") + detail));
+}
+
+void W_Mail::addressFieldLeft(QWidget *field, const QString &text)
+{
+    if (ValidEmailAdress(text))
+        return;
+    QApplication::beep();
+    QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
+}
+
+bool W_Mail::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        // Only a move within the window: switching to another program leaves the field alone.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason) {
+            if (watched == from)
+                addressFieldLeft(from, from->text());
+            else if (watched == to)
+                addressFieldLeft(to, to->toPlainText());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
