@@ -91,20 +91,29 @@ void FlightListWidget::setRows(const QList<FlightListRow> &rows)
         items.append(item);
     }
     addTopLevelItems(items);
-    // Measured here once, with the metrics the cells are drawn with (far cheaper than asking
-    // the item painter for every cell); resizing only shares the width out again.
+    // The widest text of each column is found with the font's metrics (far cheaper than asking
+    // the item painter for every cell); its cell's own size hint then gives the width with the
+    // style's margins, whatever they are. Resizing only shares the width out again.
     const QFontMetrics metrics(font());
-    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     textWidths = QList<int>(FlightListWidths.size(), 0);
     for (int c = 0; c < textWidths.size(); ++c) {
         QSet<QString> measured; // many rows share a time, a site or a glider
         measured.reserve(rows.size());
-        for (const FlightListRow &r : rows) {
-            if (c >= r.texts.size() || measured.contains(r.texts[c]))
+        int widest = -1;
+        int widestAdvance = -1;
+        for (int i = 0; i < rows.size(); ++i) {
+            const QStringList &texts = rows[i].texts;
+            if (c >= texts.size() || measured.contains(texts[c]))
                 continue;
-            measured.insert(r.texts[c]);
-            textWidths[c] = std::max(textWidths[c], metrics.horizontalAdvance(r.texts[c]) + margins);
+            measured.insert(texts[c]);
+            const int advance = metrics.horizontalAdvance(texts[c]);
+            if (advance > widestAdvance) {
+                widestAdvance = advance;
+                widest = i;
+            }
         }
+        if (widest >= 0)
+            textWidths[c] = cellWidth(widest, c);
     }
     fitColumns();
 }
@@ -157,10 +166,14 @@ void FlightListWidget::setCellText(int row, int column, const QString &text)
         return;
     item->setText(column, text);
     if (column >= 0 && column < textWidths.size()) {
-        const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-        textWidths[column] = std::max(textWidths[column], fontMetrics().horizontalAdvance(text) + margins);
+        textWidths[column] = std::max(textWidths[column], cellWidth(row, column));
         fitColumns();
     }
+}
+
+int FlightListWidget::cellWidth(int row, int column) const
+{
+    return sizeHintForIndex(indexFromItem(topLevelItem(row), column)).width();
 }
 
 QVariant FlightListWidget::cellTag(int row, int column) const

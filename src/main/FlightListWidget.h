@@ -49,6 +49,8 @@ private:
     // Widens the columns whose heading or texts need more than their given width in this font
     // and locale; the site column takes what is left of the list's width.
     void fitColumns();
+    // The width a cell asks for as the item painter draws it: its text and the style's margins.
+    int cellWidth(int row, int column) const;
 
     QList<int> textWidths; // per column, what its widest cell text needs
     Qt::SortOrder lastOrder = Qt::DescendingOrder;

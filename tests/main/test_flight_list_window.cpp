@@ -161,19 +161,19 @@ private slots:
         QCOMPARE(list->rowCount(), 2);
         QVERIFY(list->cellText(0, 1).endsWith(afternoon));
 
-        // The widths at which the list's item and heading painters start to cut a text.
-        const int cellMargins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        // The widths at which the list's item and heading painters start to cut a text: the
+        // cells as the item painter sizes them, with the style's own margins.
         const int headingMargins = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header());
-        const QFontMetrics cells(list->font());
         const QFontMetrics headings(list->header()->font());
         for (int c = 0; c < list->columnCount(); ++c) {
             const QString heading = list->headerItem()->text(c);
             QVERIFY2(headings.horizontalAdvance(heading) + headingMargins <= list->columnWidth(c),
                      qPrintable(QStringLiteral("heading %1 in %2 points").arg(heading).arg(list->columnWidth(c))));
             for (int r = 0; r < list->rowCount(); ++r) {
-                const QString text = list->cellText(r, c);
-                QVERIFY2(cells.horizontalAdvance(text) + cellMargins <= list->columnWidth(c),
-                         qPrintable(QStringLiteral("%1 in %2 points").arg(text).arg(list->columnWidth(c))));
+                const int needs = list->sizeHintForIndex(list->model()->index(r, c)).width();
+                QVERIFY2(needs <= list->columnWidth(c), qPrintable(QStringLiteral("%1 needs %2 points, has %3")
+                                                                       .arg(list->cellText(r, c)).arg(needs)
+                                                                       .arg(list->columnWidth(c))));
             }
         }
         // Short texts keep the given widths, and the list scrolls sideways only when the texts
