@@ -52,9 +52,15 @@ QString shortNumber(double v)
 }
 } // namespace
 
-QString Geocode_Inverse(const QString &latLng, HttpWait wait)
+namespace {
+QUrl reverseUrl(const QString &latLng)
 {
-    const auto list = results(httpGet(serviceUrl(QStringLiteral("latlng"), QUrl::toPercentEncoding(latLng, ",")), wait));
+    return serviceUrl(QStringLiteral("latlng"), QUrl::toPercentEncoding(latLng, ","));
+}
+
+QString reverseAnswer(const QByteArray &body)
+{
+    const auto list = results(body);
     if (!list || list->isEmpty())
         return {};
     const QJsonValue components = list->at(0).toObject().value(QLatin1String("address_components"));
@@ -72,6 +78,19 @@ QString Geocode_Inverse(const QString &latLng, HttpWait wait)
         fields << name.toString();
     }
     return fields.join(QLatin1Char('%'));
+}
+} // namespace
+
+QString Geocode_Inverse(const QString &latLng, HttpWait wait)
+{
+    return reverseAnswer(httpGet(reverseUrl(latLng), wait));
+}
+
+void Geocode_Inverse(const QString &latLng, QObject *context, std::function<void(const QString &answer)> done,
+                     HttpWait wait)
+{
+    httpGet(reverseUrl(latLng), context,
+            [done = std::move(done)](const QByteArray &body) { done(reverseAnswer(body)); }, wait);
 }
 
 QString Geocode_Adresse(const QString &address, HttpWait wait)

@@ -67,15 +67,38 @@ int compareRevisions(const QString &a, const QString &b)
     return 0;
 }
 
-bool Verif_Version(HttpWait wait)
+namespace {
+QUrl versionRequest()
+{
+    // Every check leaves the same full address of the installer.
+    Outils_Web::Chemin_Installeur = app().urlSite + QLatin1Char('/') + InstallerPath;
+    return siteFile(Outils_Web::Chemin_Version);
+}
+
+bool takeVersion(const QByteArray &answer)
 {
     App &a = app();
-    Outils_Web::Chemin_Installeur = a.urlSite + QLatin1Char('/') + InstallerPath;
-    const QString body = QString::fromUtf8(httpGet(siteFile(Outils_Web::Chemin_Version), wait));
+    const QString body = QString::fromUtf8(answer);
     a.WebVersion = body;
     if (body.isEmpty())
         return false;
     return isNewerVersion(lines(body).first(), a.MajorVersion, a.MinorVersion, a.BugVersion);
+}
+} // namespace
+
+bool Verif_Version(HttpWait wait)
+{
+    return takeVersion(httpGet(versionRequest(), wait));
+}
+
+void Verif_Version(QObject *context, std::function<void(bool newer)> done, HttpWait wait)
+{
+    httpGet(versionRequest(), context,
+            [done = std::move(done)](const QByteArray &body) {
+                if (App::instance())
+                    done(takeVersion(body));
+            },
+            wait);
 }
 
 namespace {

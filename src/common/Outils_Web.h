@@ -14,6 +14,9 @@
 // Reverse geocoding of "lat,lng": postcode "%" locality "%" country, "%%" when the first result
 // has four components or fewer, empty on any failure.
 QString Geocode_Inverse(const QString &latLng, HttpWait wait = {});
+// The same without waiting: `done` gets the answer once it came, and never once `context` is gone.
+void Geocode_Inverse(const QString &latLng, QObject *context, std::function<void(const QString &answer)> done,
+                     HttpWait wait = {});
 // Forward geocoding of a typed address: name ";" lat ";" lng per place, places joined by "%";
 // empty when nothing is found or on any failure.
 QString Geocode_Adresse(const QString &address, HttpWait wait = {});
@@ -21,6 +24,9 @@ QString Geocode_Adresse(const QString &address, HttpWait wait = {});
 // True when the site's version file announces a newer version than the running one. Leaves the
 // whole answer in App.WebVersion and the installer's full address in Chemin_Installeur.
 bool Verif_Version(HttpWait wait = {});
+// The same without waiting: App.WebVersion is set and `done` runs once the answer came (false
+// after a failure or a time-out), and never once `context` is gone.
+void Verif_Version(QObject *context, std::function<void(bool newer)> done, HttpWait wait = {});
 // True when the news file carries an identifier above App.LastNotif. The first news ever seen
 // is only recorded.
 bool Verif_Notification(HttpWait wait = {});

@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -51,23 +52,24 @@ QPushButton *iconButton(QWidget *parent, const QImage &picture, const QRect &geo
     return b;
 }
 
-// The name of the place of a fix: the nearest known site, else (with a connection) the web's
-// address of the place, else its coordinates.
-QString placeName(const PointIGC &p)
+// Shows the place of a fix: the nearest known site, else its coordinates, which the web's
+// name of the place replaces when it comes. The look-up ends with `context`.
+void showPlace(QLabel *label, const PointIGC &p, QObject *context)
 {
     App &a = app();
-    QString name;
-    if (a.db.isOpen())
-        name = Nom_Site_Proche(a.db, p.Latitude, p.Longitude);
-    if (name.isEmpty() && a.internetAvailable) {
-        const QString answer = Geocode_Inverse(QString::number(p.Latitude, 'g', 7) + QLatin1Char(',')
-                                               + QString::number(p.Longitude, 'g', 7));
-        if (!answer.isEmpty() && answer != QLatin1String("%%"))
-            name = answer.split(QLatin1Char('%')).join(QLatin1Char(' '));
+    const QString site = a.db.isOpen() ? Nom_Site_Proche(a.db, p.Latitude, p.Longitude) : QString();
+    if (!site.isEmpty()) {
+        label->setText(site);
+        return;
     }
-    if (name.isEmpty())
-        name = QString::number(p.Latitude, 'f', 5) + QStringLiteral(", ") + QString::number(p.Longitude, 'f', 5);
-    return name;
+    label->setText(QString::number(p.Latitude, 'f', 5) + QStringLiteral(", ") + QString::number(p.Longitude, 'f', 5));
+    if (!a.internetAvailable)
+        return;
+    Geocode_Inverse(QString::number(p.Latitude, 'g', 7) + QLatin1Char(',') + QString::number(p.Longitude, 'g', 7),
+                    context, [label = QPointer<QLabel>(label)](const QString &answer) {
+                        if (label && !answer.isEmpty() && answer != QLatin1String("%%"))
+                            label->setText(answer.split(QLatin1Char('%')).join(QLatin1Char(' ')));
+                    });
 }
 
 } // namespace
@@ -173,6 +175,9 @@ void W_HTMLVisu::Ini_Champs()
     leagues->setCurrentIndex(a.NumLeague >= 0 && a.NumLeague < leagues->count() ? a.NumLeague : 0);
 
     figureList->setRowCount(0);
+    // The place names still on their way belong to the flight shown before.
+    delete placeLookUps;
+    placeLookUps = new QObject(this);
     takeOff->clear();
     landing->clear();
     const std::shared_ptr<TraceIGC> trace = a.Thread_Trace;
@@ -196,19 +201,32 @@ void W_HTMLVisu::Ini_Champs()
 
     const PointList &points = trace->Tb_Good_Points.empty() ? trace->Tb_Tot_Points : trace->Tb_Good_Points;
     if (!points.empty() && points.front() && points.back()) {
-        takeOff->setText(placeName(*points.front()));
-        landing->setText(placeName(*points.back()));
+        showPlace(takeOff, *points.front(), placeLookUps);
+        showPlace(landing, *points.back(), placeLookUps);
     }
 }
 
 void W_HTMLVisu::Load_Carte()
 {
     App &a = app();
-    if (!a.hostResolver || !a.hostResolver->resolves(a.internetCheckHost, a.internetCheckTimeoutMs)) {
+    // The map is drawn once the host look-up answers; a later request replaces this one.
+    delete mapLookUp;
+    mapLookUp = new QObject(this);
+    if (!a.hostResolver) {
         Message_OK(a.T(382));
         return;
     }
-    const std::shared_ptr<TraceIGC> trace = a.Thread_Trace;
+    a.hostResolver->lookUp(a.internetCheckHost, a.internetCheckTimeoutMs, mapLookUp,
+                           [this, trace = a.Thread_Trace](bool online) {
+                               if (online)
+                                   drawMap(trace);
+                               else
+                                   Message_OK(app().T(382));
+                           });
+}
+
+void W_HTMLVisu::drawMap(const std::shared_ptr<TraceIGC> &trace)
+{
     if (!trace)
         return;
     LeafMap map;

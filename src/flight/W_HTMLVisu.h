@@ -71,6 +71,7 @@ public:
 private:
     friend class SingleWindow<W_HTMLVisu>;
     W_HTMLVisu();
+    void drawMap(const std::shared_ptr<TraceIGC> &trace);
 
     MapView *viewer;
     QTableWidget *figureList;
@@ -86,6 +87,9 @@ private:
     QPushButton *declarationButton;
     QPushButton *closeButton;
     QFrame *scorePanel;
+    // Contexts of the answers still awaited from the network; deleting one drops its answers.
+    QObject *placeLookUps = nullptr;
+    QObject *mapLookUp = nullptr;
 };
 
 // Opens the flight view for the track in App::Thread_Trace: figures, then map. Does nothing

@@ -95,14 +95,31 @@ void W_About::Event_Open()
     App &a = app();
     version->setText(QStringLiteral("%1.%2.%3").arg(a.MajorVersion).arg(a.MinorVersion).arg(a.BugVersion));
     credits->setText(a.T(TextThanks) + QStringLiteral("\n"));
-    const bool online = a.hostResolver && a.hostResolver->resolves(a.internetCheckHost, a.internetCheckTimeoutMs);
-    if (!online) {
-        update->setText(a.T(TextCannotCheck));
+    // The box shows at once; the button appears with the answers, which end with the box.
+    update->setVisible(false);
+    delete check;
+    check = new QObject(this);
+    const auto offline = [this] {
+        update->setText(app().T(TextCannotCheck));
         update->setEnabled(true);
         update->setVisible(true);
+    };
+    if (!a.hostResolver) {
+        offline();
         return;
     }
-    if (Verif_Version()) {
+    a.hostResolver->lookUp(a.internetCheckHost, a.internetCheckTimeoutMs, check, [this, offline](bool online) {
+        if (online)
+            Verif_Version(check, [this](bool newer) { showVersion(newer); });
+        else
+            offline();
+    });
+}
+
+void W_About::showVersion(bool newer)
+{
+    const App &a = app();
+    if (newer) {
         update->setText(a.T(TextNewVersion));
         update->setEnabled(true);
         update->setVisible(true);

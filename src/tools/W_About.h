@@ -14,7 +14,8 @@ class W_About : public QDialog, public SingleWindow<W_About>
     Q_OBJECT
 
 public:
-    // Fills the version, looks the public host up and checks the published version.
+    // Fills the version and asks for the public host and then the published version; the
+    // button shows the answer when it comes.
     void Event_Open();
     void bv_Maj_Action();
 
@@ -24,8 +25,10 @@ public:
 private:
     friend class SingleWindow<W_About>;
     W_About();
+    void showVersion(bool newer);
 
     QLabel *version;
     QLabel *credits;
     QPushButton *update;
+    QObject *check = nullptr; // context of the answers awaited
 };

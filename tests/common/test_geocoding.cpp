@@ -86,6 +86,22 @@ private slots:
         QCOMPARE(Geocode_Inverse(QStringLiteral("45.86324,6.172511"), Short), expected);
     }
 
+    void reverseAnswersLater()
+    {
+        server->route(ServicePath, {200, reverseAnswer({"c0", "c1", "c2", "c3", "c4"}), "application/json", Mode::Delayed, 200});
+        QStringList answers;
+        {
+            QObject gone;
+            Geocode_Inverse(QStringLiteral("45,6"), &gone, [&](const QString &a) { answers << a; }, {1000, 3000});
+        }
+        QObject context;
+        Geocode_Inverse(QStringLiteral("45,6"), &context, [&](const QString &a) { answers << a; }, {1000, 3000});
+        QVERIFY(answers.isEmpty());
+        QTRY_COMPARE(answers, QStringList{"c4%c0%c3"});
+        QTest::qWait(200);
+        QCOMPARE(answers.size(), 1); // nothing for the context that went
+    }
+
     void reverseRequestCarriesThePositionUnchanged()
     {
         server->route(ServicePath, resultsAnswer({}));

@@ -109,6 +109,30 @@ private slots:
         QCOMPARE(server->requests().value(1).target, VersionPath);
     }
 
+    void versionCheckAnswersLater()
+    {
+        const QByteArray newer = runningVersion(1);
+        server->route(VersionPath, {200, newer, "text/plain", Mode::Delayed, 200});
+        t->app.WebVersion = QStringLiteral("stale");
+        QList<bool> answers;
+        QObject context;
+        Verif_Version(&context, [&](bool n) { answers << n; }, {1000, 3000});
+        QVERIFY(answers.isEmpty());
+        QCOMPARE(t->app.WebVersion, QStringLiteral("stale"));
+        QTRY_COMPARE(answers, QList<bool>{true});
+        QCOMPARE(t->app.WebVersion, QString::fromUtf8(newer));
+
+        // An answer for a context that has gone changes nothing.
+        server->route(VersionPath, {200, "0.0.1", "text/plain", Mode::Delayed, 100});
+        {
+            QObject gone;
+            Verif_Version(&gone, [&](bool n) { answers << n; }, {1000, 3000});
+        }
+        QTest::qWait(400);
+        QCOMPARE(answers.size(), 1);
+        QCOMPARE(t->app.WebVersion, QString::fromUtf8(newer));
+    }
+
     void silentSiteAnswersFalseSoon()
     {
         server->route(VersionPath, {200, runningVersion(1), "text/plain", Mode::Silent});

@@ -147,15 +147,18 @@ private slots:
         clickRow(g, 0);
         QVERIFY(cursorOn(*track->Tb_Good_Points.front()));
 
-        // With the view closed a row opens it again on this flight and, once its page is there,
-        // puts the cursor on the row's fix.
+        // With the view closed a row opens it again on this flight and, once its page is there
+        // (after the host look-up, which answers late here), puts the cursor on the row's fix.
         view->close();
         QTRY_VERIFY(!W_HTMLVisu::ifOpen());
         a.Thread_Trace.reset();
+        t->hostResolver->silent = true;
         const int pageStep = LeafMap::viewStep(static_cast<int>(track->Tb_Good_Points.size()) - 1);
         clickRow(g, 100 * pageStep + 1);
         QVERIFY(W_HTMLVisu::ifOpen());
         QCOMPARE(a.Thread_Trace, track);
+        QVERIFY(!W_HTMLVisu::ifOpen()->HTMLViewer1()->hasView());
+        t->hostResolver->answerWaiting(true);
         QVERIFY(cursorOn(*track->Tb_Good_Points[static_cast<size_t>(100 * pageStep)]));
     }
 };

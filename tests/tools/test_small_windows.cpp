@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -169,6 +170,9 @@ private slots:
         f.t.hostResolver->answer = online;
         W_About *w = W_About::instance();
         QCOMPARE(w->lb_Version()->text(), QStringLiteral("%1.%2.%3").arg(a.MajorVersion).arg(a.MinorVersion).arg(a.BugVersion));
+        // The answer comes after the box is there.
+        if (online)
+            QTRY_COMPARE(a.WebVersion, QString::fromUtf8(published));
         if (caption == "hidden") {
             QVERIFY(w->bv_Maj()->isHidden());
             return;
@@ -180,6 +184,69 @@ private slots:
         w->bv_Maj_Action();
         QCOMPARE(f.t.dialogs->calls.size(), caption == "241" ? 1 : 0);
         QVERIFY(!W_Update::ifOpen());
+    }
+
+    // The box never waits for the network: it shows at once and takes each answer when it comes.
+    void aboutBoxShowsAtOnceAndTakesTheAnswersLater()
+    {
+        WindowsFixture f;
+        App &a = f.app();
+        FakeHttpServer server;
+        server.route("/download/vantil/version.txt", {200, "99.0.0", "text/plain", FakeHttpServer::Mode::Delayed, 300});
+        a.urlSite = server.url("/").toString().chopped(1);
+        f.t.hostResolver->silent = true;
+        QElapsedTimer opening;
+        opening.start();
+        W_About *w = W_About::instance();
+        w->show();
+        QVERIFY2(opening.elapsed() < 1000, qPrintable(QString::number(opening.elapsed())));
+        QVERIFY(w->isVisible());
+        QVERIFY(w->bv_Maj()->isHidden());
+        QCOMPARE(f.t.hostResolver->asked, QStringList{a.internetCheckHost});
+
+        f.t.hostResolver->answerWaiting(true);
+        QTRY_COMPARE(server.requests().size(), 1);
+        QVERIFY(w->bv_Maj()->isHidden());
+        QTRY_COMPARE(w->bv_Maj()->text(), a.T(241));
+        QVERIFY(w->bv_Maj()->isVisible());
+        QVERIFY(w->bv_Maj()->isEnabled());
+    }
+
+    // Answers that come after the box closed go nowhere.
+    void aboutBoxClosedBeforeTheAnswers_data()
+    {
+        QTest::addColumn<bool>("hostAnswered");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("look-up awaited") << false << int(FakeHttpServer::Mode::Normal);
+        QTest::newRow("version never comes") << true << int(FakeHttpServer::Mode::Silent);
+        QTest::newRow("version comes late") << true << int(FakeHttpServer::Mode::Delayed);
+    }
+    void aboutBoxClosedBeforeTheAnswers()
+    {
+        QFETCH(bool, hostAnswered);
+        QFETCH(int, mode);
+        WindowsFixture f;
+        App &a = f.app();
+        FakeHttpServer server;
+        server.route("/download/vantil/version.txt", {200, "99.0.0", "text/plain", FakeHttpServer::Mode(mode), 200});
+        a.urlSite = server.url("/").toString().chopped(1);
+        a.WebVersion = "earlier";
+        f.t.hostResolver->silent = !hostAnswered;
+        f.t.hostResolver->answer = true;
+        W_About *w = W_About::instance();
+        w->show();
+        QVERIFY(w->isVisible());
+        if (hostAnswered)
+            QTRY_COMPARE(server.requests().size(), 1);
+        w->close();
+        flushDeletes();
+        QVERIFY(!W_About::ifOpen());
+        f.t.hostResolver->answerWaiting(true);
+        QTest::qWait(500);
+        QCOMPARE(server.requests().size(), hostAnswered ? 1 : 0);
+        QCOMPARE(a.WebVersion, QStringLiteral("earlier"));
+        QVERIFY(!W_About::ifOpen());
+        QVERIFY(f.t.dialogs->calls.isEmpty());
     }
 
     void installerThatFailsIsDeletedAndNothingOpens()
