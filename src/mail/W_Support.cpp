@@ -1,0 +1,2 @@
+#include "mail/W_Support.h"
+void openSupportWindow() {}
