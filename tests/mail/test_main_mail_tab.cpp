@@ -50,7 +50,8 @@ struct Program : StartupWindows
     {
         MenuBar1::instance();
         registerCompletionSteps();
-        const QString work = setUpProgramHome(t, {QStringLiteral("fai.igc"), QStringLiteral("flat-ffvl-26.37.igc")});
+        const QString work = setUpProgramHome(t, {QStringLiteral("fai.igc"), QStringLiteral("flat-ffvl-26.37.igc")},
+                                              {{42, QStringLiteral("contact@vantil.example.org")}});
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("photo"));
             db.setDatabaseName(work + QStringLiteral("/Vantil.db"));
@@ -64,7 +65,6 @@ struct Program : StartupWindows
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("photo"));
-        t.app.ContactAddress = QStringLiteral("contact@vantil.example.org");
         main = open();
         tab = MainMailTab::of(main);
     }

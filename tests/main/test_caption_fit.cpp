@@ -1,6 +1,7 @@
 #include "flight/W_Import.h"
 #include "flight/W_VolManu.h"
 #include "mail/W_Mail.h"
+#include "mail/W_Support.h"
 #include "main/W_Main.h"
 #include "tools/ToolsFixture.h"
 #include "tools/W_Pref.h"
@@ -19,7 +20,7 @@
 #include <QTimer>
 
 namespace {
-enum class Window { Main, Preferences, ManualFlight, Import, Installer, Mail };
+enum class Window { Main, Preferences, ManualFlight, Import, Installer, Mail, Support };
 
 // What a control's caption reads: mnemonic marks take no room.
 QString shownText(const QString &text)
@@ -137,7 +138,7 @@ void keepScreenshot(QWidget *w, const QString &name)
 }
 
 // Each caption of the main window, the preferences, the manual flight window, the import window,
-// the installer download and the mail window fits its control in each language.
+// the installer download, the mail window and the support window fits its control in each language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -152,7 +153,8 @@ private slots:
                                                            {Window::ManualFlight, "manual flight"},
                                                            {Window::Import, "import"},
                                                            {Window::Installer, "installer download"},
-                                                           {Window::Mail, "mail"}};
+                                                           {Window::Mail, "mail"},
+                                                           {Window::Support, "support"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -205,6 +207,12 @@ private slots:
             shown = w;
             break;
         }
+        case Window::Support: {
+            W_Support *w = W_Support::instance();
+            w->Traduction();
+            shown = w;
+            break;
+        }
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
@@ -234,6 +242,7 @@ private slots:
         delete W_Import::ifOpen();
         delete W_Update::ifOpen();
         delete W_Mail::ifOpen();
+        delete W_Support::ifOpen();
         delete W_Main::ifOpen();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
