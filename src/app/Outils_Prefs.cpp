@@ -82,6 +82,13 @@ int languageFromLine(const std::optional<QString> &line, const QString &langageO
         return n;
     return startLanguage(langageOS);
 }
+// The relay's port: the whole line must be a port number, else the relay's usual port.
+int relayPortFromLine(const std::optional<QString> &line)
+{
+    bool ok = false;
+    const int port = line ? line->trimmed().toInt(&ok) : 0;
+    return ok && PrefsRanges::MailRelayPort.holds(port) ? port : PrefsDefaults::MailRelayPort;
+}
 } // namespace
 
 QStringList settingsFileLines(const QByteArray &content)
@@ -197,6 +204,13 @@ void applySettingsLines(const QStringList &lines, App &a, const LegacyRelayMigra
     if (!isBlank(a.LastOpenAir))
         a.recentOpenAir = a.LastOpenAir;
     a.installerKeyring = folderFromLine(textOr(line(36), {}));
+    a.MailRelayHost = textOr(line(37), {});
+    a.MailRelayPort = relayPortFromLine(line(38));
+    a.MailRelaySecure = line(39) && asBool(*line(39));
+    a.MailRelayAccount = textOr(line(40), {});
+    a.SupportMailbox = textOr(line(41), {});
+    a.ContactAddress = textOr(line(42), {});
+    a.SupportPageUrl = textOr(line(43), {});
 
     a.Lang = languageFromLine(languageLine, a.LangageOS);
     readPasswordsFromStore(a);
@@ -282,6 +296,9 @@ QStringList settingsLinesToWrite(const App &a)
     l << QString();                                                                      // 33
     l << a.LastTrace << a.LastOpenAir;                                                   // 34, 35
     l << a.installerKeyring;                                                             // 36
+    l << a.MailRelayHost << QString::number(a.MailRelayPort) << asLine(a.MailRelaySecure) // 37 to 39
+      << a.MailRelayAccount;                                                             // 40
+    l << a.SupportMailbox << a.ContactAddress << a.SupportPageUrl;                       // 41 to 43
     return l;
 }
 

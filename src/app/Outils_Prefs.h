@@ -10,7 +10,7 @@
 
 class App;
 
-// The settings file Vantil.prf: 36 values, one per line, no keys; the line number says which
+// The settings file Vantil.prf: 43 values, one per line, no keys; the line number says which
 // setting a line holds.
 
 namespace PrefsDefaults {
@@ -29,6 +29,7 @@ inline const QString LowestNotif = QStringLiteral("0008");
 inline constexpr int Main_Width = 900;
 inline constexpr int Main_Height = 681;
 inline constexpr int Integration = 15;
+inline constexpr int MailRelayPort = 26;
 } // namespace PrefsDefaults
 
 // The numbers of the settings lines and of the preferences fields are kept within these: a
@@ -47,9 +48,10 @@ inline constexpr IntRange MainSize{0, 32767};        // window width and height,
 inline constexpr IntRange Integration{0, 99};        // seconds; the preferences field takes two digits
 inline constexpr IntRange NumLeague{0, 14};          // index into App::League_List
 inline constexpr IntRange MonGPS{0, 14};             // index into App::GPS_List, 0 for none
+inline constexpr IntRange MailRelayPort{1, 65535};    // a TCP port
 } // namespace PrefsRanges
 
-inline constexpr int SettingsLineCount = 36;
+inline constexpr int SettingsLineCount = 43;
 
 
 // The lines of a settings file's text: LF, CRLF and CR all end a line; a final line end does not
@@ -78,7 +80,7 @@ enum class SettingsRead { Read, NotFound, Unreadable };
 SettingsRead readSettingsFile(const QString &path, App &a, const LegacyRelayMigration &migrateRelayLine,
                               QString *error = nullptr);
 
-// The 36 lines as they are written for the settings held by `a`. Line 33 is empty, and so is
+// The 43 lines as they are written for the settings held by `a`. Line 33 is empty, and so is
 // line 19 unless an old relay-password line could not be moved into the store.
 QStringList settingsLinesToWrite(const App &a);
 
@@ -88,7 +90,7 @@ bool writeSettingsFile(const QString &path, const QStringList &lines, QString *e
 
 enum class SettingsSave { Saved, NoWorkFolder, QuitRequested, Failed };
 // Saves the settings of the application object: the two passwords to the credential store and
-// the 36 lines to the settings file. With no work folder, asks through Alerte_Dossier_Travail
+// the 43 lines to the settings file. With no work folder, asks through Alerte_Dossier_Travail
 // and writes nothing. A file that cannot be written is reported and the old one kept.
 SettingsSave Ecrit_Prefs();
 

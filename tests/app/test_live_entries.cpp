@@ -16,6 +16,7 @@
 #include "support/TestData.h"
 #include "track/TraceIGC.h"
 
+#include "support/ProgramHome.h"
 #include <QtTest>
 
 #include <QAbstractButton>
@@ -215,36 +216,8 @@ void closeNewWindows(const QList<QWidget *> &keep)
 // settings file naming it and a recent track.
 void setUpLogbook(TestApp &t)
 {
-    const QString work = t.home.path(QStringLiteral("Documents/Vantil"));
-    QDir().mkpath(work);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
-        QCOMPARE(Ouvre_Carnet(db, work, QStringLiteral("Vantil.db")), 0);
-        QVERIFY(Cree_Carnet(db));
-        for (const char *name : {"fai.igc", "flat-ffvl-26.37.igc"}) {
-            QFile file(testDataPath(QStringLiteral("igc/") + QLatin1String(name)));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            TraceIGC track;
-            track.ficIGC = QString::fromLatin1(file.readAll());
-            track.Decode_IGC(true);
-            QVERIFY(track.Decodage);
-            QCOMPARE(insertFlight(db, track), InsertResult::Inserted);
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("maker"));
-    QStringList lines(35);
-    lines[0] = work;
-    lines[1] = QStringLiteral("Vantil.db");
-    lines[4] = work;
-    lines[5] = QStringLiteral("1");
-    lines[11] = QStringLiteral("900*681");
-    lines[13] = work;
-    lines[33] = testDataPath(QStringLiteral("igc/fai.igc"));
-    QFile settings(t.app.paths.settingsFile());
-    QDir().mkpath(QFileInfo(settings).path());
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write((lines.join(u'\n') + u'\n').toUtf8());
+    setUpProgramHome(t, {QStringLiteral("fai.igc"), QStringLiteral("flat-ffvl-26.37.igc")},
+                     {{34, testDataPath(QStringLiteral("igc/fai.igc"))}});
 }
 
 // The program as main starts it, on a logbook of two flights, with the test's seams (offline).
@@ -391,7 +364,7 @@ QList<Entry> sharedItems(Program &p, bool mainInFront)
         {"Aff_Netbook", only("changed Lst_Vol"), [&p] { p.main->Fen_Origine(); }},
         {"OutilsMnu_Photos", Off},
         {"OutilsMapFinder", Off},
-        {"EnvoiCarnet", Off},
+        {"EnvoiCarnet", only("message No internet connection")}, // the tests run offline
         {"CopieCarnet", only("modal QFileDialog")},
         {"ExportCarnetcsv", Off},
         {"OutilsImport", Off},
@@ -402,7 +375,7 @@ QList<Entry> sharedItems(Program &p, bool mainInFront)
         {"SitesExportSitesFFVL", Off},
         {"SitesReset", Off},
         {"OutilsFlynet", Off},
-        {"Maint_Support", Off},
+        {"Maint_Support", only("modal W_Support")},
         {"Maint_Rep", only("question")},
         {"Maint_SQL", only("window W_SQL")},
         {"Maint_Lang", Off},
@@ -436,9 +409,14 @@ private slots:
             {"Bv_Img_Find", Off},
             {"Bv_Img_Del", Off},
             {"Bv_Photo", Off},
-            {"bt_Mail_Send", Off},
-            {"bt_Mail_Cancel", Off},
-            {"bt_Support", Off},
+            {"bt_Mail_Send", "message The message is empty",
+             [&p] {
+                 p.main->tx_Mail_From()->setText(QStringLiteral("pilot@club.fr"));
+                 p.main->tx_Mail_To()->setPlainText(QStringLiteral("friend@club.fr"));
+             }},
+            {"bt_Mail_Cancel", "changed tx_Mail_To",
+             [&p] { p.main->tx_Mail_To()->setPlainText(QStringLiteral("friend@club.fr")); }},
+            {"bt_Support", "changed tx_Mail_Subject"},
             {"pbFicheSite", Off},
             {"Bt_Edit_OK", "logbook", [&p] { p.main->Tx_Edit_Engin()->setText(QStringLiteral("Rush 5")); }},
             {"Bt_Edit_Cancel", "changed Tx_Edit_Engin",

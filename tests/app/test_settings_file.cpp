@@ -36,6 +36,10 @@ QString valueOf(const App &a, const QString &name)
         {"Integration", [](const App &a) { return QString::number(a.Integration); }},
         {"Default_Map", [](const App &a) { return QString::number(a.Default_Map); }},
         {"recent", [](const App &a) { return a.LastTrace + u'|' + a.recentTrack; }},
+        {"MailRelayHost", [](const App &a) { return a.MailRelayHost; }},
+        {"MailRelayPort", [](const App &a) { return QString::number(a.MailRelayPort); }},
+        {"MailRelaySecure", [](const App &a) { return QString::number(a.MailRelaySecure); }},
+        {"SupportPageUrl", [](const App &a) { return a.SupportPageUrl; }},
     };
     return read.value(name)(a);
 }
@@ -263,6 +267,26 @@ private slots:
 
         row("recent track", fileOf(34, {{34, "/data/a.igc"}}), en, "recent", "/data/a.igc|/data/a.igc");
         row("blank recent track", fileOf(34, {{34, "  "}}), en, "recent", "  |");
+
+        // The relay and support lines: an older file without them leaves the defaults.
+        row("36 lines: no relay", fileOf(36, {}), en, "MailRelayHost", "");
+        row("36 lines: relay port 26", fileOf(36, {}), en, "MailRelayPort", "26");
+        row("36 lines: relay not secure", fileOf(36, {}), en, "MailRelaySecure", "0");
+        row("36 lines: no support page", fileOf(36, {}), en, "SupportPageUrl", "");
+        row("relay host", fileOf(37, {{37, "smtp.club.test"}}), en, "MailRelayHost", "smtp.club.test");
+        row("relay port 587", fileOf(38, {{38, "587"}}), en, "MailRelayPort", "587");
+        row("relay port with blanks", fileOf(38, {{38, " 465 "}}), en, "MailRelayPort", "465");
+        row("relay port 65535", fileOf(38, {{38, "65535"}}), en, "MailRelayPort", "65535");
+        row("relay port 0", fileOf(38, {{38, "0"}}), en, "MailRelayPort", "26");
+        row("relay port 65536", fileOf(38, {{38, "65536"}}), en, "MailRelayPort", "26");
+        row("relay port -25", fileOf(38, {{38, "-25"}}), en, "MailRelayPort", "26");
+        row("relay port word", fileOf(38, {{38, "smtp"}}), en, "MailRelayPort", "26");
+        row("relay port with text after it", fileOf(38, {{38, "25x"}}), en, "MailRelayPort", "26");
+        row("relay port empty", fileOf(38, {}), en, "MailRelayPort", "26");
+        row("relay secure", fileOf(39, {{39, "1"}}), en, "MailRelaySecure", "1");
+        row("relay secure empty", fileOf(39, {}), en, "MailRelaySecure", "0");
+        row("support page", fileOf(43, {{43, "https://s.test/vantil_contact/support.php"}}), en, "SupportPageUrl",
+            "https://s.test/vantil_contact/support.php");
     }
     void eachLineIsReadByItsRule()
     {
@@ -426,10 +450,19 @@ private slots:
             a.LastTrace = QStringLiteral("/tracks/a b.igc");
             a.LastOpenAir = QStringLiteral("/air/fr.txt");
             a.installerKeyring = home.path("keys/vantil.gpg");
+            a.MailRelayHost = QStringLiteral("smtp.club.test");
+            a.MailRelayPort = 587;
+            a.MailRelaySecure = true;
+            a.MailRelayAccount = QStringLiteral("relay@club.test");
+            a.SupportMailbox = QStringLiteral("support@vantil.test");
+            a.ContactAddress = QStringLiteral("contact@vantil.test");
+            a.SupportPageUrl = QStringLiteral("https://vantil.test/vantil_contact/support.php");
             QCOMPARE(Ecrit_Prefs(), SettingsSave::Saved);
         }
         const QByteArray raw = readRaw(home.paths().settingsFile());
-        QVERIFY(raw.endsWith("/air/fr.txt\n" + home.path("keys/vantil.gpg").toUtf8() + "\n"));
+        QVERIFY(raw.endsWith("/air/fr.txt\n" + home.path("keys/vantil.gpg").toUtf8()
+                             + "\nsmtp.club.test\n587\n1\nrelay@club.test\nsupport@vantil.test\ncontact@vantil.test\n"
+                               "https://vantil.test/vantil_contact/support.php\n"));
         QVERIFY(!raw.contains('\r'));
 
         App b;
@@ -475,6 +508,13 @@ private slots:
         QCOMPARE(b.recentTrack, QStringLiteral("/tracks/a b.igc"));
         QCOMPARE(b.LastOpenAir, QStringLiteral("/air/fr.txt"));
         QCOMPARE(b.recentOpenAir, QStringLiteral("/air/fr.txt"));
+        QCOMPARE(b.MailRelayHost, QStringLiteral("smtp.club.test"));
+        QCOMPARE(b.MailRelayPort, 587);
+        QCOMPARE(b.MailRelaySecure, true);
+        QCOMPARE(b.MailRelayAccount, QStringLiteral("relay@club.test"));
+        QCOMPARE(b.SupportMailbox, QStringLiteral("support@vantil.test"));
+        QCOMPARE(b.ContactAddress, QStringLiteral("contact@vantil.test"));
+        QCOMPARE(b.SupportPageUrl, QStringLiteral("https://vantil.test/vantil_contact/support.php"));
     }
 
     void lineBreakInAValueDoesNotShiftTheLines()

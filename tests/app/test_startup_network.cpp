@@ -13,6 +13,7 @@
 #include "tools/W_Notif.h"
 #include "track/TraceIGC.h"
 
+#include "support/ProgramHome.h"
 #include <QtTest>
 
 #include <QCheckBox>
@@ -24,34 +25,7 @@ namespace {
 // A logbook of one real flight and settings naming it, the news site and the last news seen.
 void setUp(TestApp &t, const QString &site)
 {
-    const QString work = t.home.path(QStringLiteral("Documents/Vantil"));
-    QDir().mkpath(work);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
-        QCOMPARE(Ouvre_Carnet(db, work, QStringLiteral("Vantil.db")), 0);
-        QVERIFY(Cree_Carnet(db));
-        QFile file(testDataPath(QStringLiteral("igc/fai.igc")));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        TraceIGC track;
-        track.ficIGC = QString::fromLatin1(file.readAll());
-        track.Decode_IGC(true);
-        QCOMPARE(insertFlight(db, track), InsertResult::Inserted);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("maker"));
-    QStringList lines(35);
-    lines[0] = work;
-    lines[1] = QStringLiteral("Vantil.db");
-    lines[4] = work;
-    lines[5] = QStringLiteral("1");
-    lines[11] = QStringLiteral("900*681");
-    lines[13] = work;
-    lines[16] = site;
-    lines[19] = QStringLiteral("0012");
-    QFile settings(t.app.paths.settingsFile());
-    QDir().mkpath(QFileInfo(settings).path());
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write((lines.join(u'\n') + u'\n').toUtf8());
+    setUpProgramHome(t, {QStringLiteral("fai.igc")}, {{17, site}, {20, QStringLiteral("0012")}});
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "flight/W_Import.h"
 #include "flight/W_VolManu.h"
+#include "mail/W_Mail.h"
+#include "mail/W_Support.h"
 #include "main/W_Main.h"
 #include "tools/ToolsFixture.h"
 #include "tools/W_Pref.h"
@@ -18,7 +20,7 @@
 #include <QTimer>
 
 namespace {
-enum class Window { Main, Preferences, ManualFlight, Import, Installer };
+enum class Window { Main, Preferences, ManualFlight, Import, Installer, Mail, Support };
 
 // What a control's caption reads: mnemonic marks take no room.
 QString shownText(const QString &text)
@@ -135,8 +137,8 @@ void keepScreenshot(QWidget *w, const QString &name)
     QVERIFY(w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
 }
 
-// Each caption of the main window, the preferences, the manual flight window, the import window
-// and the installer download fits its control in each language.
+// Each caption of the main window, the preferences, the manual flight window, the import window,
+// the installer download, the mail window and the support window fits its control in each language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -150,7 +152,9 @@ private slots:
                                                            {Window::Preferences, "preferences"},
                                                            {Window::ManualFlight, "manual flight"},
                                                            {Window::Import, "import"},
-                                                           {Window::Installer, "installer download"}};
+                                                           {Window::Installer, "installer download"},
+                                                           {Window::Mail, "mail"},
+                                                           {Window::Support, "support"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -196,6 +200,19 @@ private slots:
         case Window::Installer:
             shown = W_Update::instance(); // its captions are set as it opens
             break;
+        case Window::Mail: {
+            W_Mail *w = W_Mail::instance();
+            w->Fichier = f.inLogbooks(QStringLiteral("Vantil.db"));
+            w->Traduction();
+            shown = w;
+            break;
+        }
+        case Window::Support: {
+            W_Support *w = W_Support::instance();
+            w->Traduction();
+            shown = w;
+            break;
+        }
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
@@ -224,6 +241,8 @@ private slots:
         delete W_VolManu::ifOpen();
         delete W_Import::ifOpen();
         delete W_Update::ifOpen();
+        delete W_Mail::ifOpen();
+        delete W_Support::ifOpen();
         delete W_Main::ifOpen();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }

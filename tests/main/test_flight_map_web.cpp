@@ -10,6 +10,7 @@
 #include "support/TestData.h"
 #include "track/TraceIGC.h"
 
+#include "support/ProgramHome.h"
 #include <QtTest>
 
 #include <QCheckBox>
@@ -35,37 +36,7 @@ private slots:
 
         // A work folder with a logbook of real flights stored by the program's own import, and a
         // settings file naming them.
-        const QString work = s.t.home.path(QStringLiteral("Documents/Vantil"));
-        QDir().mkpath(work);
-        QStringList durations;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
-            QCOMPARE(Ouvre_Carnet(db, work, QStringLiteral("Vantil.db")), 0);
-            QVERIFY(Cree_Carnet(db));
-            for (const char *name : {"fai.igc", "line.igc", "flat-ffvl-26.37.igc"}) {
-                QFile file(testDataPath(QStringLiteral("igc/") + QLatin1String(name)));
-                QVERIFY(file.open(QIODevice::ReadOnly));
-                TraceIGC t;
-                t.ficIGC = QString::fromLatin1(file.readAll());
-                t.Decode_IGC(true);
-                QVERIFY2(t.Decodage, name);
-                QCOMPARE(insertFlight(db, t), InsertResult::Inserted);
-            }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("maker"));
-        QStringList lines(35);
-        lines[0] = work;
-        lines[1] = QStringLiteral("Vantil.db");
-        lines[4] = work;
-        lines[5] = QStringLiteral("1");
-        lines[11] = QStringLiteral("900*681");
-        lines[13] = work;
-        QFile settings(a.paths.settingsFile());
-        QDir().mkpath(QFileInfo(settings).path());
-        QVERIFY(settings.open(QIODevice::WriteOnly));
-        settings.write((lines.join(u'\n') + u'\n').toUtf8());
-        settings.close();
+        setUpProgramHome(s.t, {QStringLiteral("fai.igc"), QStringLiteral("line.igc"), QStringLiteral("flat-ffvl-26.37.igc")});
 
         W_Main *w = s.open();
         QVERIFY(w->Chkb_Internet()->isChecked());

@@ -6,6 +6,7 @@
 #include "main/FlightListWidget.h"
 #include "stats/TotalsPanels.h"
 
+#include "support/ProgramHome.h"
 #include <QtTest>
 
 #include <QComboBox>
@@ -13,19 +14,10 @@
 #include <QSqlQuery>
 
 namespace {
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
 // A logbook with flights in March and July 2015 and one in 2014, and settings naming it.
 void setUpLogbook(TestApp &t)
 {
-    const QString work = t.home.path(QStringLiteral("Documents/Vantil"));
-    QDir().mkpath(work);
+    const QString work = programWorkFolder(t);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
         db.setDatabaseName(work + "/Vantil.db");
@@ -48,13 +40,7 @@ void setUpLogbook(TestApp &t)
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("maker"));
-    QStringList lines(35);
-    lines[0] = work;
-    lines[1] = QStringLiteral("Vantil.db");
-    lines[4] = work;
-    lines[5] = QStringLiteral("1");
-    lines[13] = work;
-    writeFile(t.app.paths.settingsFile(), (lines.join(u'\n') + u'\n').toUtf8());
+    writeSettingsNaming(t, work);
 }
 
 QList<QStringList> rowsOf(const QListWidget *list)
