@@ -12,6 +12,7 @@
 #include "tools/W_Notif.h"
 #include "tools/W_Pilote.h"
 #include "tools/W_SQL.h"
+#include "tools/WebToolWindows.h"
 
 void registerCompletionSteps()
 {
@@ -19,6 +20,7 @@ void registerCompletionSteps()
     registerRebuildStep();
     registerPrefsSteps();
     registerMainTotals();
+    registerWebTools();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));
