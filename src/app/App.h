@@ -193,6 +193,9 @@ public:
     QString mapAssetFolder;
     // The vario maker's firmware version file.
     QString urlFirmware = QStringLiteral("https://www.flynet-vario.com/files/firmware/currentversion.txt");
+    // The shared online sheet in which the interface texts are translated (the translation
+    // window's page); built in, not a setting.
+    QString translationSheetUrl = QStringLiteral("https://www.vantil.org/translation");
 
     // ---- Project pictures ---------------------------------------------------------------
     // One accessor per picture of the resources folder (Exit22(), Led_Green(), ...): the

@@ -13,6 +13,7 @@
 #include "tools/W_Notif.h"
 #include "tools/W_Pilote.h"
 #include "tools/W_SQL.h"
+#include "tools/WebToolWindows.h"
 
 void registerCompletionSteps()
 {
@@ -21,6 +22,7 @@ void registerCompletionSteps()
     registerPrefsSteps();
     registerMainTotals();
     registerMainMailTab();
+    registerWebTools();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));

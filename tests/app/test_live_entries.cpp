@@ -378,7 +378,8 @@ QList<Entry> sharedItems(Program &p, bool mainInFront)
         {"Maint_Support", only("modal W_Support")},
         {"Maint_Rep", only("question")},
         {"Maint_SQL", only("window W_SQL")},
-        {"Maint_Lang", Off},
+        {"Maint_Lang", only("window W_HtmLang"),
+         [&p] { p.t.app.translationSheetUrl = p.server.url(QStringLiteral("/page")).toString(); }},
         {"AideIndexgénéral", "url "},
         {"Demarrer", "url "},
         {"Notifications", only("url ")},
@@ -523,7 +524,11 @@ private slots:
             {"pb_CreaCarnet", "modal W_Newlog", shown},
             {"pb_SelectFolderdb", "folder dialog", shown},
             {"pb_Movedb", "folder dialog", shown},
-            {"bv_Finder", Off}, // the map picker is a web tool still to come
+            {"bv_Finder", "window W_Html",
+             [&p, shown] {
+                 shown();
+                 p.main->Chkb_Internet()->setChecked(true); // offline it only says so
+             }},
             {"bv_Import", "folder dialog", shown},
             {"bv_VisuGPS", "changed tx_VisuGPS", shown},
             {"bv_VisuTest1", "message OK", testing("tx_VisuGPS")},

@@ -1,0 +1,66 @@
+#include "tools/W_HtmLang.h"
+
+#include "app/App.h"
+#include "common/Anchors.h"
+#include "common/Outils_Dialog.h"
+#include "maps/MapView.h"
+#include "tools/WebToolWindows.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QUrl>
+#include <QWebEngineView>
+
+namespace {
+constexpr int TextTranslationNote = 696;
+} // namespace
+
+W_HtmLang::W_HtmLang()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowMinimizeButtonHint);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+
+    auto *panel = new QWidget(this);
+    setCentralWidget(panel);
+    panel->resize(607, 588);
+    viewer = new MapView(panel);
+    viewer->setObjectName(QStringLiteral("HTMLViewer1"));
+    viewer->setGeometry(20, 24, 567, 515);
+    closeButton = ::closeButton(panel, {556, 549, 28, 28});
+    auto *anchors = new Anchors(panel);
+    anchors->lock(viewer, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+    anchors->lock(closeButton, Anchors::Right | Anchors::Bottom);
+
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    installWebToolMenus(this, viewer, 0);
+
+    resize(607, 588);
+    coverScreen(this);
+    Event_Open();
+}
+
+void W_HtmLang::Event_Open()
+{
+    App &a = app();
+    Message_OK(a.T(TextTranslationNote));
+    // The online service's own page, not a map page: it is loaded whatever the internet flag.
+    viewer->view()->load(QUrl(a.translationSheetUrl));
+    viewer->update();
+}
+
+void W_HtmLang::closeEvent(QCloseEvent *event)
+{
+    app().FinderRes = false;
+    event->accept();
+}
+
+void openTranslationSheet()
+{
+    W_HtmLang *w = W_HtmLang::instance();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}

@@ -1,0 +1,73 @@
+#include "tools/WebToolWindows.h"
+
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "app/Openers.h"
+#include "flight/FlightWindows.h"
+#include "main/W_Main.h"
+#include "maps/MapView.h"
+#include "tools/W_HtmLang.h"
+#include "tools/W_Html.h"
+#include "tools/W_Pref.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+void registerWebTools()
+{
+    W_Pref::setPositionPicker(
+        [](double latitude, double longitude) { return openPositionPicker(latitude, longitude, QStringLiteral("W_Pref")); });
+    Openers::add(MainOpeners::HtmLang, std::function<void()>(openTranslationSheet));
+}
+
+void installWebToolMenus(QMainWindow *window, MapView *viewer, int helpRow)
+{
+    installFlightMenus(window, helpRow);
+    MenuBar1 &bar = MenuBar1::instance();
+    if (Openers::has(MainOpeners::MapFinder))
+        bar.registerHandler(window, QStringLiteral("OutilsMapFinder"), [] { return Openers::open(MainOpeners::MapFinder); });
+
+    const std::pair<const char *, QWebEnginePage::WebAction> editing[] = {
+        {"EditCopy", QWebEnginePage::Copy},
+        {"EditCut", QWebEnginePage::Cut},
+        {"EditPaste", QWebEnginePage::Paste},
+        {"EditSelectAll", QWebEnginePage::SelectAll},
+    };
+    for (const auto &[item, action] : editing) {
+        bar.registerHandler(window, QLatin1String(item), [viewer = QPointer<MapView>(viewer), action = action] {
+            QWidget *focus = QApplication::focusWidget();
+            if (!viewer || !viewer->hasView() || !focus || !viewer->isAncestorOf(focus))
+                return false;
+            viewer->view()->triggerPageAction(action);
+            return true;
+        });
+    }
+}
+
+QPushButton *closeButton(QWidget *parent, const QRect &geometry)
+{
+    auto *b = new QPushButton(parent);
+    b->setObjectName(QStringLiteral("bv_Close"));
+    b->setGeometry(geometry);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    const QImage picture = app().Exit22();
+    if (!picture.isNull()) {
+        b->setIcon(QPixmap::fromImage(picture));
+        b->setIconSize(picture.size().boundedTo(geometry.size() - QSize(4, 4)));
+    }
+    return b;
+}
+
+void coverScreen(QWidget *window)
+{
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        window->setGeometry(screen->availableGeometry());
+}
