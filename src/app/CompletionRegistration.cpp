@@ -5,6 +5,7 @@
 #include "flight/FlightSteps.h"
 #include "flight/W_HTMLVisu.h"
 #include "logbook/Rebuild.h"
+#include "mail/W_VisuGPS.h"
 #include "main/W_Main.h"
 #include "stats/TotalsPanels.h"
 #include "tools/PrefsSteps.h"
@@ -19,6 +20,7 @@ void registerCompletionSteps()
     registerRebuildStep();
     registerPrefsSteps();
     registerMainTotals();
+    registerOnlineViewer();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));

@@ -1,5 +1,7 @@
 #include "flight/W_Import.h"
 #include "flight/W_VolManu.h"
+#include "mail/W_Upload_IGC.h"
+#include "mail/W_VisuGPS.h"
 #include "main/W_Main.h"
 #include "tools/ToolsFixture.h"
 #include "tools/W_Pref.h"
@@ -18,7 +20,7 @@
 #include <QTimer>
 
 namespace {
-enum class Window { Main, Preferences, ManualFlight, Import, Installer };
+enum class Window { Main, Preferences, ManualFlight, Import, Installer, Upload, OnlineViewer };
 
 // What a control's caption reads: mnemonic marks take no room.
 QString shownText(const QString &text)
@@ -135,8 +137,9 @@ void keepScreenshot(QWidget *w, const QString &name)
     QVERIFY(w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
 }
 
-// Each caption of the main window, the preferences, the manual flight window, the import window
-// and the installer download fits its control in each language.
+// Each caption of the main window, the preferences, the manual flight window, the import window,
+// the installer download, the track upload and the online viewer fits its control in each
+// language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -150,7 +153,9 @@ private slots:
                                                            {Window::Preferences, "preferences"},
                                                            {Window::ManualFlight, "manual flight"},
                                                            {Window::Import, "import"},
-                                                           {Window::Installer, "installer download"}};
+                                                           {Window::Installer, "installer download"},
+                                                           {Window::Upload, "track upload"},
+                                                           {Window::OnlineViewer, "online viewer"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -196,6 +201,20 @@ private slots:
         case Window::Installer:
             shown = W_Update::instance(); // its captions are set as it opens
             break;
+        case Window::Upload:
+            shown = W_Upload_IGC::instance();
+            break;
+        case Window::OnlineViewer: {
+            // With a summary as the main window's opener writes it.
+            const App &a = f.app();
+            W_VisuGPS *w = W_VisuGPS::instance();
+            w->Lb_1()->setText(QStringLiteral("14/07/2015 12:00 - 13:30 1h30mn   ") + a.T(391) + QStringLiteral(" : 12345"));
+            w->Lb_2()->setText(a.T(15) + QStringLiteral(" : 2456 ") + a.T(19) + QStringLiteral(" : 4.5 m/s   ") + a.T(23)
+                               + QStringLiteral(" : 63.2 km/h"));
+            w->lb_Doarama()->setText(a.T(646));
+            shown = w;
+            break;
+        }
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
@@ -224,6 +243,8 @@ private slots:
         delete W_VolManu::ifOpen();
         delete W_Import::ifOpen();
         delete W_Update::ifOpen();
+        delete W_Upload_IGC::ifOpen();
+        delete W_VisuGPS::ifOpen();
         delete W_Main::ifOpen();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
