@@ -12,7 +12,7 @@
 // The track upload: the exact body the server's script was written for, what a server on
 // 127.0.0.1 receives of it, and every way the upload can fail without passing for a success.
 namespace {
-struct Part
+struct FormPart
 {
     QList<QPair<QByteArray, QByteArray>> headers; // in the order sent
     QByteArray data;
@@ -20,7 +20,7 @@ struct Part
 
 struct Multipart
 {
-    QList<Part> parts;
+    QList<FormPart> parts;
     QByteArray epilogue; // after the closing delimiter
 };
 
@@ -45,7 +45,7 @@ std::optional<Multipart> readMultipart(const QByteArray &contentType, const QByt
         const qsizetype headEnd = chunk.indexOf("\r\n\r\n");
         if (headEnd < 0)
             return std::nullopt;
-        Part p;
+        FormPart p;
         for (const QByteArray &line : chunk.left(headEnd).split('\n')) {
             const qsizetype colon = line.indexOf(':');
             if (colon <= 0)
