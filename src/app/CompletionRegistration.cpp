@@ -6,6 +6,7 @@
 #include "flight/W_HTMLVisu.h"
 #include "logbook/Rebuild.h"
 #include "mail/MainMailTab.h"
+#include "mail/W_VisuGPS.h"
 #include "main/W_Main.h"
 #include "stats/TotalsPanels.h"
 #include "tools/PrefsSteps.h"
@@ -23,6 +24,7 @@ void registerCompletionSteps()
     registerMainTotals();
     registerMainMailTab();
     registerWebTools();
+    registerOnlineViewer();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));

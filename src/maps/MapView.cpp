@@ -1,6 +1,7 @@
 #include "maps/MapView.h"
 
 #include "app/App.h"
+#include "app/seams/UrlOpener.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
 #include "common/RunTempFolder.h"
@@ -17,6 +18,8 @@
 #include <QRegularExpression>
 #include <QUuid>
 #include <QVBoxLayout>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
@@ -186,8 +189,31 @@ QWebEngineView *MapView::ensureView()
         installHandler(web->page()->profile());
         connect(web, &QWebEngineView::loadFinished, this, &MapView::pageLoaded);
         connect(web, &QWebEngineView::titleChanged, this, &MapView::onTitle);
+        if (newWindowsOutside)
+            takeNewWindows();
     }
     return web;
+}
+
+void MapView::openNewWindowsOutside()
+{
+    if (newWindowsOutside)
+        return;
+    newWindowsOutside = true;
+    if (web)
+        takeNewWindows();
+}
+
+void MapView::takeNewWindows()
+{
+    connect(web->page(), &QWebEnginePage::newWindowRequested, this, [](QWebEngineNewWindowRequest &request) {
+        const QUrl url = request.requestedUrl();
+        const QString scheme = url.scheme().toLower();
+        if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+            return;
+        if (App::instance() && App::instance()->urlOpener)
+            App::instance()->urlOpener->openUrl(url);
+    });
 }
 
 MapView::~MapView()
@@ -247,6 +273,15 @@ bool MapView::showPage(const QString &html, Access access)
         QFile::remove(QDir(runTempFolder()).filePath(previous + QStringLiteral(".html")));
     }
     return true;
+}
+
+void MapView::loadUrl(const QUrl &url)
+{
+    offline = false;
+    ensureView();
+    web->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    web->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    web->load(url);
 }
 
 void MapView::showNoConnection()

@@ -3,6 +3,7 @@
 #include "maps/MapTitles.h"
 
 #include <QString>
+#include <QUrl>
 #include <QVariantList>
 #include <QWidget>
 
@@ -35,6 +36,13 @@ public:
     bool showPage(const QString &html, Access access = Access::Network);
     void showNoConnection();
     bool noConnection() const { return offline; }
+    // Loads an outside page by its address (the online viewer); whether the program may go
+    // online is the caller's matter.
+    void loadUrl(const QUrl &url);
+    // From now on, a link or script of the page that asks for a new window (target "_blank",
+    // window.open) opens its http or https address in the system's browser, through the
+    // UrlOpener seam, instead of nowhere.
+    void openNewWindowsOutside();
 
     // Runs name(arguments): numbers go in as number text, every other value as a string literal.
     // Names must be plain identifiers. The callback, if any, gets the call's result.
@@ -60,7 +68,10 @@ private:
     QWebEngineView *ensureView();
     void onTitle(const QString &title);
 
+    void takeNewWindows();
+
     QWebEngineView *web = nullptr;
     QString pageKey;
     bool offline = false;
+    bool newWindowsOutside = false;
 };

@@ -425,11 +425,18 @@ private slots:
         };
         p.checkButtons([&p] { return p.main; }, table, [&p] { return QList<QWidget *>{p.main}; });
 
-        // The pages of the flight panel that open windows of their own.
-        const QList<QPair<int, const char *>> pages = {{1, "window W_HTMLVisu"}, {3, Off}};
-        for (const auto &[page, expect] : pages) {
+        // The pages of the flight panel that open windows of their own. The online viewer's
+        // two servers are the test's; the modal upload is cancelled as the watcher answers it.
+        const auto viewerServers = [&p] {
+            p.server.route("/Visu/", QByteArray("<html><body>folder</body></html>"));
+            app().ServerURL = p.server.url(QStringLiteral("/Visu/")).toString();
+            app().VisuURL = p.server.url(QStringLiteral("/page?track=")).toString();
+        };
+        const QList<QPair<int, Entry>> pages = {{1, {"tab 1", "window W_HTMLVisu"}},
+                                                {3, {"tab 3", "modal W_Upload_IGC", viewerServers}}};
+        for (const auto &[page, entry] : pages) {
             p.main->wPanel()->setCurrentIndex(0);
-            p.check({QStringLiteral("tab %1").arg(page), expect}, p.main->wPanel()->isTabEnabled(page),
+            p.check(entry, p.main->wPanel()->isTabEnabled(page),
                     [&p, page = page] { p.main->wPanel()->setCurrentIndex(page); }, {p.main});
         }
         // The totals are filled; the hours chart, not drawn yet, is not there at all.

@@ -2,6 +2,8 @@
 #include "flight/W_VolManu.h"
 #include "mail/W_Mail.h"
 #include "mail/W_Support.h"
+#include "mail/W_Upload_IGC.h"
+#include "mail/W_VisuGPS.h"
 #include "main/W_Main.h"
 #include "tools/ToolsFixture.h"
 #include "tools/W_Pref.h"
@@ -20,7 +22,7 @@
 #include <QTimer>
 
 namespace {
-enum class Window { Main, Preferences, ManualFlight, Import, Installer, Mail, Support };
+enum class Window { Main, Preferences, ManualFlight, Import, Installer, Mail, Support, Upload, OnlineViewer };
 
 // What a control's caption reads: mnemonic marks take no room.
 QString shownText(const QString &text)
@@ -138,7 +140,8 @@ void keepScreenshot(QWidget *w, const QString &name)
 }
 
 // Each caption of the main window, the preferences, the manual flight window, the import window,
-// the installer download, the mail window and the support window fits its control in each language.
+// the installer download, the mail and support windows, the track upload and the online viewer
+// fits its control in each language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -154,7 +157,9 @@ private slots:
                                                            {Window::Import, "import"},
                                                            {Window::Installer, "installer download"},
                                                            {Window::Mail, "mail"},
-                                                           {Window::Support, "support"}};
+                                                           {Window::Support, "support"},
+                                                           {Window::Upload, "track upload"},
+                                                           {Window::OnlineViewer, "online viewer"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -213,6 +218,20 @@ private slots:
             shown = w;
             break;
         }
+        case Window::Upload:
+            shown = W_Upload_IGC::instance();
+            break;
+        case Window::OnlineViewer: {
+            // With a summary as the main window's opener writes it.
+            const App &a = f.app();
+            W_VisuGPS *w = W_VisuGPS::instance();
+            w->Lb_1()->setText(QStringLiteral("14/07/2015 12:00 - 13:30 1h30mn   ") + a.T(391) + QStringLiteral(" : 12345"));
+            w->Lb_2()->setText(a.T(15) + QStringLiteral(" : 2456 ") + a.T(19) + QStringLiteral(" : 4.5 m/s   ") + a.T(23)
+                               + QStringLiteral(" : 63.2 km/h"));
+            w->lb_Doarama()->setText(a.T(646));
+            shown = w;
+            break;
+        }
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
@@ -243,6 +262,8 @@ private slots:
         delete W_Update::ifOpen();
         delete W_Mail::ifOpen();
         delete W_Support::ifOpen();
+        delete W_Upload_IGC::ifOpen();
+        delete W_VisuGPS::ifOpen();
         delete W_Main::ifOpen();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
