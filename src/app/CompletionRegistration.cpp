@@ -9,6 +9,7 @@
 #include "stats/TotalsPanels.h"
 #include "tools/PrefsSteps.h"
 #include "tools/W_About.h"
+#include "tools/W_HTMLFinder.h"
 #include "tools/W_Notif.h"
 #include "tools/W_Pilote.h"
 #include "tools/W_SQL.h"
@@ -19,6 +20,7 @@ void registerCompletionSteps()
     registerRebuildStep();
     registerPrefsSteps();
     registerMainTotals();
+    registerMapFinder();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));
