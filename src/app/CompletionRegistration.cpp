@@ -11,6 +11,7 @@
 #include "stats/TotalsPanels.h"
 #include "tools/PrefsSteps.h"
 #include "tools/W_About.h"
+#include "tools/W_HTMLFinder.h"
 #include "tools/W_Notif.h"
 #include "tools/W_Pilote.h"
 #include "tools/W_SQL.h"
@@ -25,6 +26,7 @@ void registerCompletionSteps()
     registerMainMailTab();
     registerWebTools();
     registerOnlineViewer();
+    registerMapFinder();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));

@@ -93,9 +93,15 @@ void Geocode_Inverse(const QString &latLng, QObject *context, std::function<void
             [done = std::move(done)](const QByteArray &body) { done(reverseAnswer(body)); }, wait);
 }
 
-QString Geocode_Adresse(const QString &address, HttpWait wait)
+namespace {
+QUrl forwardUrl(const QString &address)
 {
-    const auto list = results(httpGet(serviceUrl(QStringLiteral("address"), QUrl::toPercentEncoding(address)), wait));
+    return serviceUrl(QStringLiteral("address"), QUrl::toPercentEncoding(address));
+}
+
+QString forwardAnswer(const QByteArray &body)
+{
+    const auto list = results(body);
     if (!list)
         return {};
     QStringList places;
@@ -113,4 +119,17 @@ QString Geocode_Adresse(const QString &address, HttpWait wait)
                       + shortNumber(lng.toDouble());
     }
     return places.join(QLatin1Char('%'));
+}
+} // namespace
+
+QString Geocode_Adresse(const QString &address, HttpWait wait)
+{
+    return forwardAnswer(httpGet(forwardUrl(address), wait));
+}
+
+void Geocode_Adresse(const QString &address, QObject *context, std::function<void(const QString &places)> done,
+                     HttpWait wait)
+{
+    httpGet(forwardUrl(address), context,
+            [done = std::move(done)](const QByteArray &body) { done(forwardAnswer(body)); }, wait);
 }

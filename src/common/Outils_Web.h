@@ -20,6 +20,9 @@ void Geocode_Inverse(const QString &latLng, QObject *context, std::function<void
 // Forward geocoding of a typed address: name ";" lat ";" lng per place, places joined by "%";
 // empty when nothing is found or on any failure.
 QString Geocode_Adresse(const QString &address, HttpWait wait = {});
+// The same without waiting: `done` gets the answer once it came, and never once `context` is gone.
+void Geocode_Adresse(const QString &address, QObject *context, std::function<void(const QString &places)> done,
+                     HttpWait wait = {});
 
 // True when the site's version file announces a newer version than the running one. Leaves the
 // whole answer in App.WebVersion and the installer's full address in Chemin_Installeur.

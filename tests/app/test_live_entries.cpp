@@ -363,8 +363,8 @@ QList<Entry> sharedItems(Program &p, bool mainInFront)
         {"Aff_Origine", only("changed Lst_Vol"), [&p] { p.main->Fen_Little(); }},
         {"Aff_Netbook", only("changed Lst_Vol"), [&p] { p.main->Fen_Origine(); }},
         {"OutilsMnu_Photos", Off},
-        {"OutilsMapFinder", Off},
         {"EnvoiCarnet", only("message No internet connection")}, // the tests run offline
+        {"OutilsMapFinder", only("window W_HTMLFinder")},
         {"CopieCarnet", only("modal QFileDialog")},
         {"ExportCarnetcsv", Off},
         {"OutilsImport", Off},
@@ -404,7 +404,7 @@ private slots:
             {"Bv_Manuel", "window W_VolManu"},
             {"bv_Ordi", Off},
             {"Bv_Wayp", Off},
-            {"Bv_GMF", Off},
+            {"Bv_GMF", "window W_HTMLFinder"},
             {"Bv_Cal", Off},
             {"Bv_OA", Off},
             {"Bv_Img_Find", Off},

@@ -144,6 +144,23 @@ private slots:
         QCOMPARE(Geocode_Adresse(QStringLiteral("Annecy"), Short), expected);
     }
 
+    void forwardAnswersLater()
+    {
+        server->route(ServicePath, {200, resultsAnswer({place("Planfait", 45.86, 6.17)}), "application/json",
+                                    Mode::Delayed, 200});
+        QStringList answers;
+        {
+            QObject gone;
+            Geocode_Adresse(QStringLiteral("Planfait"), &gone, [&](const QString &a) { answers << a; }, {1000, 3000});
+        }
+        QObject context;
+        Geocode_Adresse(QStringLiteral("Planfait"), &context, [&](const QString &a) { answers << a; }, {1000, 3000});
+        QVERIFY(answers.isEmpty());
+        QTRY_COMPARE(answers, QStringList{"Planfait;45.86;6.17"});
+        QTest::qWait(200);
+        QCOMPARE(answers.size(), 1); // nothing for the context that went
+    }
+
     void forwardRequestIsPercentEncoded_data()
     {
         QTest::addColumn<QString>("address");

@@ -6,6 +6,7 @@
 #include "mail/W_VisuGPS.h"
 #include "main/W_Main.h"
 #include "tools/ToolsFixture.h"
+#include "tools/W_HTMLFinder.h"
 #include "tools/W_Pref.h"
 #include "tools/W_Update.h"
 
@@ -22,7 +23,7 @@
 #include <QTimer>
 
 namespace {
-enum class Window { Main, Preferences, ManualFlight, Import, Installer, Mail, Support, Upload, OnlineViewer };
+enum class Window { Main, Preferences, ManualFlight, Import, Installer, Mail, Support, Upload, OnlineViewer, Finder };
 
 // What a control's caption reads: mnemonic marks take no room.
 QString shownText(const QString &text)
@@ -140,8 +141,8 @@ void keepScreenshot(QWidget *w, const QString &name)
 }
 
 // Each caption of the main window, the preferences, the manual flight window, the import window,
-// the installer download, the mail and support windows, the track upload and the online viewer
-// fits its control in each language.
+// the installer download, the mail and support windows, the track upload, the online viewer
+// and the map finder fit their controls in each language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -159,7 +160,8 @@ private slots:
                                                            {Window::Mail, "mail"},
                                                            {Window::Support, "support"},
                                                            {Window::Upload, "track upload"},
-                                                           {Window::OnlineViewer, "online viewer"}};
+                                                           {Window::OnlineViewer, "online viewer"},
+                                                           {Window::Finder, "map finder"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -232,6 +234,10 @@ private slots:
             shown = w;
             break;
         }
+        case Window::Finder:
+            W_HTMLFinder::Menu_MapFinder(); // offline: the converter filled, no map
+            shown = W_HTMLFinder::ifOpen();
+            break;
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
@@ -264,6 +270,7 @@ private slots:
         delete W_Support::ifOpen();
         delete W_Upload_IGC::ifOpen();
         delete W_VisuGPS::ifOpen();
+        delete W_HTMLFinder::ifOpen();
         delete W_Main::ifOpen();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
