@@ -59,8 +59,8 @@ std::optional<FlightSpan> Query_Bornes(QSqlDatabase &db)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT V_Date,SUM(V_Duree) FROM Vol WHERE ") + DayKey + QStringLiteral(" IS NOT NULL GROUP BY ")
-                + DayKey + QStringLiteral(" ORDER BY ") + DayKey))
+    if (!q.exec(QStringLiteral("SELECT V_Date,SUM(V_Duree) FROM Vol WHERE ") + DayKey
+                + QStringLiteral(" IS NOT NULL GROUP BY ") + DayKey + QStringLiteral(" ORDER BY ") + DayKey))
         return std::nullopt;
     QDate first, last;
     while (q.next()) {
@@ -85,6 +85,6 @@ QList<FlyingDay> Query_Month(QSqlDatabase &db, int year, int month)
 
 QList<FlyingDay> Query_Year(QSqlDatabase &db, int year)
 {
-    return flyingDays(db, QStringLiteral("strftime('%Y',V_Date) = ?"), QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')),
-                      year, 0);
+    const QString yearText = QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+    return flyingDays(db, QStringLiteral("strftime('%Y',V_Date) = ?"), yearText, year, 0);
 }

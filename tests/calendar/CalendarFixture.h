@@ -28,7 +28,7 @@ inline void addFlights(QSqlDatabase &db, const QList<FlightRow> &flights)
     }
 }
 
-// Flights from March 2014 to June 2016, with two flights on 12 June 2016.
+// Flights from March 2014 to June 2016, with two flights on 12 June 2016 and one in the last minute of June.
 inline const QList<FlightRow> TwoSeasons = {
     {"2014-03-15 11:00:00", 3600, "Annecy"},
     {"2014-07-02 13:30:00", 5400, "Chamonix"},
@@ -37,5 +37,6 @@ inline const QList<FlightRow> TwoSeasons = {
     {"2016-01-10 12:00:00", 600, "Laragne"},
     {"2016-06-12 10:00:00", 3600, "Planfait"},
     {"2016-06-12 15:00:00", 1800, "Planfait"},
+    {"2016-06-16 12:00:00", 1200, "Laragne"},
     {"2016-06-30 23:55:00", 60, "Annecy"},
 };

@@ -251,7 +251,8 @@ private slots:
         QCOMPARE(page.cells[6].badge, QStringLiteral("Saint-Hilair\nTime : 1:30"));
         QCOMPARE(page.cells[20].badge, QStringLiteral("Annecy\nTime : ")); // under a minute
         QCOMPARE(page.cells[36].badge, QStringLiteral("Laragne\nTime : 25:34"));
-        const int flying = int(std::count_if(page.cells.cbegin(), page.cells.cend(), [](const MonthCell &c) { return c.flying; }));
+        const int flying =
+            int(std::count_if(page.cells.cbegin(), page.cells.cend(), [](const MonthCell &c) { return c.flying; }));
         QCOMPARE(flying, 3);
         // 27 hours and 5 minutes, never wrapped into days.
         QCOMPARE(page.total, QStringLiteral("Total monthly 27:05"));

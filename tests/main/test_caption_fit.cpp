@@ -1,3 +1,5 @@
+#include "calendar/CalendarFixture.h"
+#include "calendar/W_Cal.h"
 #include "flight/W_Import.h"
 #include "flight/W_VolManu.h"
 #include "main/W_Main.h"
@@ -18,7 +20,15 @@
 #include <QTimer>
 
 namespace {
-enum class Window { Main, Preferences, ManualFlight, Import, Installer };
+enum class Window {
+    Main,
+    Preferences,
+    ManualFlight,
+    Import,
+    Installer,
+    CalendarMonth,
+    CalendarYear
+};
 
 // What a control's caption reads: mnemonic marks take no room.
 QString shownText(const QString &text)
@@ -135,8 +145,8 @@ void keepScreenshot(QWidget *w, const QString &name)
     QVERIFY(w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
 }
 
-// Each caption of the main window, the preferences, the manual flight window, the import window
-// and the installer download fits its control in each language.
+// Each caption of the main window, the preferences, the manual flight window, the import window,
+// the installer download and the calendar's two views fits its control in each language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -150,7 +160,9 @@ private slots:
                                                            {Window::Preferences, "preferences"},
                                                            {Window::ManualFlight, "manual flight"},
                                                            {Window::Import, "import"},
-                                                           {Window::Installer, "installer download"}};
+                                                           {Window::Installer, "installer download"},
+                                                           {Window::CalendarMonth, "calendar month"},
+                                                           {Window::CalendarYear, "calendar year"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -196,6 +208,17 @@ private slots:
         case Window::Installer:
             shown = W_Update::instance(); // its captions are set as it opens
             break;
+        case Window::CalendarMonth:
+        case Window::CalendarYear: {
+            ToolsFixture::makeLogbook(f.inLogbooks(QStringLiteral("Vantil.db")), 0);
+            QVERIFY(f.open(QStringLiteral("Vantil.db")));
+            addFlights(f.app().db, TwoSeasons);
+            W_Cal *w = W_Cal::instance(); // its captions are set as it opens
+            if (window == Window::CalendarYear)
+                w->bv_Switch_Action();
+            shown = w;
+            break;
+        }
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
@@ -224,6 +247,7 @@ private slots:
         delete W_VolManu::ifOpen();
         delete W_Import::ifOpen();
         delete W_Update::ifOpen();
+        delete W_Cal::ifOpen();
         delete W_Main::ifOpen();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
