@@ -1,3 +1,4 @@
+#include "calendar/Calendar.h"
 #include "calendar/CalendarFixture.h"
 #include "calendar/W_Cal.h"
 #include "flight/W_Import.h"
@@ -27,7 +28,8 @@ enum class Window {
     Import,
     Installer,
     CalendarMonth,
-    CalendarYear
+    CalendarYear,
+    DatePicker
 };
 
 // What a control's caption reads: mnemonic marks take no room.
@@ -146,7 +148,8 @@ void keepScreenshot(QWidget *w, const QString &name)
 }
 
 // Each caption of the main window, the preferences, the manual flight window, the import window,
-// the installer download and the calendar's two views fits its control in each language.
+// the installer download, the calendar's two views and the date picker fits its control in each
+// language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -162,7 +165,8 @@ private slots:
                                                            {Window::Import, "import"},
                                                            {Window::Installer, "installer download"},
                                                            {Window::CalendarMonth, "calendar month"},
-                                                           {Window::CalendarYear, "calendar year"}};
+                                                           {Window::CalendarYear, "calendar year"},
+                                                           {Window::DatePicker, "date picker"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -219,6 +223,12 @@ private slots:
             shown = w;
             break;
         }
+        case Window::DatePicker: {
+            Calendar *w = Calendar::instance();
+            w->prepare(QDateTime(QDate(2016, 9, 12), QTime(12, 0)));
+            shown = w;
+            break;
+        }
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
@@ -248,6 +258,7 @@ private slots:
         delete W_Import::ifOpen();
         delete W_Update::ifOpen();
         delete W_Cal::ifOpen();
+        delete Calendar::ifOpen();
         delete W_Main::ifOpen();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
