@@ -1,6 +1,7 @@
 #include "app/CompletionRegistration.h"
 
 #include "app/Openers.h"
+#include "calendar/W_Cal.h"
 #include "common/Outils_Web.h"
 #include "flight/FlightSteps.h"
 #include "flight/W_HTMLVisu.h"
@@ -27,6 +28,7 @@ void registerCompletionSteps()
     registerWebTools();
     registerOnlineViewer();
     registerMapFinder();
+    registerCalendar();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));

@@ -1,10 +1,11 @@
 #include "flight/W_VolManu.h"
 
 #include "app/App.h"
+#include "app/seams/Clock.h"
+#include "calendar/Calendar.h"
 #include "common/Outils_Dialog.h"
 #include "flight/FlightWindows.h"
 #include "flight/MainListHooks.h"
-#include "flight/W_DatePickerMin.h"
 #include "flight/W_SitePickerMin.h"
 #include "logbook/LogbookSchema.h"
 
@@ -47,7 +48,11 @@ W_VolManu::W_VolManu()
     setWindowModality(Qt::ApplicationModal);
     setMinimumSize(64, 64);
     installFlightMenus(this, 0);
-    pickDate = [this](const QDate &start) { return W_DatePickerMin::GetDate(this, start); };
+    // The picker keeps the time of day it is given; the sheet holds the day only.
+    pickDate = [this](const QDate &start) -> std::optional<QDate> {
+        const std::optional<QDateTime> chosen = Calendar::GetDate(this, QDateTime(start, app().clock->now().time()));
+        return chosen ? std::optional<QDate>(chosen->date()) : std::nullopt;
+    };
     chooseSite = [this] { return W_SitePickerMin::chooseSite(this); };
 
     auto *panel = new QWidget(this);

@@ -405,7 +405,7 @@ private slots:
             {"bv_Ordi", Off},
             {"Bv_Wayp", Off},
             {"Bv_GMF", "window W_HTMLFinder"},
-            {"Bv_Cal", Off},
+            {"Bv_Cal", "window W_Cal"},
             {"Bv_OA", Off},
             {"Bv_Img_Find", Off},
             {"Bv_Img_Del", Off},

@@ -1,3 +1,6 @@
+#include "calendar/Calendar.h"
+#include "calendar/CalendarFixture.h"
+#include "calendar/W_Cal.h"
 #include "flight/W_Import.h"
 #include "flight/W_VolManu.h"
 #include "mail/W_Mail.h"
@@ -23,7 +26,21 @@
 #include <QTimer>
 
 namespace {
-enum class Window { Main, Preferences, ManualFlight, Import, Installer, Mail, Support, Upload, OnlineViewer, Finder };
+enum class Window {
+    Main,
+    Preferences,
+    ManualFlight,
+    Import,
+    Installer,
+    Mail,
+    Support,
+    Upload,
+    OnlineViewer,
+    Finder,
+    CalendarMonth,
+    CalendarYear,
+    DatePicker
+};
 
 // What a control's caption reads: mnemonic marks take no room.
 QString shownText(const QString &text)
@@ -142,7 +159,7 @@ void keepScreenshot(QWidget *w, const QString &name)
 
 // Each caption of the main window, the preferences, the manual flight window, the import window,
 // the installer download, the mail and support windows, the track upload, the online viewer
-// and the map finder fit their controls in each language.
+// the map finder, the calendar's two views and the date picker fit their controls in each language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -161,7 +178,11 @@ private slots:
                                                            {Window::Support, "support"},
                                                            {Window::Upload, "track upload"},
                                                            {Window::OnlineViewer, "online viewer"},
-                                                           {Window::Finder, "map finder"}};
+                                                           {Window::Finder, "map finder"},
+
+                                                           {Window::CalendarMonth, "calendar month"},
+                                                           {Window::CalendarYear, "calendar year"},
+                                                           {Window::DatePicker, "date picker"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -238,6 +259,23 @@ private slots:
             W_HTMLFinder::Menu_MapFinder(); // offline: the converter filled, no map
             shown = W_HTMLFinder::ifOpen();
             break;
+        case Window::CalendarMonth:
+        case Window::CalendarYear: {
+            ToolsFixture::makeLogbook(f.inLogbooks(QStringLiteral("Vantil.db")), 0);
+            QVERIFY(f.open(QStringLiteral("Vantil.db")));
+            addFlights(f.app().db, TwoSeasons);
+            W_Cal *w = W_Cal::instance(); // its captions are set as it opens
+            if (window == Window::CalendarYear)
+                w->bv_Switch_Action();
+            shown = w;
+            break;
+        }
+        case Window::DatePicker: {
+            Calendar *w = Calendar::instance();
+            w->prepare(QDateTime(QDate(2016, 9, 12), QTime(12, 0)));
+            shown = w;
+            break;
+        }
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
@@ -271,6 +309,8 @@ private slots:
         delete W_Upload_IGC::ifOpen();
         delete W_VisuGPS::ifOpen();
         delete W_HTMLFinder::ifOpen();
+        delete W_Cal::ifOpen();
+        delete Calendar::ifOpen();
         delete W_Main::ifOpen();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
