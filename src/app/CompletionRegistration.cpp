@@ -4,6 +4,7 @@
 #include "common/Outils_Web.h"
 #include "flight/FlightSteps.h"
 #include "flight/W_HTMLVisu.h"
+#include "instruments/InstrumentWindows.h"
 #include "logbook/Rebuild.h"
 #include "main/W_Main.h"
 #include "stats/TotalsPanels.h"
@@ -19,6 +20,7 @@ void registerCompletionSteps()
     registerRebuildStep();
     registerPrefsSteps();
     registerMainTotals();
+    registerInstruments();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));

@@ -1,24 +1,30 @@
 #include "flight/W_Import.h"
 #include "flight/W_VolManu.h"
+#include "instruments/SerialLink.h"
+#include "instruments/W_ComGPS.h"
 #include "main/W_Main.h"
 #include "tools/ToolsFixture.h"
 #include "tools/W_Pref.h"
 #include "tools/W_Update.h"
+#include "support/SimulatedInstrument.h"
 
 #include <QtTest>
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
+#include <QTableWidget>
 #include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTimer>
 
 namespace {
-enum class Window { Main, Preferences, ManualFlight, Import, Installer };
+enum class Window { Main, Preferences, ManualFlight, Import, Installer, Download };
 
 // What a control's caption reads: mnemonic marks take no room.
 QString shownText(const QString &text)
@@ -135,8 +141,9 @@ void keepScreenshot(QWidget *w, const QString &name)
     QVERIFY(w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
 }
 
-// Each caption of the main window, the preferences, the manual flight window, the import window
-// and the installer download fits its control in each language.
+// Each caption of the main window, the preferences, the manual flight window, the import window,
+// the installer download and the instrument download (with a simulated instrument's flight list)
+// fits its control in each language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -150,7 +157,8 @@ private slots:
                                                            {Window::Preferences, "preferences"},
                                                            {Window::ManualFlight, "manual flight"},
                                                            {Window::Import, "import"},
-                                                           {Window::Installer, "installer download"}};
+                                                           {Window::Installer, "installer download"},
+                                                           {Window::Download, "instrument download"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -163,6 +171,8 @@ private slots:
         ToolsFixture f;
         f.app().Lang = language;
         QWidget *shown = nullptr;
+        std::unique_ptr<SimulatedInstrument> instrument;
+        QStringList cutBefore; // captions of a state the window leaves before it is checked
         switch (window) {
         case Window::Main: {
             ToolsFixture::makeLogbook(f.inLogbooks(QStringLiteral("Vantil.db")), 3);
@@ -196,10 +206,34 @@ private slots:
         case Window::Installer:
             shown = W_Update::instance(); // its captions are set as it opens
             break;
+        case Window::Download: {
+            // The flight list of a simulated 6030, one of its flights already in the logbook.
+            ToolsFixture::makeLogbook(f.inLogbooks(QStringLiteral("Vantil.db")), 0);
+            QVERIFY(f.open(QStringLiteral("Vantil.db")));
+            QVERIFY(QSqlQuery(f.app().db).exec(
+                QStringLiteral("INSERT INTO Vol (V_Date, V_Duree) VALUES ('2015-07-14 12:02:00', 5400)")));
+            f.app().Ini_GPSList();
+            instrument = std::make_unique<SimulatedInstrument>(SimulatedInstrument::Model::Flytec6020);
+            const QDate day(2015, 7, 14);
+            instrument->flights = {{QDateTime(day, QTime(9, 12, 5)), 4325, {}, {}},
+                                   {QDateTime(day, QTime(10, 2, 40)), 5400, {}, {}},
+                                   {QDateTime(day, QTime(14, 31, 0)), 7512, {}, {}}};
+            extraSerialPorts() = {instrument->portPath()};
+            f.app().MonGPS = 1;
+            W_ComGPS *w = W_ComGPS::openWithRequest(QStringLiteral("lvol"));
+            // The port label shows until a port is chosen.
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            cutBefore = cutCaptions(w);
+            w->PopSerial()->setCurrentIndex(w->PopSerial()->findText(instrument->portPath()));
+            QTRY_COMPARE_WITH_TIMEOUT(w->Lsb_Vols()->rowCount(), 3, 5000);
+            w->Lsb_Vols()->selectRow(2);
+            shown = w;
+            break;
+        }
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
-        const QStringList cut = cutCaptionsOnEveryPage(shown);
+        const QStringList cut = cutBefore + cutCaptionsOnEveryPage(shown);
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QStringLiteral(", "), QStringLiteral("-"));
         if (auto *main = qobject_cast<W_Main *>(shown)) {
             for (const bool small : {false, true}) {
@@ -224,6 +258,8 @@ private slots:
         delete W_VolManu::ifOpen();
         delete W_Import::ifOpen();
         delete W_Update::ifOpen();
+        delete W_ComGPS::ifOpen();
+        extraSerialPorts().clear();
         delete W_Main::ifOpen();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
