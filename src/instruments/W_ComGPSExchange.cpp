@@ -82,14 +82,18 @@ void W_ComGPS::Question_GPS()
     } else {
         command = requestCommand(GPS_Question);
     }
+    if (!command) {
+        // A row without an identifier names no flight to ask for.
+        if (download)
+            GPS_Question = listRequest(familyOfRequest(GPS_Question));
+        hideStatus();
+        updateButtons();
+        return;
+    }
     sRep.clear();
     GPS_Fin_Reponse = false;
     Fly_Packet.clear();
     showRequestStatus(text);
-    if (!command) {
-        hideStatus();
-        return;
-    }
     if (!link->isOpen() && !link->open(popSerial->currentText())) {
         hideStatus();
         Message_OK(app().T(TextCannotOpenPort));
