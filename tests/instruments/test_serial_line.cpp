@@ -107,17 +107,29 @@ private slots:
         QCOMPARE(l.instrument.commands, QStringList{"$PFMDNL,1000,*1C"});
     }
 
-    void aSilentInstrumentTimesOut()
+    void silentOrCutAnswersEndByTheTimeOut_data()
     {
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("silent") << true << -1 << QByteArray();
+        QTest::newRow("cut before its end mark") << false << 9 << QByteArray("\x13$PBRSNP,");
+    }
+    void silentOrCutAnswersEndByTheTimeOut()
+    {
+        QFETCH(bool, silent);
+        QFETCH(int, cut);
+        QFETCH(QByteArray, text);
         Line l(Model::Flytec6020);
-        l.instrument.silent = true;
+        l.instrument.silent = silent;
+        l.instrument.truncateAfter = cut;
         QVERIFY(l.open());
         QElapsedTimer clock;
         clock.start();
         l.engine.send(*requestCommand(QStringLiteral("Test620")));
         QTRY_COMPARE_WITH_TIMEOUT(l.answers.size(), 1, 2000);
         QVERIFY(l.answers[0].timedOut);
-        QVERIFY(l.answers[0].text.isEmpty());
+        QCOMPARE(l.answers[0].text, text);
         QVERIFY(clock.elapsed() >= 450);
     }
 

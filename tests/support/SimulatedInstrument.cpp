@@ -139,16 +139,11 @@ void SimulatedInstrument::readMaster()
 
 QByteArray SimulatedInstrument::lineWithChecksum(const QString &sentence) const
 {
-    QString line = Ajoute_Checksum(sentence);
-    if (corruptChecksums)
-        line = line.left(line.size() - 2) + (line.endsWith(QLatin1String("00")) ? QStringLiteral("FF") : QStringLiteral("00"));
-    return line.toLatin1() + "\r\n";
+    return Ajoute_Checksum(sentence).toLatin1() + "\r\n";
 }
 
 QByteArray SimulatedInstrument::identity() const
 {
-    if (!identityOverride.isEmpty())
-        return identityOverride;
     switch (model) {
     case Model::Flytec6020: return lineWithChecksum(QStringLiteral("$PBRSNP,6030,SIM PILOT,12345,1.23*"));
     case Model::Flytec6015: return QByteArrayLiteral("Flytec 6015 SN 4321 V1.10\r\n");

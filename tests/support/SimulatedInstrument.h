@@ -44,8 +44,6 @@ public:
     bool silent = false;      // answers nothing at all
     int truncateAfter = -1;   // cuts every text answer after that many bytes, end mark included
     QList<int> damagedPackets; // packets (by index) sent once with a wrong check byte
-    bool corruptChecksums = false; // every list and flight line gets a wrong checksum
-    QByteArray identityOverride;   // replaces the identification text
 
     // ---- What the program sent ------------------------------------------------------------
     QByteArray received;
