@@ -5,6 +5,7 @@
 #include "common/Outils_Web.h"
 #include "flight/FlightSteps.h"
 #include "flight/W_HTMLVisu.h"
+#include "instruments/InstrumentWindows.h"
 #include "logbook/Rebuild.h"
 #include "mail/MainMailTab.h"
 #include "mail/W_VisuGPS.h"
@@ -29,6 +30,7 @@ void registerCompletionSteps()
     registerOnlineViewer();
     registerMapFinder();
     registerCalendar();
+    registerInstruments();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));

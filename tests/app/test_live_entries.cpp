@@ -397,7 +397,7 @@ private slots:
     {
         Program p;
         const QList<Entry> table = {
-            {"bv_GPS", Off},
+            {"bv_GPS", "window W_ComGPS"},
             {"Bv_Sites", Off},
             {"Bv_Stat", Off},
             {"Bv_Import", "window W_Import"},

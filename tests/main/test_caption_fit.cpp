@@ -7,19 +7,25 @@
 #include "mail/W_Support.h"
 #include "mail/W_Upload_IGC.h"
 #include "mail/W_VisuGPS.h"
+#include "instruments/SerialLink.h"
+#include "instruments/W_ComGPS.h"
 #include "main/W_Main.h"
 #include "tools/ToolsFixture.h"
 #include "tools/W_HTMLFinder.h"
 #include "tools/W_Pref.h"
 #include "tools/W_Update.h"
+#include "support/SimulatedInstrument.h"
 
 #include <QtTest>
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
+#include <QTableWidget>
 #include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -39,7 +45,8 @@ enum class Window {
     Finder,
     CalendarMonth,
     CalendarYear,
-    DatePicker
+    DatePicker,
+    Download
 };
 
 // What a control's caption reads: mnemonic marks take no room.
@@ -158,8 +165,9 @@ void keepScreenshot(QWidget *w, const QString &name)
 }
 
 // Each caption of the main window, the preferences, the manual flight window, the import window,
-// the installer download, the mail and support windows, the track upload, the online viewer
-// the map finder, the calendar's two views and the date picker fit their controls in each language.
+// the installer download, the mail and support windows, the track upload, the online viewer,
+// the map finder, the calendar's two views, the date picker and the instrument download (with a
+// simulated instrument's flight list) fit their controls in each language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -179,10 +187,10 @@ private slots:
                                                            {Window::Upload, "track upload"},
                                                            {Window::OnlineViewer, "online viewer"},
                                                            {Window::Finder, "map finder"},
-
                                                            {Window::CalendarMonth, "calendar month"},
                                                            {Window::CalendarYear, "calendar year"},
-                                                           {Window::DatePicker, "date picker"}};
+                                                           {Window::DatePicker, "date picker"},
+                                                           {Window::Download, "instrument download"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -195,6 +203,8 @@ private slots:
         ToolsFixture f;
         f.app().Lang = language;
         QWidget *shown = nullptr;
+        std::unique_ptr<SimulatedInstrument> instrument;
+        QStringList cutBefore; // captions of a state the window leaves before it is checked
         switch (window) {
         case Window::Main: {
             ToolsFixture::makeLogbook(f.inLogbooks(QStringLiteral("Vantil.db")), 3);
@@ -276,10 +286,34 @@ private slots:
             shown = w;
             break;
         }
+        case Window::Download: {
+            // The flight list of a simulated 6030, one of its flights already in the logbook.
+            ToolsFixture::makeLogbook(f.inLogbooks(QStringLiteral("Vantil.db")), 0);
+            QVERIFY(f.open(QStringLiteral("Vantil.db")));
+            QVERIFY(QSqlQuery(f.app().db).exec(
+                QStringLiteral("INSERT INTO Vol (V_Date, V_Duree) VALUES ('2015-07-14 12:02:00', 5400)")));
+            f.app().Ini_GPSList();
+            instrument = std::make_unique<SimulatedInstrument>(SimulatedInstrument::Model::Flytec6020);
+            const QDate day(2015, 7, 14);
+            instrument->flights = {{QDateTime(day, QTime(9, 12, 5)), 4325, {}, {}},
+                                   {QDateTime(day, QTime(10, 2, 40)), 5400, {}, {}},
+                                   {QDateTime(day, QTime(14, 31, 0)), 7512, {}, {}}};
+            extraSerialPorts() = {instrument->portPath()};
+            f.app().MonGPS = 1;
+            W_ComGPS *w = W_ComGPS::openWithRequest(QStringLiteral("lvol"));
+            // The port label shows until a port is chosen.
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            cutBefore = cutCaptions(w);
+            w->PopSerial()->setCurrentIndex(w->PopSerial()->findText(instrument->portPath()));
+            QTRY_COMPARE_WITH_TIMEOUT(w->Lsb_Vols()->rowCount(), 3, 5000);
+            w->Lsb_Vols()->selectRow(2);
+            shown = w;
+            break;
+        }
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
-        const QStringList cut = cutCaptionsOnEveryPage(shown);
+        const QStringList cut = cutBefore + cutCaptionsOnEveryPage(shown);
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QStringLiteral(", "), QStringLiteral("-"));
         if (auto *main = qobject_cast<W_Main *>(shown)) {
             for (const bool small : {false, true}) {
@@ -311,6 +345,8 @@ private slots:
         delete W_HTMLFinder::ifOpen();
         delete W_Cal::ifOpen();
         delete Calendar::ifOpen();
+        delete W_ComGPS::ifOpen();
+        extraSerialPorts().clear();
         delete W_Main::ifOpen();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }

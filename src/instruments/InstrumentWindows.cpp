@@ -1,0 +1,13 @@
+#include "instruments/InstrumentWindows.h"
+
+#include "app/Openers.h"
+#include "instruments/W_ComGPS.h"
+#include "main/W_Main.h"
+
+void registerInstruments()
+{
+    Openers::add(MainOpeners::ComGPS, Openers::Opener([](const QString &request) {
+        W_ComGPS::openWithRequest(request);
+        return true;
+    }));
+}

@@ -1,0 +1,399 @@
+#include "instruments/W_ComGPS.h"
+
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "common/Outils_Dialog.h"
+#include "instruments/SerialLink.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+enum : int {
+    TextSelectPort = 0,
+    TextGpsAnswer = 206,
+    TextUpdateLogbook = 127,
+    TextUpdateLogbookTip = 256,
+    TextUnselect = 46,
+    TextSimpleView = 47,
+    TextSimpleViewTip = 255,
+    TextCannotOpenPort = 82,
+};
+
+// Every cell of a row takes the colour of the row's mark, white while the row is selected.
+class MarkDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString mark = index.sibling(index.row(), W_ComGPS::MarkColumn).data().toString();
+        const bool selected = option->state & QStyle::State_Selected;
+        if (const std::optional<QColor> colour = markColour(mark, selected)) {
+            option->palette.setColor(QPalette::Text, *colour);
+            option->palette.setColor(QPalette::HighlightedText, *colour);
+        }
+    }
+};
+
+QPixmap picture(const QImage &image)
+{
+    return QPixmap::fromImage(image);
+}
+} // namespace
+
+W_ComGPS::W_ComGPS() : link(new SerialPortLink(this))
+{
+    serial = new SerialEngine(*link, this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("W_ComGPS"));
+    setWindowTitle(QStringLiteral("GPS"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setMinimumSize(64, 64);
+    AddMenuHandlers();
+    buildControls();
+    connect(serial, &SerialEngine::answered, this, &W_ComGPS::Retour_GPS);
+    connect(serial, &SerialEngine::lineLost, this, &W_ComGPS::lineLost);
+    // Over the window that opens it.
+    if (QWidget *opener = QApplication::activeWindow()) {
+        const QRect frame = opener->frameGeometry();
+        move(frame.center() - QPoint(WindowWidth / 2, ListHeight / 2));
+    }
+    Event_Open();
+    show();
+}
+
+W_ComGPS::~W_ComGPS()
+{
+    setWaitCursor(false);
+}
+
+void W_ComGPS::buildControls()
+{
+    auto *panel = new QWidget(this);
+    setCentralWidget(panel);
+    const auto named = [](QWidget *w, const char *name) {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    };
+
+    popGps = new QComboBox(panel);
+    named(popGps, "PopGPS")->setGeometry(36, 33, 118, 20);
+    led = new QLabel(panel);
+    named(led, "CanLed")->setGeometry(157, 34, 22, 22);
+    led->setPixmap(picture(app().Led_red()));
+    led->installEventFilter(this);
+    led->hide();
+    config = new QToolButton(panel);
+    named(config, "bvConfig")->setGeometry(10, 33, 22, 22);
+    config->setIcon(picture(app().Configuration()));
+    config->hide();
+    retry = new QToolButton(panel);
+    named(retry, "bv_Retry")->setGeometry(189, 27, 31, 34);
+    retry->setIcon(picture(app().Refresh()));
+    retry->setIconSize(QSize(24, 24));
+    retry->hide();
+    popSerial = new QComboBox(panel);
+    named(popSerial, "PopSerial")->setGeometry(227, 33, 134, 20);
+    popSerial->hide();
+    portLabel = new QLabel(panel);
+    named(portLabel, "lb_Port")->setGeometry(197, 53, 171, 20);
+    QFont small = portLabel->font();
+    small.setPointSize(9);
+    portLabel->setFont(small);
+    portLabel->hide();
+    status = new QLabel(panel);
+    named(status, "GPS_Retour")->setGeometry(8, 68, 365, 25);
+    status->hide();
+    progress = new QProgressBar(panel);
+    named(progress, "ProgressBar1")->setGeometry(97, 93, 194, 20);
+    progress->setRange(0, 100);
+    progress->setValue(0);
+    progress->setTextVisible(false);
+    progress->hide();
+    unselect = new QPushButton(panel);
+    named(unselect, "pb_Unselect")->setGeometry(146, 139, 88, 22);
+
+    list = new QTableWidget(0, 5, panel);
+    named(list, "Lsb_Vols")->setGeometry(51, 187, 280, 173);
+    list->horizontalHeader()->hide();
+    list->verticalHeader()->hide();
+    list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setDragEnabled(false);
+    list->setShowGrid(false);
+    list->setWordWrap(false);
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
+    list->setColumnHidden(MarkColumn, true);
+    list->setColumnHidden(ReferenceColumn, true);
+    list->setItemDelegate(new MarkDelegate(list));
+
+    simpleView = new QPushButton(panel);
+    named(simpleView, "pb_Vol_Sec")->setGeometry(20, 383, 158, 22);
+    update = new QPushButton(panel);
+    named(update, "pb_Maj")->setGeometry(197, 383, 158, 22);
+
+    connect(popGps, &QComboBox::currentIndexChanged, this, [this] { PopGPS_Change(); });
+    connect(popSerial, &QComboBox::currentIndexChanged, this, [this] { PopSerial_Change(); });
+    connect(retry, &QToolButton::clicked, this, &W_ComGPS::bv_Retry_Action);
+    connect(unselect, &QPushButton::clicked, this, &W_ComGPS::pb_Unselect_Action);
+    connect(simpleView, &QPushButton::clicked, this, &W_ComGPS::pb_Vol_Sec_Action);
+    connect(update, &QPushButton::clicked, this, &W_ComGPS::pb_Maj_Action);
+}
+
+void W_ComGPS::setContentHeight(int height)
+{
+    const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    resize(WindowWidth, height + bar);
+}
+
+void W_ComGPS::Event_Open()
+{
+    setContentHeight(ClosedHeight);
+    Traduction();
+    list->setColumnWidth(NumberColumn, 50);
+    list->setColumnWidth(StartColumn, 150);
+    list->setColumnWidth(DurationColumn, 70);
+    {
+        const QSignalBlocker quiet(popGps);
+        popGps->clear();
+        popGps->addItems(app().GPS_List);
+        // Entries whose instruments the window does not serve yet cannot be chosen.
+        if (auto *model = qobject_cast<QStandardItemModel *>(popGps->model()))
+            for (int code = 1; code < model->rowCount(); ++code)
+                if (!serves(code))
+                    model->item(code)->setEnabled(false);
+        popGps->setCurrentIndex(-1);
+    }
+    PopSerial_Open();
+    updateButtons();
+}
+
+void W_ComGPS::Traduction()
+{
+    const App &a = app();
+    portLabel->setText(a.T(TextSelectPort));
+    status->setText(a.T(TextGpsAnswer));
+    update->setText(a.T(TextUpdateLogbook));
+    update->setToolTip(a.T(TextUpdateLogbookTip));
+    unselect->setText(a.T(TextUnselect));
+    simpleView->setText(a.T(TextSimpleView));
+    simpleView->setToolTip(a.T(TextSimpleViewTip));
+}
+
+void W_ComGPS::AddMenuHandlers()
+{
+    MenuBar1 &bar = MenuBar1::instance();
+    bar.installOn(this);
+    bar.registerHandler(this, QStringLiteral("AideIndexgénéral"), [] {
+        app().openHelpPage(0);
+        return true;
+    });
+    bar.registerHandler(this, QStringLiteral("Demarrer"), [] {
+        app().openHelpPage(1);
+        return true;
+    });
+    // "About" is the application's own handler: every window shows the same about box.
+}
+
+W_ComGPS *W_ComGPS::openWithRequest(const QString &request)
+{
+    W_ComGPS *w = instance();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    w->GPS_Question = request;
+    const int usual = app().MonGPS;
+    w->selectInstrument(usual > 0 && usual < w->popGps->count() ? usual : 0);
+    return w;
+}
+
+void W_ComGPS::selectInstrument(int code)
+{
+    if (popGps->currentIndex() == code)
+        PopGPS_Change();
+    else
+        popGps->setCurrentIndex(code);
+}
+
+bool W_ComGPS::serves(int code)
+{
+    return familyOfCode(code) != SerialFamily::None;
+}
+
+int W_ComGPS::instrumentCode() const
+{
+    return popGps->currentIndex();
+}
+
+void W_ComGPS::closeEvent(QCloseEvent *event)
+{
+    // Event_Close: the port goes with the window.
+    serial->cancel();
+    link->close();
+    setWaitCursor(false);
+    QMainWindow::closeEvent(event);
+}
+
+bool W_ComGPS::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == led && event->type() == QEvent::MouseButtonDblClick) {
+        CanLed_DoubleClick();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void W_ComGPS::setWaitCursor(bool on)
+{
+    if (on == waitCursor)
+        return;
+    waitCursor = on;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+// ---- Instrument choice and detection --------------------------------------------------------
+
+void W_ComGPS::PopGPS_Change()
+{
+    led->hide();
+    config->hide();
+    dropExchange(); // an exchange with the instrument chosen before ends here
+    const int code = instrumentCode();
+    switch (familyOfCode(code)) {
+    case SerialFamily::Flytec6020:
+    case SerialFamily::Flytec6015:
+        portLabel->show();
+        popSerial->show();
+        break;
+    case SerialFamily::Flymaster:
+        portLabel->show();
+        popSerial->show();
+        // The remembered port is opened and asked at once, as if the pilot had chosen it.
+        if (app().SerialIdx >= 0 && app().SerialIdx < popSerial->count()) {
+            if (popSerial->currentIndex() == app().SerialIdx)
+                PopSerial_Change();
+            else
+                popSerial->setCurrentIndex(app().SerialIdx);
+        }
+        break;
+    case SerialFamily::None:
+        if (code > 0)
+            AskGPS(code);
+        break;
+    }
+}
+
+void W_ComGPS::CanLed_DoubleClick()
+{
+    const int code = instrumentCode();
+    if (familyOfCode(code) != SerialFamily::None)
+        List_Serie();
+    else
+        AskGPS(code);
+}
+
+void W_ComGPS::AskGPS(int code)
+{
+    const SerialFamily family = familyOfCode(code);
+    if (family == SerialFamily::None)
+        return; // the volume instruments and the companion program are not served yet
+    GPS_Question = testRequest(family);
+    Question_GPS();
+}
+
+void W_ComGPS::RepGPS(int code, bool found)
+{
+    if (code < 1 || code > 14)
+        return;
+    led->setPixmap(picture(found ? app().Led_Green() : app().Led_red()));
+    led->show();
+    if (!found)
+        return;
+    const SerialFamily family = familyOfCode(code);
+    if (family == SerialFamily::None)
+        return;
+    const QString named = familyRequest(GPS_Question, family);
+    if (!named.isEmpty())
+        GPS_Question = named;
+    Question_GPS();
+}
+
+// ---- Ports ----------------------------------------------------------------------------------
+
+void W_ComGPS::PopSerial_Open()
+{
+    App &a = app();
+    const QSignalBlocker quiet(popSerial);
+    popSerial->clear();
+    popSerial->setCurrentIndex(-1);
+    a.SerialIdx = -1;
+    const QStringList names = serialPortNames();
+    popSerial->addItems(names);
+    popSerial->setCurrentIndex(-1);
+    a.SerialIdx = a.SerialCom.isEmpty() ? -1 : int(names.indexOf(a.SerialCom));
+}
+
+void W_ComGPS::List_Serie()
+{
+    {
+        const QSignalBlocker quiet(popSerial);
+        popSerial->clear();
+        popSerial->addItems(serialPortNames());
+        popSerial->setCurrentIndex(-1);
+    }
+    PopSerial_Change(); // with nothing chosen it does nothing
+    portLabel->show();
+    popSerial->show();
+}
+
+void W_ComGPS::PopSerial_Change()
+{
+    if (popSerial->currentIndex() < 0)
+        return;
+    dropExchange();
+    if (!link->open(popSerial->currentText())) {
+        Message_OK(app().T(TextCannotOpenPort) + QStringLiteral(" [Error : ") + QString::number(link->errorCode())
+                   + QLatin1Char(']'));
+        retry->show();
+        return;
+    }
+    retry->hide();
+    const int code = instrumentCode();
+    if (familyOfCode(code) == SerialFamily::None)
+        return;
+    GPS_Question_First = GPS_Question;
+    portLabel->hide();
+    AskGPS(code);
+}
+
+void W_ComGPS::bv_Retry_Action()
+{
+    retry->hide();
+    const int code = instrumentCode();
+    if (familyOfCode(code) != SerialFamily::None)
+        List_Serie();
+    else
+        AskGPS(code);
+}

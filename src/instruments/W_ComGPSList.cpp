@@ -1,0 +1,197 @@
+// The flight list of the download window, its buttons and the single-flight preview.
+#include "instruments/W_ComGPS.h"
+
+#include "app/App.h"
+#include "app/Openers.h"
+#include "common/Outils_Dialog.h"
+#include "main/W_Main.h"
+#include "track/TraceIGC.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+enum : int {
+    TextSelectFlight = 254,
+    TextNoInternet = 382,
+    TextDecodingProblem = 50,
+    TextOutliers = 392,
+    TextIncludeInDisplay = 607,
+};
+
+QTableWidgetItem *cell(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+bool same(const QString &a, const char *b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+void W_ComGPS::fillFlightList(SerialFamily family, const QByteArray &answer)
+{
+    list->setRowCount(0);
+    nb_Maj = 0;
+    const QList<InstrumentFlight> flights = parseFlightList(family, answer);
+    QSqlDatabase &db = app().db;
+    for (const InstrumentFlight &flight : flights) {
+        const int row = list->rowCount();
+        list->insertRow(row);
+        QString mark;
+        if (flight.readable())
+            mark = isStored(db, family, flight) ? MarkOld : MarkNew;
+        auto *number = cell(flight.number);
+        number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
+        number->setCheckState(mark == MarkNew ? Qt::Checked : Qt::Unchecked);
+        if (!flight.tag.isEmpty())
+            number->setData(Qt::UserRole, flight.tag);
+        list->setItem(row, NumberColumn, number);
+        list->setItem(row, StartColumn, cell(startText(flight)));
+        list->setItem(row, DurationColumn, cell(flight.duration));
+        list->setItem(row, MarkColumn, cell(mark));
+        list->setItem(row, ReferenceColumn, cell(QString()));
+        if (mark == MarkNew)
+            ++nb_Maj;
+    }
+    setContentHeight(ListHeight);
+}
+
+GPS_Vol W_ComGPS::queued(SerialFamily family, int row) const
+{
+    const QTableWidgetItem *number = list->item(row, NumberColumn);
+    const QTableWidgetItem *duration = list->item(row, DurationColumn);
+    GPS_Vol flight;
+    flight.Ref_Vol = Ref_Vol(family, row, number ? number->data(Qt::UserRole).toString() : QString());
+    flight.Duree_Min = duration ? Duree_Min(duration->text()) : 0;
+    flight.number = number ? number->text() : QString();
+    return flight;
+}
+
+bool W_ComGPS::askPilot()
+{
+    App &a = app();
+    Openers::open(MainOpeners::Pilote);
+    return a.Def_Pilote_Valid;
+}
+
+void W_ComGPS::updateButtons()
+{
+    // While a flight is on its way, no button may queue another one.
+    const bool busy = serial->waiting();
+    const bool flymaster = familyOfRequest(GPS_Question) == SerialFamily::Flymaster;
+    update->setEnabled(!busy && !flymaster);
+    simpleView->setEnabled(!busy && !flymaster);
+}
+
+void W_ComGPS::pb_Unselect_Action()
+{
+    for (int row = 0; row < list->rowCount(); ++row)
+        if (QTableWidgetItem *box = list->item(row, NumberColumn))
+            box->setCheckState(Qt::Unchecked);
+}
+
+void W_ComGPS::pb_Maj_Action()
+{
+    if (serial->waiting())
+        return;
+    Tb_Vol_Load.clear();
+    storedThisRun = 0;
+    const bool serialList = isListRequest(GPS_Question);
+    const SerialFamily family = familyOfRequest(GPS_Question);
+    for (int row = 0; serialList && row < list->rowCount(); ++row) {
+        const QTableWidgetItem *box = list->item(row, NumberColumn);
+        if (!box || box->checkState() != Qt::Checked)
+            continue;
+        GPS_Vol flight = queued(family, row);
+        flight.Ligne = row;
+        Tb_Vol_Load.append(flight);
+    }
+    App &a = app();
+    TimerLong = 1;
+    Maj_Carnet = true;
+    a.Def_Pilote_Valid = true;
+    const QString listWord = GPS_Question;
+    bool pilot = false;
+    if (same(GPS_Question, "lvol620")) {
+        GPS_Question = QStringLiteral("vol620");
+    } else if (same(GPS_Question, "lvolFly")) {
+        GPS_Question = QStringLiteral("volFly");
+        pilot = true;
+    } else if (same(GPS_Question, "lvol615")) {
+        GPS_Question = QStringLiteral("vol615");
+    } else if (same(GPS_Question, "lvolUSB")) {
+        GPS_Question = QStringLiteral("carnetUSB");
+    } else if (same(GPS_Question, "lvolFlySD")) {
+        GPS_Question = QStringLiteral("carnetFlySD");
+        pilot = true;
+    }
+    if (pilot && !askPilot()) {
+        GPS_Question = listWord; // nothing was asked: the list is on show as before
+        return;
+    }
+    Question_GPS();
+}
+
+void W_ComGPS::pb_Vol_Sec_Action()
+{
+    if (serial->waiting())
+        return;
+    Tb_Vol_Load.clear();
+    Maj_Carnet = false;
+    const QList<QTableWidgetItem *> selected = list->selectedItems();
+    if (selected.isEmpty()) {
+        Message_OK(app().T(TextSelectFlight));
+        return;
+    }
+    const int row = selected.first()->row();
+    const SerialFamily family = familyOfRequest(GPS_Question);
+    if (isListRequest(GPS_Question)) {
+        if (family == SerialFamily::Flymaster)
+            askPilot(); // the flight is shown whatever the answer
+        Tb_Vol_Load.append(queued(family, row));
+        TimerLong = 1;
+        GPS_Question = downloadRequest(family);
+    } else if (same(GPS_Question, "lvolUSB")) {
+        GPS_Question = QStringLiteral("volUSB");
+    } else if (same(GPS_Question, "lvolFlySD")) {
+        GPS_Question = QStringLiteral("volFlySD");
+    }
+    Question_GPS();
+}
+
+void W_ComGPS::Vol_Sec_IGC(const QString &text)
+{
+    App &a = app();
+    if (!a.internetAvailable) {
+        Message_OK(a.T(TextNoInternet));
+        return;
+    }
+    if (text.size() <= 100) {
+        Message_OK(a.T(TextDecodingProblem));
+        return;
+    }
+    auto track = std::make_shared<TraceIGC>();
+    a.Thread_Trace = track;
+    track->ficIGC = text;
+    track->Decode_IGC(true);
+    if (!track->Decodage) {
+        Message_OK(a.T(TextDecodingProblem));
+        return;
+    }
+    if (track->NbPointsAberr > a.Seuil_Aberrants) {
+        const QString question = QString::number(track->NbPointsAberr) + QLatin1Char(' ') + a.T(TextOutliers)
+                                 + QLatin1Char('\n') + a.T(TextIncludeInDisplay);
+        if (Question_OK_Annuler(question))
+            track->Verif_Tb_Tot_Points(false, true);
+    }
+    if (Openers::has(TrackPreviewOpener))
+        Openers::open(TrackPreviewOpener);
+    else
+        Openers::open(MainOpeners::FlightView);
+}
