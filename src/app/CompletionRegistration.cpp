@@ -6,7 +6,7 @@
 #include "flight/W_HTMLVisu.h"
 #include "logbook/Rebuild.h"
 #include "main/W_Main.h"
-#include "stats/TotalsPanels.h"
+#include "stats/StatsEntries.h"
 #include "tools/PrefsSteps.h"
 #include "tools/W_About.h"
 #include "tools/W_Notif.h"
@@ -18,7 +18,7 @@ void registerCompletionSteps()
     registerFlightSteps();
     registerRebuildStep();
     registerPrefsSteps();
-    registerMainTotals();
+    registerStatistics();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));

@@ -1,6 +1,7 @@
 #include "flight/W_Import.h"
 #include "flight/W_VolManu.h"
 #include "main/W_Main.h"
+#include "stats/W_Stat.h"
 #include "tools/ToolsFixture.h"
 #include "tools/W_Pref.h"
 #include "tools/W_Update.h"
@@ -18,7 +19,7 @@
 #include <QTimer>
 
 namespace {
-enum class Window { Main, Preferences, ManualFlight, Import, Installer };
+enum class Window { Main, Preferences, ManualFlight, Import, Installer, Statistics };
 
 // What a control's caption reads: mnemonic marks take no room.
 QString shownText(const QString &text)
@@ -135,8 +136,8 @@ void keepScreenshot(QWidget *w, const QString &name)
     QVERIFY(w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
 }
 
-// Each caption of the main window, the preferences, the manual flight window, the import window
-// and the installer download fits its control in each language.
+// Each caption of the main window, the preferences, the manual flight window, the import window,
+// the installer download and the statistics window fits its control in each language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -150,7 +151,8 @@ private slots:
                                                            {Window::Preferences, "preferences"},
                                                            {Window::ManualFlight, "manual flight"},
                                                            {Window::Import, "import"},
-                                                           {Window::Installer, "installer download"}};
+                                                           {Window::Installer, "installer download"},
+                                                           {Window::Statistics, "statistics"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -196,6 +198,12 @@ private slots:
         case Window::Installer:
             shown = W_Update::instance(); // its captions are set as it opens
             break;
+        case Window::Statistics:
+            ToolsFixture::makeLogbook(f.inLogbooks(QStringLiteral("Vantil.db")), 3);
+            QVERIFY(f.open(QStringLiteral("Vantil.db")));
+            shown = W_Stat::openFromMain(); // its captions and figures are set as it opens
+            QVERIFY(shown);
+            break;
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
@@ -224,6 +232,7 @@ private slots:
         delete W_VolManu::ifOpen();
         delete W_Import::ifOpen();
         delete W_Update::ifOpen();
+        delete W_Stat::ifOpen();
         delete W_Main::ifOpen();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }

@@ -1,0 +1,321 @@
+#include "stats/ChartPicture.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QHorizontalBarSeries>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPainter>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Colours of the series that bring none, in turn.
+const QRgb Palette[] = {0xFF3333, 0x33CC33, 0x6666FF, 0xFFCC00, 0xFF66FF, 0x33CCCC,
+                        0xFF9933, 0x999999, 0xCC9999, 0x339966, 0x999900, 0x993399};
+
+// Chart texts are given in points; they are drawn at 96 pixels per inch, where they read well.
+QFont fontOf(const ChartFont &f)
+{
+    QFont font;
+    font.setStyleHint(f.serif ? QFont::Serif : QFont::SansSerif);
+    font.setFamilies(f.serif ? QStringList{"Liberation Serif", "DejaVu Serif", "Times New Roman"}
+                             : QStringList{"Liberation Sans", "DejaVu Sans", "Arial"});
+    font.setPixelSize(std::max(1, int(std::lround(f.size * 4 / 3))));
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    return font;
+}
+
+// A category axis wants labels that differ ("M" for March and May): repeats get invisible
+// zero-width spaces.
+QStringList distinctLabels(const QStringList &labels)
+{
+    QStringList out;
+    for (const QString &label : labels) {
+        QString text = label;
+        while (out.contains(text))
+            text += QChar(0x200B);
+        out << text;
+    }
+    return out;
+}
+
+QBrush barBrush(const ChartSpec &spec, const QColor &colour)
+{
+    if (spec.barGradient.isValid()) {
+        // Along the picture: a bar changes colour as it grows.
+        QLinearGradient g(spec.barGradient.start, spec.barGradient.end);
+        g.setColorAt(0, spec.barGradient.from);
+        g.setColorAt(1, spec.barGradient.to);
+        return g;
+    }
+    QLinearGradient g(0, 0, 1, 0);
+    g.setCoordinateMode(QGradient::ObjectBoundingMode);
+    switch (spec.barLook) {
+    case ChartSpec::BarLook::Flat:
+        return colour;
+    case ChartSpec::BarLook::Cylinder:
+        // Lit from the front: dark edges, a light band left of the middle.
+        g.setColorAt(0, colour.darker(170));
+        g.setColorAt(0.35, colour.lighter(160));
+        g.setColorAt(0.6, colour);
+        g.setColorAt(1, colour.darker(190));
+        return g;
+    case ChartSpec::BarLook::SoftLit:
+        // Lit from the left.
+        g.setColorAt(0, colour.lighter(150));
+        g.setColorAt(1, colour.darker(130));
+        return g;
+    }
+    return colour;
+}
+
+QColor seriesColour(const ChartSeries &s, int index)
+{
+    return s.colour.isValid() ? s.colour : QColor(Palette[index % int(std::size(Palette))]);
+}
+
+QValueAxis *valueAxis(const ChartSpec &spec, double length)
+{
+    double low = 0;
+    double high = 0;
+    for (const ChartSeries &s : spec.series)
+        for (double v : s.values) {
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    // Lying bars leave room after the longest for its value.
+    if (spec.kind == ChartSpec::Kind::HorizontalBars && spec.barLabelDecimals >= 0)
+        high *= 1.15;
+    const int spacing = spec.valueTickSpacing > 0 ? spec.valueTickSpacing : 40;
+    ValueScale scale = niceScale(low, high, std::max(1, int(length / spacing)));
+    // A line's symbol on the top of the scale would be cut in half.
+    if (spec.kind == ChartSpec::Kind::Lines && high > 0 && high >= scale.high)
+        scale.high += scale.step;
+    auto *axis = new QValueAxis;
+    axis->setRange(scale.low, scale.high);
+    axis->setTickCount(int(std::lround((scale.high - scale.low) / scale.step)) + 1);
+    const int decimals = scale.step >= 1 ? 0 : int(std::ceil(-std::log10(scale.step) - 1e-9));
+    axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+    axis->setLabelsFont(fontOf(spec.valueLabelFont));
+    axis->setLabelsColor(spec.valueLabelFont.colour);
+    axis->setLabelsVisible(spec.valueScale);
+    axis->setLineVisible(false);
+    axis->setMinorGridLineVisible(false);
+    if (spec.gridColour.isValid() && spec.gridColour.alpha() > 0)
+        axis->setGridLinePen(QPen(spec.gridColour, 1, Qt::DotLine));
+    else
+        axis->setGridLineVisible(false);
+    if (!spec.valueTitle.isEmpty()) {
+        axis->setTitleText(spec.valueTitle);
+        axis->setTitleFont(fontOf(spec.valueTitleFont));
+        axis->setTitleBrush(spec.valueTitleFont.colour);
+    }
+    return axis;
+}
+
+QBarCategoryAxis *categoryAxis(const ChartSpec &spec)
+{
+    auto *axis = new QBarCategoryAxis;
+    QStringList labels = spec.categories.isEmpty() ? QStringList{QString()} : spec.categories;
+    // Names beside lying bars have the room left of the plot area, and no more.
+    if (spec.kind == ChartSpec::Kind::HorizontalBars) {
+        const QFontMetrics metrics(fontOf(spec.categoryFont));
+        for (QString &label : labels)
+            label = metrics.elidedText(label, Qt::ElideRight, std::max(0, spec.plotArea.left() - 8));
+    }
+    axis->append(distinctLabels(labels));
+    // Month initials in a narrow chart are drawn whole, never cut to "...".
+    axis->setTruncateLabels(false);
+    axis->setGridLineVisible(false);
+    axis->setLabelsFont(fontOf(spec.categoryFont));
+    axis->setLabelsColor(spec.categoryFont.colour);
+    axis->setLinePen(QPen(Qt::black, 1));
+    axis->setLineVisible(spec.kind != ChartSpec::Kind::HorizontalBars);
+    return axis;
+}
+
+QGraphicsSimpleTextItem *text(QGraphicsItem *parent, const QString &content, const ChartFont &font)
+{
+    auto *item = new QGraphicsSimpleTextItem(content, parent);
+    item->setFont(fontOf(font));
+    item->setBrush(font.colour);
+    return item;
+}
+
+void addBars(QChart *chart, const ChartSpec &spec, QAbstractAxis *categories, QValueAxis *values)
+{
+    const bool lying = spec.kind == ChartSpec::Kind::HorizontalBars;
+    QAbstractBarSeries *series = lying ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries)
+                                       : static_cast<QAbstractBarSeries *>(new QBarSeries);
+    int index = 0;
+    for (const ChartSeries &s : spec.series) {
+        auto *set = new QBarSet(s.name);
+        for (double v : s.values)
+            set->append(v);
+        const QColor colour = seriesColour(s, index++);
+        set->setColor(colour);
+        set->setBrush(barBrush(spec, colour));
+        set->setPen(Qt::NoPen);
+        series->append(set);
+    }
+    series->setBarWidth(std::clamp(1.0 - spec.barGap, 0.05, 1.0));
+    chart->addSeries(series);
+    chart->addAxis(categories, lying ? Qt::AlignLeft : Qt::AlignBottom);
+    chart->addAxis(values, lying ? Qt::AlignBottom : Qt::AlignLeft);
+    series->attachAxis(categories);
+    series->attachAxis(values);
+}
+
+void addLines(QChart *chart, const ChartSpec &spec, QAbstractAxis *categories, QValueAxis *values)
+{
+    chart->addAxis(categories, Qt::AlignBottom);
+    chart->addAxis(values, Qt::AlignLeft);
+    int index = 0;
+    for (const ChartSeries &s : spec.series) {
+        const QColor colour = seriesColour(s, index++);
+        auto *line = new QLineSeries;
+        line->setName(s.name);
+        line->setPen(QPen(colour, spec.lineWidth));
+        for (int i = 0; i < s.values.size(); ++i)
+            line->append(i, s.values[i]);
+        chart->addSeries(line);
+        line->attachAxis(categories);
+        line->attachAxis(values);
+        if (spec.symbol == ChartSpec::Symbol::None)
+            continue;
+        auto *symbols = new QScatterSeries;
+        symbols->setMarkerShape(spec.symbol == ChartSpec::Symbol::Circle ? QScatterSeries::MarkerShapeCircle
+                                                                         : QScatterSeries::MarkerShapeRotatedRectangle);
+        symbols->setMarkerSize(spec.symbolSize);
+        symbols->setColor(colour);
+        symbols->setBorderColor(colour.darker(150));
+        symbols->append(line->points());
+        chart->addSeries(symbols);
+        symbols->attachAxis(categories);
+        symbols->attachAxis(values);
+    }
+}
+
+// The value beside the end of each lying bar.
+void labelBars(QChart *chart, const ChartSpec &spec)
+{
+    if (spec.barLabelDecimals < 0 || chart->series().isEmpty() || spec.series.isEmpty())
+        return;
+    QAbstractSeries *series = chart->series().constFirst();
+    const QLocale locale;
+    const QList<double> &values = spec.series.constFirst().values;
+    for (int i = 0; i < values.size(); ++i) {
+        const QPointF end = chart->mapToPosition(QPointF(values[i], i), series);
+        QGraphicsSimpleTextItem *label =
+            text(chart, locale.toString(values[i], 'f', spec.barLabelDecimals) + spec.barLabelSuffix, spec.barLabelFont);
+        label->setZValue(1000); // over the bars
+        const QRectF box = label->boundingRect();
+        QPointF at(end.x() + 4, end.y() - box.height() / 2);
+        // A label that would leave the picture goes inside its bar.
+        if (at.x() + box.width() > spec.size.width())
+            at.setX(end.x() - 4 - box.width());
+        label->setPos(at);
+    }
+}
+} // namespace
+
+QPixmap chartPicture(const ChartSpec &spec)
+{
+    if (spec.size.isEmpty())
+        return {};
+    QGraphicsScene scene;
+    auto *chart = new QChart;
+    scene.addItem(chart);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins());
+    // The backgrounds are painted under the chart (below): a chart in a scene without a view
+    // leaves its own undrawn.
+    chart->setBackgroundVisible(false);
+    chart->setPlotAreaBackgroundVisible(false);
+    chart->setPlotArea(spec.plotArea);
+
+    const bool lying = spec.kind == ChartSpec::Kind::HorizontalBars;
+    QBarCategoryAxis *categories = categoryAxis(spec);
+    QValueAxis *values = valueAxis(spec, lying ? spec.plotArea.width() : spec.plotArea.height());
+    if (spec.kind == ChartSpec::Kind::Lines)
+        addLines(chart, spec, categories, values);
+    else
+        addBars(chart, spec, categories, values);
+
+    QLegend *legend = chart->legend();
+    bool named = false;
+    for (QLegendMarker *marker : legend->markers()) {
+        marker->setVisible(!marker->label().isEmpty());
+        named = named || !marker->label().isEmpty();
+    }
+    if (spec.legend && named) {
+        legend->detachFromChart();
+        legend->setBackgroundVisible(false);
+        legend->setAlignment(Qt::AlignTop);
+        QFont font = fontOf(ChartFont{});
+        font.setPixelSize(int(std::lround(spec.legendFontSize * 4 / 3)));
+        legend->setFont(font);
+        legend->setGeometry(QRectF(spec.legendAt, QSizeF(spec.size.width() - spec.legendAt.x() - 4, font.pixelSize() * 2 + 6)));
+    } else {
+        legend->hide();
+    }
+
+    chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(spec.size)));
+    // The chart lays itself out on a posted event: it must be done before the labels are placed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (!spec.title.isEmpty()) {
+        QGraphicsSimpleTextItem *title = text(chart, spec.title, spec.titleFont);
+        title->setPos((spec.size.width() - title->boundingRect().width()) / 2, 4);
+    }
+    if (lying)
+        labelBars(chart, spec);
+
+    QPixmap picture(spec.size);
+    picture.fill(spec.background.isValid() ? spec.background : QColor(Qt::transparent));
+    QPainter painter(&picture);
+    if (spec.plotBackground.isValid()) {
+        QLinearGradient g(spec.plotBackground.start, spec.plotBackground.end);
+        g.setColorAt(0, spec.plotBackground.from);
+        g.setColorAt(1, spec.plotBackground.to);
+        painter.fillRect(spec.plotArea, g);
+    }
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    const QRectF all(QPointF(0, 0), QSizeF(spec.size));
+    scene.render(&painter, all, all);
+    return picture;
+}
+
+void setBackdrop(QWidget *canvas, const QPixmap &picture)
+{
+    auto *shown = canvas->findChild<QLabel *>(QStringLiteral("backdrop"), Qt::FindDirectChildrenOnly);
+    if (!shown) {
+        shown = new QLabel(canvas);
+        shown->setObjectName(QStringLiteral("backdrop"));
+        shown->setAttribute(Qt::WA_TransparentForMouseEvents);
+        shown->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        shown->lower();
+        shown->show();
+    }
+    shown->setPixmap(picture);
+    shown->setGeometry(QRect(QPoint(0, 0), picture.size()));
+}
+
+QPixmap backdrop(const QWidget *canvas)
+{
+    const auto *shown = canvas->findChild<const QLabel *>(QStringLiteral("backdrop"), Qt::FindDirectChildrenOnly);
+    return shown ? shown->pixmap() : QPixmap();
+}
