@@ -54,32 +54,13 @@ QStringList distinctLabels(const QStringList &labels)
 
 QBrush barBrush(const ChartSpec &spec, const QColor &colour)
 {
-    if (spec.barGradient.isValid()) {
-        // Along the picture: a bar changes colour as it grows.
-        QLinearGradient g(spec.barGradient.start, spec.barGradient.end);
-        g.setColorAt(0, spec.barGradient.from);
-        g.setColorAt(1, spec.barGradient.to);
-        return g;
-    }
-    QLinearGradient g(0, 0, 1, 0);
-    g.setCoordinateMode(QGradient::ObjectBoundingMode);
-    switch (spec.barLook) {
-    case ChartSpec::BarLook::Flat:
-        return colour;
-    case ChartSpec::BarLook::Cylinder:
-        // Lit from the front: dark edges, a light band left of the middle.
-        g.setColorAt(0, colour.darker(170));
-        g.setColorAt(0.35, colour.lighter(160));
-        g.setColorAt(0.6, colour);
-        g.setColorAt(1, colour.darker(190));
-        return g;
-    case ChartSpec::BarLook::SoftLit:
-        // Lit from the left.
-        g.setColorAt(0, colour.lighter(150));
-        g.setColorAt(1, colour.darker(130));
-        return g;
-    }
-    return colour;
+    if (!spec.barGradient.isValid())
+        return colour; // shaded afterwards (shadeBars)
+    // Along the picture: a bar changes colour as it grows.
+    QLinearGradient g(spec.barGradient.start, spec.barGradient.end);
+    g.setColorAt(0, spec.barGradient.from);
+    g.setColorAt(1, spec.barGradient.to);
+    return g;
 }
 
 QColor seriesColour(const ChartSeries &s, int index)
@@ -87,7 +68,8 @@ QColor seriesColour(const ChartSeries &s, int index)
     return s.colour.isValid() ? s.colour : QColor(Palette[index % int(std::size(Palette))]);
 }
 
-QValueAxis *valueAxis(const ChartSpec &spec, double length)
+// The value axis's range and step: round numbers, zero included.
+ValueScale valueScale(const ChartSpec &spec)
 {
     double low = 0;
     double high = 0;
@@ -96,14 +78,26 @@ QValueAxis *valueAxis(const ChartSpec &spec, double length)
             low = std::min(low, v);
             high = std::max(high, v);
         }
+    const bool lying = spec.kind == ChartSpec::Kind::HorizontalBars;
     // Lying bars leave room after the longest for its value.
-    if (spec.kind == ChartSpec::Kind::HorizontalBars && spec.barLabelDecimals >= 0)
+    if (lying && spec.barLabelDecimals >= 0)
         high *= 1.15;
     const int spacing = spec.valueTickSpacing > 0 ? spec.valueTickSpacing : 40;
+    const double length = lying ? spec.plotArea.width() : spec.plotArea.height();
     ValueScale scale = niceScale(low, high, std::max(1, int(length / spacing)));
+    if (spec.wholeValues && scale.step < 1) {
+        scale.step = 1;
+        scale.low = std::floor(scale.low);
+        scale.high = std::max(std::ceil(scale.high), scale.low + 1);
+    }
     // A line's symbol on the top of the scale would be cut in half.
     if (spec.kind == ChartSpec::Kind::Lines && high > 0 && high >= scale.high)
         scale.high += scale.step;
+    return scale;
+}
+
+QValueAxis *valueAxis(const ChartSpec &spec, const ValueScale &scale)
+{
     auto *axis = new QValueAxis;
     axis->setRange(scale.low, scale.high);
     axis->setTickCount(int(std::lround((scale.high - scale.low) / scale.step)) + 1);
@@ -230,6 +224,48 @@ void labelBars(QChart *chart, const ChartSpec &spec)
         label->setPos(at);
     }
 }
+// The light on upright bars, laid over the flat bars the chart drew: one strip of shade across a
+// bar's width, stretched to each bar. (A gradient brush per bar would cost Qt's painter a
+// hundred times more.)
+void shadeBars(QPainter &painter, const ChartSpec &spec, const ValueScale &scale)
+{
+    const int sets = int(spec.series.size());
+    const int categories = int(std::max<qsizetype>(1, spec.categories.size()));
+    if (spec.kind != ChartSpec::Kind::Bars || spec.barLook == ChartSpec::BarLook::Flat || sets == 0)
+        return;
+    const QRectF plot = spec.plotArea;
+    const double category = plot.width() / categories;
+    const double group = std::clamp(1.0 - spec.barGap, 0.05, 1.0) * category;
+    const double bar = group / sets;
+    QImage strip(std::max(1, int(std::lround(bar))), 1, QImage::Format_ARGB32_Premultiplied);
+    for (int x = 0; x < strip.width(); ++x) {
+        const double t = strip.width() > 1 ? double(x) / (strip.width() - 1) : 0.5;
+        QColor c;
+        if (spec.barLook == ChartSpec::BarLook::Cylinder)
+            // Lit from the front: dark edges, a light band left of the middle.
+            c = t < 0.35 ? QColor(255, 255, 255, int(40 + 100 * t / 0.35))
+                : t < 0.6 ? QColor(255, 255, 255, int(140 * (0.6 - t) / 0.25))
+                          : QColor(0, 0, 0, int(110 * (t - 0.6) / 0.4));
+        else
+            // Lit from the left.
+            c = t < 0.5 ? QColor(255, 255, 255, int(110 * (0.5 - t) / 0.5)) : QColor(0, 0, 0, int(70 * (t - 0.5) / 0.5));
+        strip.setPixel(x, 0, qPremultiply(c.rgba()));
+    }
+    const auto yOf = [&](double v) { return plot.bottom() - (v - scale.low) / (scale.high - scale.low) * plot.height(); };
+    painter.save();
+    painter.setClipRect(plot);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int k = 0; k < sets; ++k)
+        for (int c = 0; c < categories && c < spec.series[k].values.size(); ++c) {
+            const double top = yOf(std::max(0.0, spec.series[k].values[c]));
+            const double bottom = yOf(std::min(0.0, spec.series[k].values[c]));
+            const double left = plot.left() + c * category + (category - group) / 2 + k * bar;
+            if (bottom - top >= 1)
+                painter.drawImage(QRectF(left, top, bar, bottom - top), strip);
+        }
+    painter.restore();
+}
 } // namespace
 
 QPixmap chartPicture(const ChartSpec &spec)
@@ -250,7 +286,8 @@ QPixmap chartPicture(const ChartSpec &spec)
 
     const bool lying = spec.kind == ChartSpec::Kind::HorizontalBars;
     QBarCategoryAxis *categories = categoryAxis(spec);
-    QValueAxis *values = valueAxis(spec, lying ? spec.plotArea.width() : spec.plotArea.height());
+    const ValueScale scale = valueScale(spec);
+    QValueAxis *values = valueAxis(spec, scale);
     if (spec.kind == ChartSpec::Kind::Lines)
         addLines(chart, spec, categories, values);
     else
@@ -296,6 +333,7 @@ QPixmap chartPicture(const ChartSpec &spec)
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const QRectF all(QPointF(0, 0), QSizeF(spec.size));
     scene.render(&painter, all, all);
+    shadeBars(painter, spec, scale);
     return picture;
 }
 

@@ -79,6 +79,7 @@ struct ChartSpec
     ChartFont valueTitleFont;
     ChartFont valueLabelFont;
     bool valueScale = true;   // the value axis's labels
+    bool wholeValues = false; // counts: no step of the scale below 1
     int valueTickSpacing = 0; // pixels between two value labels at least; 0: the renderer's choice
 
     QStringList categories; // one label per category; they need not differ

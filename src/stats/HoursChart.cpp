@@ -41,15 +41,12 @@ QList<double> monthlyHours(QSqlDatabase &db, const QString &year)
     return hours;
 }
 
-double hoursToMonth(QSqlDatabase &db, const QString &year, const QString &month)
+double hoursToMonth(QSqlDatabase &db, const QString &year, int month)
 {
     QSqlQuery q(db);
-    // From 1 January (a whole date compared with "2015-01" admits every day of the year) to the
-    // last day of the month.
-    if (!runStatement(q,
-                      QStringLiteral("SELECT Sum(V_Duree) FROM Vol WHERE strftime('%Y-%m-%d',V_date) >= ? AND "
-                                     "strftime('%Y-%m',V_date) <= ?"),
-                      {year + QStringLiteral("-01"), year + u'-' + month})
+    // From 1 January to the last day of the month.
+    if (!runStatement(q, QStringLiteral("SELECT Sum(V_Duree) FROM Vol WHERE ") + QLatin1String(InRange),
+                      {year + QStringLiteral("-01-01"), startOfNextMonth(year, month)})
         || !q.next())
         return 0;
     const qint64 seconds = q.value(0).toLongLong();
@@ -86,8 +83,8 @@ ChartSpec yearToDateChart(QSqlDatabase &db, const ChartYears &years, int month, 
     const QString mm = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
     const QString prefix = QStringLiteral("01->") + mm + u'-';
     c.categories = QStringList{QString()};
-    c.series = {{prefix + years.previous, kitColour(PreviousColour), {hoursToMonth(db, years.previous, mm)}},
-                {prefix + years.chosen, kitColour(ChosenColour), {hoursToMonth(db, years.chosen, mm)}}};
+    c.series = {{prefix + years.previous, kitColour(PreviousColour), {hoursToMonth(db, years.previous, month)}},
+                {prefix + years.chosen, kitColour(ChosenColour), {hoursToMonth(db, years.chosen, month)}}};
     c.barLook = ChartSpec::BarLook::SoftLit;
     return c;
 }

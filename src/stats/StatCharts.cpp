@@ -77,6 +77,7 @@ StatChartResult monthlyChart(QSqlDatabase &db, StatChart which, const QString &f
     ChartSpec c;
     c.kind = ChartSpec::Kind::Bars;
     valueFrame(c, size, QRect(50, 30, size.width() - 70, size.height() - 50), 8, hours);
+    c.wholeValues = !hours;
     for (int m = 0; m < 12; ++m)
         c.categories << app().T(TextFirstMonth + m);
     c.series = series;
@@ -97,6 +98,7 @@ StatChartResult yearlyChart(QSqlDatabase &db, StatChart which, const QString &fi
     c.title = spanTitle(*span);
     c.titleFont = kitFont(u"arialbi.ttf", 12);
     valueFrame(c, size, QRect(50, 55, size.width() - 100, size.height() - 100), 10, hours);
+    c.wholeValues = !hours;
     c.valueTickSpacing = 30;
     c.lineWidth = 3;
     ChartSeries points{QString(), kitColour(hours ? Red : Green), {}};

@@ -53,14 +53,22 @@ std::optional<QVariant> single(QSqlQuery &q, bool ran)
     return q.value(0);
 }
 
-// The first and last take-off; a date SQLite cannot read is neither.
-constexpr char SpanSql[] = "select MIN(V_Date), MAX(V_Date) from Vol where julianday(V_Date) is not null";
-
-std::optional<FlightSpan> spanOf(QSqlQuery &q, bool ran)
+// The first and last take-off of the whole logbook or of some years, each read through the
+// date index; a date SQLite cannot read is neither.
+std::optional<FlightSpan> spanOf(QSqlDatabase &db, const QString *firstYear = nullptr, const QString *lastYear = nullptr)
 {
-    if (!ran || !q.next())
-        return std::nullopt;
-    const FlightSpan span{takeOffTime(q.value(0).toString()), takeOffTime(q.value(1).toString())};
+    FlightSpan span;
+    for (const bool latest : {false, true}) {
+        QSqlQuery q(db);
+        const QString sql = QStringLiteral("select V_Date from Vol where julianday(V_Date) is not null")
+                            + (firstYear ? QStringLiteral(" and ") + QLatin1String(InRange) : QString())
+                            + QStringLiteral(" order by V_Date") + (latest ? QStringLiteral(" desc") : QString())
+                            + QStringLiteral(" limit 1");
+        const bool ran = firstYear ? runInRange(q, sql, *firstYear, *lastYear) : runStatement(q, sql);
+        if (!ran || !q.next())
+            return std::nullopt;
+        (latest ? span.last : span.first) = takeOffTime(q.value(0).toString());
+    }
     if (!span.first.isValid() || !span.last.isValid())
         return std::nullopt;
     return span;
@@ -182,15 +190,12 @@ QString upToTwoDecimals(double value)
 
 std::optional<FlightSpan> flightSpan(QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    return spanOf(q, runStatement(q, QLatin1String(SpanSql)));
+    return spanOf(db);
 }
 
 std::optional<FlightSpan> flightSpan(QSqlDatabase &db, const QString &firstYear, const QString &lastYear)
 {
-    QSqlQuery q(db);
-    return spanOf(q, runInRange(q, QLatin1String(SpanSql) + QStringLiteral(" and ") + QLatin1String(InRange), firstYear,
-                                lastYear));
+    return spanOf(db, &firstYear, &lastYear);
 }
 
 std::optional<LogbookTotals> logbookTotals(QSqlDatabase &db)
@@ -213,19 +218,19 @@ YearTotals yearTotals(QSqlDatabase &db, const QDateTime &lastFlight, int yearsBe
     const QString year = QString::number(lastFlight.date().year() - yearsBefore);
     // The year of the last flight counts only the months up to that flight's.
     const int months = yearsBefore == 0 ? lastFlight.date().month() : 12;
-    const QString condition = QStringLiteral(" from Vol where strftime('%Y',V_date) = ?");
+    const QString condition = QStringLiteral(" from Vol where ") + QLatin1String(InRange);
 
     QSqlQuery count(db);
     qint64 flights = 0;
     if (const std::optional<QVariant> v =
-            single(count, runStatement(count, QStringLiteral("select Count(V_ID)") + condition, {year}))) {
+            single(count, runInRange(count, QStringLiteral("select Count(V_ID)") + condition, year, year))) {
         flights = v->toLongLong();
         y.flights = flights >= 1 ? v->toString() : QString();
     }
     QSqlQuery sum(db);
     qint64 total = 0;
     if (const std::optional<QVariant> v =
-            single(sum, runStatement(sum, QStringLiteral("select SUM(V_Duree)") + condition, {year}))) {
+            single(sum, runInRange(sum, QStringLiteral("select SUM(V_Duree)") + condition, year, year))) {
         const qint64 seconds = v->toLongLong();
         const qint64 hours = truncated(seconds / 3600.0);
         const qint64 minutes = truncated((seconds - 3600 * hours) / 60.0);

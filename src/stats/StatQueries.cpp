@@ -14,7 +14,13 @@ bool runStatement(QSqlQuery &q, const QString &sql, const QVariantList &values)
 
 bool runInRange(QSqlQuery &q, const QString &sql, const QString &first, const QString &last)
 {
-    return runStatement(q, sql, {first + QStringLiteral("-01"), last + QStringLiteral("-12")});
+    return runStatement(q, sql, {first + QStringLiteral("-01-01"), startOfNextMonth(last, 12)});
+}
+
+QString startOfNextMonth(const QString &year, int month)
+{
+    const int y = year.toInt() + (month >= 12 ? 1 : 0);
+    return QStringLiteral("%1-%2-01").arg(y, 4, 10, QLatin1Char('0')).arg(month % 12 + 1, 2, 10, QLatin1Char('0'));
 }
 
 QDateTime takeOffTime(const QString &sqlText)

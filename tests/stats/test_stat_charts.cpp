@@ -184,6 +184,7 @@ private slots:
         QVERIFY(!flights.chart->series[0].colour.isValid());
         QCOMPARE(flights.chart->categories.first(), QStringLiteral("Janu"));
         QCOMPARE(flights.chart->valueTitle, QStringLiteral("Flight number"));
+        QVERIFY(flights.chart->wholeValues);
         QCOMPARE(flights.chart->plotArea, QRect(50, 30, 790, 280));
 
         const StatChartResult hours = monthlyChart(l.db, StatChart::MonthlyHours, "2012", "2015", Canvas);
@@ -191,6 +192,7 @@ private slots:
         QCOMPARE(hours.chart->series[0].values, months({{3, 1.5}, {7, 1.5}}));
         QCOMPARE(hours.chart->series[2].values, months({{1, 600 / 3600.0}}));
         QCOMPARE(hours.chart->valueTitle, QStringLiteral("Flight hours"));
+        QVERIFY(!hours.chart->wholeValues);
 
         // A range without flights names the chart but draws nothing; a failed statement does
         // neither.
