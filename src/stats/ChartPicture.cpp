@@ -52,14 +52,14 @@ QStringList distinctLabels(const QStringList &labels)
     return out;
 }
 
-QBrush barBrush(const ChartSpec &spec, const QColor &colour)
+QBrush barBrush(const ChartPlan &plan, const QColor &colour)
 {
-    if (!spec.barGradient.isValid())
+    if (!plan.barGradient.isValid())
         return colour; // shaded afterwards (shadeBars)
     // Along the picture: a bar changes colour as it grows.
-    QLinearGradient g(spec.barGradient.start, spec.barGradient.end);
-    g.setColorAt(0, spec.barGradient.from);
-    g.setColorAt(1, spec.barGradient.to);
+    QLinearGradient g(plan.barGradient.start, plan.barGradient.end);
+    g.setColorAt(0, plan.barGradient.from);
+    g.setColorAt(1, plan.barGradient.to);
     return g;
 }
 
@@ -69,75 +69,75 @@ QColor seriesColour(const ChartSeries &s, int index)
 }
 
 // The value axis's range and step: round numbers, zero included.
-ValueScale valueScale(const ChartSpec &spec)
+ValueScale valueScale(const ChartPlan &plan)
 {
     double low = 0;
     double high = 0;
-    for (const ChartSeries &s : spec.series)
+    for (const ChartSeries &s : plan.series)
         for (double v : s.values) {
             low = std::min(low, v);
             high = std::max(high, v);
         }
-    const bool lying = spec.kind == ChartSpec::Kind::HorizontalBars;
+    const bool lying = plan.kind == ChartPlan::Kind::HorizontalBars;
     // Lying bars leave room after the longest for its value.
-    if (lying && spec.barLabelDecimals >= 0)
+    if (lying && plan.barLabelDecimals >= 0)
         high *= 1.15;
-    const int spacing = spec.valueTickSpacing > 0 ? spec.valueTickSpacing : 40;
-    const double length = lying ? spec.plotArea.width() : spec.plotArea.height();
+    const int spacing = plan.valueTickSpacing > 0 ? plan.valueTickSpacing : 40;
+    const double length = lying ? plan.plotArea.width() : plan.plotArea.height();
     ValueScale scale = niceScale(low, high, std::max(1, int(length / spacing)));
-    if (spec.wholeValues && scale.step < 1) {
+    if (plan.wholeValues && scale.step < 1) {
         scale.step = 1;
         scale.low = std::floor(scale.low);
         scale.high = std::max(std::ceil(scale.high), scale.low + 1);
     }
     // A line's symbol on the top of the scale would be cut in half.
-    if (spec.kind == ChartSpec::Kind::Lines && high > 0 && high >= scale.high)
+    if (plan.kind == ChartPlan::Kind::Lines && high > 0 && high >= scale.high)
         scale.high += scale.step;
     return scale;
 }
 
-QValueAxis *valueAxis(const ChartSpec &spec, const ValueScale &scale)
+QValueAxis *valueAxis(const ChartPlan &plan, const ValueScale &scale)
 {
     auto *axis = new QValueAxis;
     axis->setRange(scale.low, scale.high);
     axis->setTickCount(int(std::lround((scale.high - scale.low) / scale.step)) + 1);
     const int decimals = scale.step >= 1 ? 0 : int(std::ceil(-std::log10(scale.step) - 1e-9));
     axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
-    axis->setLabelsFont(fontOf(spec.valueLabelFont));
-    axis->setLabelsColor(spec.valueLabelFont.colour);
-    axis->setLabelsVisible(spec.valueScale);
+    axis->setLabelsFont(fontOf(plan.valueLabelFont));
+    axis->setLabelsColor(plan.valueLabelFont.colour);
+    axis->setLabelsVisible(plan.valueScale);
     axis->setLineVisible(false);
     axis->setMinorGridLineVisible(false);
-    if (spec.gridColour.isValid() && spec.gridColour.alpha() > 0)
-        axis->setGridLinePen(QPen(spec.gridColour, 1, Qt::DotLine));
+    if (plan.gridColour.isValid() && plan.gridColour.alpha() > 0)
+        axis->setGridLinePen(QPen(plan.gridColour, 1, Qt::DotLine));
     else
         axis->setGridLineVisible(false);
-    if (!spec.valueTitle.isEmpty()) {
-        axis->setTitleText(spec.valueTitle);
-        axis->setTitleFont(fontOf(spec.valueTitleFont));
-        axis->setTitleBrush(spec.valueTitleFont.colour);
+    if (!plan.valueTitle.isEmpty()) {
+        axis->setTitleText(plan.valueTitle);
+        axis->setTitleFont(fontOf(plan.valueTitleFont));
+        axis->setTitleBrush(plan.valueTitleFont.colour);
     }
     return axis;
 }
 
-QBarCategoryAxis *categoryAxis(const ChartSpec &spec)
+QBarCategoryAxis *categoryAxis(const ChartPlan &plan)
 {
     auto *axis = new QBarCategoryAxis;
-    QStringList labels = spec.categories.isEmpty() ? QStringList{QString()} : spec.categories;
+    QStringList labels = plan.categories.isEmpty() ? QStringList{QString()} : plan.categories;
     // Names beside lying bars have the room left of the plot area, and no more.
-    if (spec.kind == ChartSpec::Kind::HorizontalBars) {
-        const QFontMetrics metrics(fontOf(spec.categoryFont));
+    if (plan.kind == ChartPlan::Kind::HorizontalBars) {
+        const QFontMetrics metrics(fontOf(plan.categoryFont));
         for (QString &label : labels)
-            label = metrics.elidedText(label, Qt::ElideRight, std::max(0, spec.plotArea.left() - 8));
+            label = metrics.elidedText(label, Qt::ElideRight, std::max(0, plan.plotArea.left() - 8));
     }
     axis->append(distinctLabels(labels));
     // Month initials in a narrow chart are drawn whole, never cut to "...".
     axis->setTruncateLabels(false);
     axis->setGridLineVisible(false);
-    axis->setLabelsFont(fontOf(spec.categoryFont));
-    axis->setLabelsColor(spec.categoryFont.colour);
+    axis->setLabelsFont(fontOf(plan.categoryFont));
+    axis->setLabelsColor(plan.categoryFont.colour);
     axis->setLinePen(QPen(Qt::black, 1));
-    axis->setLineVisible(spec.kind != ChartSpec::Kind::HorizontalBars);
+    axis->setLineVisible(plan.kind != ChartPlan::Kind::HorizontalBars);
     return axis;
 }
 
@@ -149,23 +149,23 @@ QGraphicsSimpleTextItem *text(QGraphicsItem *parent, const QString &content, con
     return item;
 }
 
-void addBars(QChart *chart, const ChartSpec &spec, QAbstractAxis *categories, QValueAxis *values)
+void addBars(QChart *chart, const ChartPlan &plan, QAbstractAxis *categories, QValueAxis *values)
 {
-    const bool lying = spec.kind == ChartSpec::Kind::HorizontalBars;
+    const bool lying = plan.kind == ChartPlan::Kind::HorizontalBars;
     QAbstractBarSeries *series = lying ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries)
                                        : static_cast<QAbstractBarSeries *>(new QBarSeries);
     int index = 0;
-    for (const ChartSeries &s : spec.series) {
+    for (const ChartSeries &s : plan.series) {
         auto *set = new QBarSet(s.name);
         for (double v : s.values)
             set->append(v);
         const QColor colour = seriesColour(s, index++);
         set->setColor(colour);
-        set->setBrush(barBrush(spec, colour));
+        set->setBrush(barBrush(plan, colour));
         set->setPen(Qt::NoPen);
         series->append(set);
     }
-    series->setBarWidth(std::clamp(1.0 - spec.barGap, 0.05, 1.0));
+    series->setBarWidth(std::clamp(1.0 - plan.barGap, 0.05, 1.0));
     chart->addSeries(series);
     chart->addAxis(categories, lying ? Qt::AlignLeft : Qt::AlignBottom);
     chart->addAxis(values, lying ? Qt::AlignBottom : Qt::AlignLeft);
@@ -173,27 +173,27 @@ void addBars(QChart *chart, const ChartSpec &spec, QAbstractAxis *categories, QV
     series->attachAxis(values);
 }
 
-void addLines(QChart *chart, const ChartSpec &spec, QAbstractAxis *categories, QValueAxis *values)
+void addLines(QChart *chart, const ChartPlan &plan, QAbstractAxis *categories, QValueAxis *values)
 {
     chart->addAxis(categories, Qt::AlignBottom);
     chart->addAxis(values, Qt::AlignLeft);
     int index = 0;
-    for (const ChartSeries &s : spec.series) {
+    for (const ChartSeries &s : plan.series) {
         const QColor colour = seriesColour(s, index++);
         auto *line = new QLineSeries;
         line->setName(s.name);
-        line->setPen(QPen(colour, spec.lineWidth));
+        line->setPen(QPen(colour, plan.lineWidth));
         for (int i = 0; i < s.values.size(); ++i)
             line->append(i, s.values[i]);
         chart->addSeries(line);
         line->attachAxis(categories);
         line->attachAxis(values);
-        if (spec.symbol == ChartSpec::Symbol::None)
+        if (plan.symbol == ChartPlan::Symbol::None)
             continue;
         auto *symbols = new QScatterSeries;
-        symbols->setMarkerShape(spec.symbol == ChartSpec::Symbol::Circle ? QScatterSeries::MarkerShapeCircle
+        symbols->setMarkerShape(plan.symbol == ChartPlan::Symbol::Circle ? QScatterSeries::MarkerShapeCircle
                                                                          : QScatterSeries::MarkerShapeRotatedRectangle);
-        symbols->setMarkerSize(spec.symbolSize);
+        symbols->setMarkerSize(plan.symbolSize);
         symbols->setColor(colour);
         symbols->setBorderColor(colour.darker(150));
         symbols->append(line->points());
@@ -204,22 +204,22 @@ void addLines(QChart *chart, const ChartSpec &spec, QAbstractAxis *categories, Q
 }
 
 // The value beside the end of each lying bar.
-void labelBars(QChart *chart, const ChartSpec &spec)
+void labelBars(QChart *chart, const ChartPlan &plan)
 {
-    if (spec.barLabelDecimals < 0 || chart->series().isEmpty() || spec.series.isEmpty())
+    if (plan.barLabelDecimals < 0 || chart->series().isEmpty() || plan.series.isEmpty())
         return;
     QAbstractSeries *series = chart->series().constFirst();
     const QLocale locale;
-    const QList<double> &values = spec.series.constFirst().values;
+    const QList<double> &values = plan.series.constFirst().values;
     for (int i = 0; i < values.size(); ++i) {
         const QPointF end = chart->mapToPosition(QPointF(values[i], i), series);
         QGraphicsSimpleTextItem *label =
-            text(chart, locale.toString(values[i], 'f', spec.barLabelDecimals) + spec.barLabelSuffix, spec.barLabelFont);
+            text(chart, locale.toString(values[i], 'f', plan.barLabelDecimals) + plan.barLabelSuffix, plan.barLabelFont);
         label->setZValue(1000); // over the bars
         const QRectF box = label->boundingRect();
         QPointF at(end.x() + 4, end.y() - box.height() / 2);
         // A label that would leave the picture goes inside its bar.
-        if (at.x() + box.width() > spec.size.width())
+        if (at.x() + box.width() > plan.size.width())
             at.setX(end.x() - 4 - box.width());
         label->setPos(at);
     }
@@ -227,21 +227,21 @@ void labelBars(QChart *chart, const ChartSpec &spec)
 // The light on upright bars, laid over the flat bars the chart drew: one strip of shade across a
 // bar's width, stretched to each bar. (A gradient brush per bar would cost Qt's painter a
 // hundred times more.)
-void shadeBars(QPainter &painter, const ChartSpec &spec, const ValueScale &scale)
+void shadeBars(QPainter &painter, const ChartPlan &plan, const ValueScale &scale)
 {
-    const int sets = int(spec.series.size());
-    const int categories = int(std::max<qsizetype>(1, spec.categories.size()));
-    if (spec.kind != ChartSpec::Kind::Bars || spec.barLook == ChartSpec::BarLook::Flat || sets == 0)
+    const int sets = int(plan.series.size());
+    const int categories = int(std::max<qsizetype>(1, plan.categories.size()));
+    if (plan.kind != ChartPlan::Kind::Bars || plan.barLook == ChartPlan::BarLook::Flat || sets == 0)
         return;
-    const QRectF plot = spec.plotArea;
+    const QRectF plot = plan.plotArea;
     const double category = plot.width() / categories;
-    const double group = std::clamp(1.0 - spec.barGap, 0.05, 1.0) * category;
+    const double group = std::clamp(1.0 - plan.barGap, 0.05, 1.0) * category;
     const double bar = group / sets;
     QImage strip(std::max(1, int(std::lround(bar))), 1, QImage::Format_ARGB32_Premultiplied);
     for (int x = 0; x < strip.width(); ++x) {
         const double t = strip.width() > 1 ? double(x) / (strip.width() - 1) : 0.5;
         QColor c;
-        if (spec.barLook == ChartSpec::BarLook::Cylinder)
+        if (plan.barLook == ChartPlan::BarLook::Cylinder)
             // Lit from the front: dark edges, a light band left of the middle.
             c = t < 0.35 ? QColor(255, 255, 255, int(40 + 100 * t / 0.35))
                 : t < 0.6 ? QColor(255, 255, 255, int(140 * (0.6 - t) / 0.25))
@@ -257,9 +257,9 @@ void shadeBars(QPainter &painter, const ChartSpec &spec, const ValueScale &scale
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (int k = 0; k < sets; ++k)
-        for (int c = 0; c < categories && c < spec.series[k].values.size(); ++c) {
-            const double top = yOf(std::max(0.0, spec.series[k].values[c]));
-            const double bottom = yOf(std::min(0.0, spec.series[k].values[c]));
+        for (int c = 0; c < categories && c < plan.series[k].values.size(); ++c) {
+            const double top = yOf(std::max(0.0, plan.series[k].values[c]));
+            const double bottom = yOf(std::min(0.0, plan.series[k].values[c]));
             const double left = plot.left() + c * category + (category - group) / 2 + k * bar;
             if (bottom - top >= 1)
                 painter.drawImage(QRectF(left, top, bar, bottom - top), strip);
@@ -268,9 +268,9 @@ void shadeBars(QPainter &painter, const ChartSpec &spec, const ValueScale &scale
 }
 } // namespace
 
-QPixmap chartPicture(const ChartSpec &spec)
+QPixmap chartPicture(const ChartPlan &plan)
 {
-    if (spec.size.isEmpty())
+    if (plan.size.isEmpty())
         return {};
     QGraphicsScene scene;
     auto *chart = new QChart;
@@ -282,16 +282,16 @@ QPixmap chartPicture(const ChartSpec &spec)
     // leaves its own undrawn.
     chart->setBackgroundVisible(false);
     chart->setPlotAreaBackgroundVisible(false);
-    chart->setPlotArea(spec.plotArea);
+    chart->setPlotArea(plan.plotArea);
 
-    const bool lying = spec.kind == ChartSpec::Kind::HorizontalBars;
-    QBarCategoryAxis *categories = categoryAxis(spec);
-    const ValueScale scale = valueScale(spec);
-    QValueAxis *values = valueAxis(spec, scale);
-    if (spec.kind == ChartSpec::Kind::Lines)
-        addLines(chart, spec, categories, values);
+    const bool lying = plan.kind == ChartPlan::Kind::HorizontalBars;
+    QBarCategoryAxis *categories = categoryAxis(plan);
+    const ValueScale scale = valueScale(plan);
+    QValueAxis *values = valueAxis(plan, scale);
+    if (plan.kind == ChartPlan::Kind::Lines)
+        addLines(chart, plan, categories, values);
     else
-        addBars(chart, spec, categories, values);
+        addBars(chart, plan, categories, values);
 
     QLegend *legend = chart->legend();
     bool named = false;
@@ -299,41 +299,41 @@ QPixmap chartPicture(const ChartSpec &spec)
         marker->setVisible(!marker->label().isEmpty());
         named = named || !marker->label().isEmpty();
     }
-    if (spec.legend && named) {
+    if (plan.legend && named) {
         legend->detachFromChart();
         legend->setBackgroundVisible(false);
         legend->setAlignment(Qt::AlignTop);
         QFont font = fontOf(ChartFont{});
-        font.setPixelSize(int(std::lround(spec.legendFontSize * 4 / 3)));
+        font.setPixelSize(int(std::lround(plan.legendFontSize * 4 / 3)));
         legend->setFont(font);
-        legend->setGeometry(QRectF(spec.legendAt, QSizeF(spec.size.width() - spec.legendAt.x() - 4, font.pixelSize() * 2 + 6)));
+        legend->setGeometry(QRectF(plan.legendAt, QSizeF(plan.size.width() - plan.legendAt.x() - 4, font.pixelSize() * 2 + 6)));
     } else {
         legend->hide();
     }
 
-    chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(spec.size)));
+    chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(plan.size)));
     // The chart lays itself out on a posted event: it must be done before the labels are placed.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    if (!spec.title.isEmpty()) {
-        QGraphicsSimpleTextItem *title = text(chart, spec.title, spec.titleFont);
-        title->setPos((spec.size.width() - title->boundingRect().width()) / 2, 4);
+    if (!plan.title.isEmpty()) {
+        QGraphicsSimpleTextItem *title = text(chart, plan.title, plan.titleFont);
+        title->setPos((plan.size.width() - title->boundingRect().width()) / 2, 4);
     }
     if (lying)
-        labelBars(chart, spec);
+        labelBars(chart, plan);
 
-    QPixmap picture(spec.size);
-    picture.fill(spec.background.isValid() ? spec.background : QColor(Qt::transparent));
+    QPixmap picture(plan.size);
+    picture.fill(plan.background.isValid() ? plan.background : QColor(Qt::transparent));
     QPainter painter(&picture);
-    if (spec.plotBackground.isValid()) {
-        QLinearGradient g(spec.plotBackground.start, spec.plotBackground.end);
-        g.setColorAt(0, spec.plotBackground.from);
-        g.setColorAt(1, spec.plotBackground.to);
-        painter.fillRect(spec.plotArea, g);
+    if (plan.plotBackground.isValid()) {
+        QLinearGradient g(plan.plotBackground.start, plan.plotBackground.end);
+        g.setColorAt(0, plan.plotBackground.from);
+        g.setColorAt(1, plan.plotBackground.to);
+        painter.fillRect(plan.plotArea, g);
     }
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    const QRectF all(QPointF(0, 0), QSizeF(spec.size));
+    const QRectF all(QPointF(0, 0), QSizeF(plan.size));
     scene.render(&painter, all, all);
-    shadeBars(painter, spec, scale);
+    shadeBars(painter, plan, scale);
     return picture;
 }
 

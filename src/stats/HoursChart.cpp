@@ -10,10 +10,10 @@ constexpr quint32 PreviousColour = 0x00FF0000;
 constexpr quint32 ChosenColour = 0x0000FF00;
 
 // The frame both charts share: plot area, its light blue gradient, the dotted grid.
-ChartSpec frame(QSize size)
+ChartPlan frame(QSize size)
 {
-    ChartSpec c;
-    c.kind = ChartSpec::Kind::Bars;
+    ChartPlan c;
+    c.kind = ChartPlan::Kind::Bars;
     c.size = size;
     c.background = kitColour(KitColour::Background);
     c.plotBackground = {QPointF(0, 55), QPointF(0, size.height() - 95), kitColour(0x00AACCFF), kitColour(0x00F9FCFF)};
@@ -64,27 +64,27 @@ ChartYears chartYears(int popupIndex, const QString &popupText, const QDate &tod
     return {QString::number(today.year()), QString::number(today.year() - 1)};
 }
 
-ChartSpec monthlyHoursChart(QSqlDatabase &db, const ChartYears &years, QSize size)
+ChartPlan monthlyHoursChart(QSqlDatabase &db, const ChartYears &years, QSize size)
 {
-    ChartSpec c = frame(size);
+    ChartPlan c = frame(size);
     c.legendAt = QPointF(50, 1);
     c.categories = QStringList{"J", "F", "M", "A", "M", "J", "J", "A", "S", "O", "N", "D"};
     c.series = {{years.previous, kitColour(PreviousColour), monthlyHours(db, years.previous)},
                 {years.chosen, kitColour(ChosenColour), monthlyHours(db, years.chosen)}};
-    c.barLook = ChartSpec::BarLook::Cylinder;
+    c.barLook = ChartPlan::BarLook::Cylinder;
     c.barGap = 0.2;
     return c;
 }
 
-ChartSpec yearToDateChart(QSqlDatabase &db, const ChartYears &years, int month, QSize size)
+ChartPlan yearToDateChart(QSqlDatabase &db, const ChartYears &years, int month, QSize size)
 {
-    ChartSpec c = frame(size);
+    ChartPlan c = frame(size);
     c.legendAt = QPointF(30, 1);
     const QString mm = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
     const QString prefix = QStringLiteral("01->") + mm + u'-';
     c.categories = QStringList{QString()};
     c.series = {{prefix + years.previous, kitColour(PreviousColour), {hoursToMonth(db, years.previous, month)}},
                 {prefix + years.chosen, kitColour(ChosenColour), {hoursToMonth(db, years.chosen, month)}}};
-    c.barLook = ChartSpec::BarLook::SoftLit;
+    c.barLook = ChartPlan::BarLook::SoftLit;
     return c;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stats/ChartSpec.h"
+#include "stats/ChartPlan.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -20,6 +20,6 @@ ChartYears chartYears(int popupIndex, const QString &popupText, const QDate &tod
 
 // Twelve pairs of bars, the hours of each month: the previous year red, the chosen year green.
 // A statement that fails counts as a year without flights.
-ChartSpec monthlyHoursChart(QSqlDatabase &db, const ChartYears &years, QSize size);
+ChartPlan monthlyHoursChart(QSqlDatabase &db, const ChartYears &years, QSize size);
 // Two bars, the hours of each year from 1 January to the end of `month` (1 to 12).
-ChartSpec yearToDateChart(QSqlDatabase &db, const ChartYears &years, int month, QSize size);
+ChartPlan yearToDateChart(QSqlDatabase &db, const ChartYears &years, int month, QSize size);

@@ -26,7 +26,7 @@ bool ofHours(StatChart which)
 
 // What the charts with a value axis share: the light blue plot area, its dotted grid, the
 // legend in the top left corner and the value axis's texts.
-void valueFrame(ChartSpec &c, QSize size, const QRect &plot, double titleSize, bool hours)
+void valueFrame(ChartPlan &c, QSize size, const QRect &plot, double titleSize, bool hours)
 {
     c.size = size;
     c.background = kitColour(KitColour::Background);
@@ -74,14 +74,14 @@ StatChartResult monthlyChart(QSqlDatabase &db, StatChart which, const QString &f
     }
     if (series.isEmpty())
         return result;
-    ChartSpec c;
-    c.kind = ChartSpec::Kind::Bars;
+    ChartPlan c;
+    c.kind = ChartPlan::Kind::Bars;
     valueFrame(c, size, QRect(50, 30, size.width() - 70, size.height() - 50), 8, hours);
     c.wholeValues = !hours;
     for (int m = 0; m < 12; ++m)
         c.categories << app().T(TextFirstMonth + m);
     c.series = series;
-    c.barLook = ChartSpec::BarLook::Cylinder;
+    c.barLook = ChartPlan::BarLook::Cylinder;
     c.barGap = 0.2;
     result.chart = c;
     return result;
@@ -93,8 +93,8 @@ StatChartResult yearlyChart(QSqlDatabase &db, StatChart which, const QString &fi
     if (!span)
         return {};
     const bool hours = ofHours(which);
-    ChartSpec c;
-    c.kind = ChartSpec::Kind::Lines;
+    ChartPlan c;
+    c.kind = ChartPlan::Kind::Lines;
     c.title = spanTitle(*span);
     c.titleFont = kitFont(u"arialbi.ttf", 12);
     valueFrame(c, size, QRect(50, 55, size.width() - 100, size.height() - 100), 10, hours);
@@ -102,7 +102,7 @@ StatChartResult yearlyChart(QSqlDatabase &db, StatChart which, const QString &fi
     c.valueTickSpacing = 30;
     c.lineWidth = 3;
     ChartSeries points{QString(), kitColour(hours ? Red : Green), {}};
-    c.symbol = hours ? ChartSpec::Symbol::Circle : ChartSpec::Symbol::Diamond;
+    c.symbol = hours ? ChartPlan::Symbol::Circle : ChartPlan::Symbol::Diamond;
     c.symbolSize = hours ? 9 : 11;
     QSqlQuery q(db);
     const QString sql = QStringLiteral("select strftime('%Y',V_date),")
@@ -131,8 +131,8 @@ StatChartResult nameChart(QSqlDatabase &db, StatChart which, const QString &firs
     const std::optional<FlightSpan> span = flightSpan(db, first, last);
     if (!span)
         return {};
-    ChartSpec c;
-    c.kind = ChartSpec::Kind::HorizontalBars;
+    ChartPlan c;
+    c.kind = ChartPlan::Kind::HorizontalBars;
     c.size = size;
     c.background = kitColour(KitColour::Background);
     c.title = spanTitle(*span);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stats/ChartSpec.h"
+#include "stats/ChartPlan.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -26,7 +26,7 @@ enum class StatChart : int {
 struct StatChartResult
 {
     bool numbered = false; // the window's chart number becomes the chart's
-    std::optional<ChartSpec> chart;
+    std::optional<ChartPlan> chart;
 };
 
 // Bars of every month, one series per year of the range that has flights. Numbered as soon as

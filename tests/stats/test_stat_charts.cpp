@@ -1,5 +1,5 @@
 // What the statistics' charts show: the main window's hours chart and the statistics window's
-// six charts, read from their ChartSpec.
+// six charts, read from their ChartPlan.
 #include "StatsLogbook.h"
 
 #include "stats/HoursChart.h"
@@ -17,7 +17,7 @@ QList<double> months(std::initializer_list<std::pair<int, double>> values)
     return out;
 }
 
-QStringList names(const ChartSpec &c)
+QStringList names(const ChartPlan &c)
 {
     QStringList out;
     for (const ChartSeries &s : c.series)
@@ -121,7 +121,7 @@ private slots:
                         {"2015-03-20 10:00:00", 1200},
                         {"2015-07-14 10:00:00", -3600},
                         {"2016-01-01 10:00:00", 7200}});
-        const ChartSpec c = monthlyHoursChart(l.db, {"2015", "2014"}, QSize(260, 186));
+        const ChartPlan c = monthlyHoursChart(l.db, {"2015", "2014"}, QSize(260, 186));
         QCOMPARE(names(c), QStringList({"2014", "2015"}));
         QCOMPARE(c.series[0].colour, QColor(Qt::red));
         QCOMPARE(c.series[1].colour, QColor(Qt::green));
@@ -131,17 +131,17 @@ private slots:
         QCOMPARE(c.categories.join(QString()), QStringLiteral("JFMAMJJASOND"));
         QCOMPARE(c.plotArea, QRect(30, 30, 210, 136));
         QCOMPARE(c.legendAt, QPointF(50, 1));
-        QCOMPARE(c.barLook, ChartSpec::BarLook::Cylinder);
+        QCOMPARE(c.barLook, ChartPlan::BarLook::Cylinder);
 
         // The compact layout's canvas: the gradient runs up from y 55 to y 21.
-        const ChartSpec small = monthlyHoursChart(l.db, {"2015", "2014"}, QSize(260, 116));
+        const ChartPlan small = monthlyHoursChart(l.db, {"2015", "2014"}, QSize(260, 116));
         QCOMPARE(small.plotArea, QRect(30, 30, 210, 66));
         QCOMPARE(small.plotBackground.start, QPointF(0, 55));
         QCOMPARE(small.plotBackground.end, QPointF(0, 21));
 
         // A logbook that cannot be read: zeros, and still a chart.
         l.breakIt();
-        const ChartSpec broken = monthlyHoursChart(l.db, {"2015", "2014"}, QSize(260, 186));
+        const ChartPlan broken = monthlyHoursChart(l.db, {"2015", "2014"}, QSize(260, 186));
         QCOMPARE(broken.series.size(), 2);
         QCOMPARE(broken.series[1].values, months({}));
     }
@@ -153,17 +153,17 @@ private slots:
                         {"2014-04-01 00:00:30", 1800},
                         {"2015-02-10 10:00:00", 5400},
                         {"2013-03-10 10:00:00", -7200}});
-        const ChartSpec c = yearToDateChart(l.db, {"2015", "2014"}, 3, QSize(260, 186));
+        const ChartPlan c = yearToDateChart(l.db, {"2015", "2014"}, 3, QSize(260, 186));
         QCOMPARE(names(c), QStringList({"01->03-2014", "01->03-2015"}));
         // From 1 January to the last day of March, not the first of April.
         QCOMPARE(c.series[0].values, QList<double>{1.0});
         QCOMPARE(c.series[1].values, QList<double>{1.5});
         QCOMPARE(c.legendAt, QPointF(30, 1));
         // A negative total shows as 0.
-        const ChartSpec negative = yearToDateChart(l.db, {"2014", "2013"}, 3, QSize(260, 186));
+        const ChartPlan negative = yearToDateChart(l.db, {"2014", "2013"}, 3, QSize(260, 186));
         QCOMPARE(negative.series[0].values, QList<double>{0.0});
         // In January only January counts.
-        const ChartSpec january = yearToDateChart(l.db, {"2014", "2013"}, 1, QSize(260, 186));
+        const ChartPlan january = yearToDateChart(l.db, {"2014", "2013"}, 1, QSize(260, 186));
         QCOMPARE(january.series[1].values, QList<double>{0.5});
     }
 
@@ -219,14 +219,14 @@ private slots:
         // No point for 2013; a negative year is left out.
         QCOMPARE(hours.chart->categories, QStringList({"2012", "2014"}));
         QCOMPARE(hours.chart->series[0].values, QList<double>({1.5, 1.5}));
-        QCOMPARE(hours.chart->symbol, ChartSpec::Symbol::Circle);
+        QCOMPARE(hours.chart->symbol, ChartPlan::Symbol::Circle);
         QCOMPARE(hours.chart->series[0].colour, QColor(Qt::red));
         QCOMPARE(hours.chart->valueTickSpacing, 30);
 
         const StatChartResult flights = yearlyChart(l.db, StatChart::YearlyFlights, "2014", "2014", Canvas);
         QCOMPARE(flights.chart->title, QStringLiteral("31/12/2014 - 31/12/2014"));
         QCOMPARE(flights.chart->series[0].values, QList<double>({1}));
-        QCOMPARE(flights.chart->symbol, ChartSpec::Symbol::Diamond);
+        QCOMPARE(flights.chart->symbol, ChartPlan::Symbol::Diamond);
         QCOMPARE(flights.chart->valueTitle, QStringLiteral("Flight number"));
 
         // A range without flights changes nothing at all.

@@ -1,4 +1,4 @@
-#include "stats/ChartSpec.h"
+#include "stats/ChartPlan.h"
 
 #include <algorithm>
 #include <cmath>

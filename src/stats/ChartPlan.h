@@ -51,7 +51,7 @@ struct ChartSeries
     QList<double> values;
 };
 
-struct ChartSpec
+struct ChartPlan
 {
     enum class Kind {
         Bars,           // upright bars, the series of one category side by side
