@@ -224,6 +224,7 @@ void labelBars(QChart *chart, const ChartPlan &plan)
         label->setPos(at);
     }
 }
+
 // The light on upright bars, laid over the flat bars the chart drew: one strip of shade across a
 // bar's width, stretched to each bar. (A gradient brush per bar would cost Qt's painter a
 // hundred times more.)
@@ -278,6 +279,9 @@ QPixmap chartPicture(const ChartPlan &plan)
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(0);
     chart->setMargins(QMargins());
+    // The scale's numbers in the user's own form.
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale());
     // The backgrounds are painted under the chart (below): a chart in a scene without a view
     // leaves its own undrawn.
     chart->setBackgroundVisible(false);

@@ -13,7 +13,7 @@
 // texts and series. The statistics build one from the logbook, the tests read it, and the
 // windows turn it into a picture (ChartPicture). Positions are in pixels of the picture.
 
-// Colours are written as the statistics' charts have always been described: 0xAARRGGBB where
+// Colours come as chart kits write them, 32-bit values 0xAARRGGBB where
 // AA is the transparency (00 opaque, FF invisible), with three named values.
 namespace KitColour {
 inline constexpr quint32 Transparent = 0xFF000000;
