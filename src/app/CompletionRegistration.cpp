@@ -10,7 +10,7 @@
 #include "mail/MainMailTab.h"
 #include "mail/W_VisuGPS.h"
 #include "main/W_Main.h"
-#include "stats/TotalsPanels.h"
+#include "stats/StatsEntries.h"
 #include "tools/PrefsSteps.h"
 #include "tools/W_About.h"
 #include "tools/W_HTMLFinder.h"
@@ -24,7 +24,7 @@ void registerCompletionSteps()
     registerFlightSteps();
     registerRebuildStep();
     registerPrefsSteps();
-    registerMainTotals();
+    registerStatistics();
     registerMainMailTab();
     registerWebTools();
     registerOnlineViewer();

@@ -36,6 +36,10 @@ bool openLogbookConnection(QSqlDatabase &db, QSqlError *error, bool readOnly)
         db.close();
         return false;
     }
+    // The statistics and the all-years list read every flight of a year or of the logbook; with
+    // room for the pages of a large logbook (64 MB, taken only as pages are read) a reading
+    // after the first does not go back to the file for each of them.
+    probe.exec(QStringLiteral("PRAGMA cache_size = -65536"));
     return true;
 }
 

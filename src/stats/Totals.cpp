@@ -1,5 +1,7 @@
 #include "stats/Totals.h"
 
+#include "stats/StatQueries.h"
+
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -19,15 +21,10 @@ namespace {
 // The statement with, for a year, the condition before its grouping; the year is bound.
 bool runGrouped(QSqlQuery &q, const QString &columns, const QString &grouping, const QString &year)
 {
-    QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Vol");
-    if (!year.isEmpty())
-        sql += QStringLiteral(" WHERE strftime('%Y',V_date) = ?");
-    sql += QStringLiteral(" GROUP BY ") + grouping;
-    if (!q.prepare(sql))
-        return false;
-    if (!year.isEmpty())
-        q.addBindValue(year);
-    return q.exec();
+    const QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Vol")
+                        + (year.isEmpty() ? QString() : QStringLiteral(" WHERE ") + QLatin1String(InRange))
+                        + QStringLiteral(" GROUP BY ") + grouping;
+    return year.isEmpty() ? runStatement(q, sql) : runInRange(q, sql, year, year);
 }
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "logbook/FlightInsert.h"
 #include "logbook/LogbookSchema.h"
 #include "main/FlightListWidget.h"
+#include "stats/ChartPicture.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestData.h"
 #include "track/TraceIGC.h"
@@ -399,7 +400,7 @@ private slots:
         const QList<Entry> table = {
             {"bv_GPS", "window W_ComGPS"},
             {"Bv_Sites", Off},
-            {"Bv_Stat", Off},
+            {"Bv_Stat", "window W_Stat"},
             {"Bv_Import", "window W_Import"},
             {"Bv_Manuel", "window W_VolManu"},
             {"bv_Ordi", Off},
@@ -439,13 +440,14 @@ private slots:
             p.check(entry, p.main->wPanel()->isTabEnabled(page),
                     [&p, page = page] { p.main->wPanel()->setCurrentIndex(page); }, {p.main});
         }
-        // The totals are filled; the hours chart, not drawn yet, is not there at all.
+        // The totals are filled and the hours chart drawn.
         for (QListWidget *totals : {p.main->Lst_Carnet(), p.main->Lst_Voiles()}) {
             QVERIFY2(!totals->isHidden(), qPrintable(totals->objectName()));
             QVERIFY2(totals->count() > 2, qPrintable(totals->objectName()));
         }
-        QVERIFY(p.main->CanChart()->isHidden());
-        QVERIFY(p.main->gpRd()->isHidden());
+        QVERIFY(!p.main->CanChart()->isHidden());
+        QVERIFY(!p.main->gpRd()->isHidden());
+        QCOMPARE(backdrop(p.main->CanChart()).size(), p.main->CanChart()->size());
     }
 
     void flightListMenus_data()

@@ -10,6 +10,7 @@
 #include "instruments/SerialLink.h"
 #include "instruments/W_ComGPS.h"
 #include "main/W_Main.h"
+#include "stats/W_Stat.h"
 #include "tools/ToolsFixture.h"
 #include "tools/W_HTMLFinder.h"
 #include "tools/W_Pref.h"
@@ -46,7 +47,8 @@ enum class Window {
     CalendarMonth,
     CalendarYear,
     DatePicker,
-    Download
+    Download,
+    Statistics
 };
 
 // What a control's caption reads: mnemonic marks take no room.
@@ -167,7 +169,7 @@ void keepScreenshot(QWidget *w, const QString &name)
 // Each caption of the main window, the preferences, the manual flight window, the import window,
 // the installer download, the mail and support windows, the track upload, the online viewer,
 // the map finder, the calendar's two views, the date picker and the instrument download (with a
-// simulated instrument's flight list) fit their controls in each language.
+// simulated instrument's flight list) and the statistics window fit their controls in each language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -190,7 +192,9 @@ private slots:
                                                            {Window::CalendarMonth, "calendar month"},
                                                            {Window::CalendarYear, "calendar year"},
                                                            {Window::DatePicker, "date picker"},
-                                                           {Window::Download, "instrument download"}};
+                                                           {Window::Download, "instrument download"},
+
+                                                           {Window::Statistics, "statistics"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -310,6 +314,12 @@ private slots:
             shown = w;
             break;
         }
+        case Window::Statistics:
+            ToolsFixture::makeLogbook(f.inLogbooks(QStringLiteral("Vantil.db")), 3);
+            QVERIFY(f.open(QStringLiteral("Vantil.db")));
+            shown = W_Stat::openFromMain(); // its captions and figures are set as it opens
+            QVERIFY(shown);
+            break;
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
@@ -347,6 +357,7 @@ private slots:
         delete Calendar::ifOpen();
         delete W_ComGPS::ifOpen();
         extraSerialPorts().clear();
+        delete W_Stat::ifOpen();
         delete W_Main::ifOpen();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }

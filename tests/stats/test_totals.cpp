@@ -132,6 +132,19 @@ private slots:
         QCOMPARE(gliderSeconds(l.db, QStringLiteral("Nobody")), std::optional<qint64>(0));
     }
 
+    void yearBoundaryAndEmptyLogbook()
+    {
+        // A flight in the last and one in the first minute of a year count in their own year.
+        Logbook l({{"2014-12-31 23:59:30", 1800, "Rush 4"}, {"2015-01-01 00:00:30", 2400, "Rush 4"}});
+        QCOMPARE(months(monthlyTotals(l.db, QStringLiteral("2014"))), QStringList({"12 1 1800"}));
+        QCOMPARE(months(monthlyTotals(l.db, QStringLiteral("2015"))), QStringList({"1 1 2400"}));
+        QCOMPARE(gliders(gliderTotals(l.db, QStringLiteral("2015"))), QStringList({"[Rush 4] 1 2400"}));
+        QCOMPARE(gliders(gliderTotals(l.db, QString())), QStringList({"[Rush 4] 2 4200"}));
+        QSqlQuery(l.db).exec(QStringLiteral("DELETE FROM Vol"));
+        QVERIFY(monthlyTotals(l.db, QString())->isEmpty());
+        QVERIFY(gliderTotals(l.db, QStringLiteral("2015"))->isEmpty());
+    }
+
     void brokenLogbookGivesNothing()
     {
         Logbook l({});

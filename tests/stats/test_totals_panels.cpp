@@ -4,12 +4,17 @@
 
 #include "logbook/LogbookSchema.h"
 #include "main/FlightListWidget.h"
+#include "stats/ChartPicture.h"
+#include "stats/HoursChart.h"
+#include "stats/StatsEntries.h"
 #include "stats/TotalsPanels.h"
 
 #include "support/ProgramHome.h"
 #include <QtTest>
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QListWidget>
 #include <QSqlQuery>
 
@@ -55,7 +60,7 @@ struct Totals : StartupWindows
 {
     Totals()
     {
-        registerMainTotals();
+        registerStatistics();
         setUpLogbook(t);
         main = open();
     }
@@ -128,6 +133,44 @@ private slots:
         Lst_Voiles_CellClick(0); // the caption
         Lst_Voiles_CellClick(3); // the totals
         QCOMPARE(f.t.dialogs->messages(), QStringList{a.T(115) + " 1:40"});
+    }
+
+    void hoursChartOfTheChosenKind()
+    {
+        Totals f;
+        QWidget *canvas = f.main->CanChart();
+        QVERIFY(!canvas->isHidden());
+        QVERIFY(!f.main->gpRd()->isHidden());
+        // The chart the canvas should show: the test clock says 14 July 2015.
+        auto expected = [&](bool monthly) {
+            const QComboBox *popup = f.main->PopupYear();
+            const ChartYears years = chartYears(popup->currentIndex(), popup->currentText(), QDate(2015, 7, 14));
+            return chartPicture(monthly ? monthlyHoursChart(f.t.app.db, years, canvas->size())
+                                        : yearToDateChart(f.t.app.db, years, 7, canvas->size()))
+                .toImage();
+        };
+        QCOMPARE(backdrop(canvas).size(), canvas->size());
+        QCOMPARE(backdrop(canvas).toImage(), expected(true));
+        f.main->rdAnnuel()->click();
+        QCOMPARE(backdrop(canvas).toImage(), expected(false));
+        // The chosen kind stays through a change of year and of layout.
+        f.main->PopupYear()->setCurrentIndex(1);
+        QCOMPARE(f.main->PopupYear()->currentText(), QStringLiteral("2014"));
+        QCOMPARE(backdrop(canvas).toImage(), expected(false));
+        f.main->Fen_Little();
+        QCOMPARE(backdrop(canvas).size(), QSize(260, 116));
+        QCOMPARE(backdrop(canvas).toImage(), expected(false));
+        f.main->rdMensuel()->click();
+        QCOMPARE(backdrop(canvas).toImage(), expected(true));
+        f.main->Fen_Origine();
+        QCOMPARE(backdrop(canvas).size(), QSize(260, 186));
+        const QString folder = qEnvironmentVariable("VANTIL_SCREENSHOT");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            f.main->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f.main));
+            QVERIFY(f.main->grab().save(QDir(folder).filePath(QStringLiteral("main-hours-chart.png"))));
+        }
     }
 };
 
