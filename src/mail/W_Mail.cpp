@@ -6,6 +6,7 @@
 #include "common/Outils_Dialog.h"
 #include "mail/MailAddress.h"
 #include "mail/MailMessage.h"
+#include "mail/MailWindowParts.h"
 #include "mail/MailRelay.h"
 #include "mail/SmtpSender.h"
 #include "mail/SupportReport.h"
@@ -62,14 +63,6 @@ QPlainTextEdit *area(QWidget *parent, const char *name, QRect at, bool tabChange
     return e;
 }
 
-QPushButton *button(QWidget *parent, const char *name, QRect at)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(at);
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 W_Mail::W_Mail() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
@@ -104,9 +97,9 @@ W_Mail::W_Mail() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt:
     progress->setRange(0, 0);
     progress->setTextVisible(false);
     progress->hide();
-    support = button(this, "bt_Support", {12, 333, 80, 24});
-    cancel = button(this, "pbCancel", {320, 333, 87, 24});
-    send = button(this, "pbSend", {417, 333, 87, 24});
+    support = mailWindowButton(this, "bt_Support", {12, 333, 80, 24});
+    cancel = mailWindowButton(this, "pbCancel", {320, 333, 87, 24});
+    send = mailWindowButton(this, "pbSend", {417, 333, 87, 24});
     setTabOrder(from, to);
     setTabOrder(to, cc);
     setTabOrder(cc, subject);
@@ -176,13 +169,7 @@ void W_Mail::Traduction()
 
 void W_Mail::showModal()
 {
-    QPointer<W_Mail> self(this);
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    QEventLoop loop;
-    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-    if (self)
-        loop.exec();
+    showUntilClosed(this);
 }
 
 bool W_Mail::ValidEmailAdress(const QString &text)

@@ -5,6 +5,7 @@
 #include "common/ErrorProvider.h"
 #include "common/Outils_Dialog.h"
 #include "mail/MailAddress.h"
+#include "mail/MailWindowParts.h"
 #include "mail/SupportForm.h"
 #include "mail/SupportReport.h"
 
@@ -57,14 +58,6 @@ QLabel *fieldLabel(QWidget *parent, const char *name, QRect at)
     return l;
 }
 
-QPushButton *button(QWidget *parent, const char *name, QRect at)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(at);
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 W_Support::W_Support() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
@@ -90,8 +83,8 @@ W_Support::W_Support() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint
     bodyLabel = fieldLabel(this, "lib_Body", {4, 142, 128, 20});
     body = placed<QPlainTextEdit>(this, "tx_Body", {140, 141, 412, 191});
     body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    cancel = button(this, "pbCancel", {368, 356, 87, 20});
-    send = button(this, "pbSend", {465, 356, 87, 20});
+    cancel = mailWindowButton(this, "pbCancel", {368, 356, 87, 20});
+    send = mailWindowButton(this, "pbSend", {465, 356, 87, 20});
     setTabOrder(from, address);
     setTabOrder(address, gps);
     setTabOrder(gps, subject);
@@ -142,13 +135,7 @@ void W_Support::Traduction()
 
 void W_Support::showModal()
 {
-    QPointer<W_Support> self(this);
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    QEventLoop loop;
-    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-    if (self)
-        loop.exec();
+    showUntilClosed(this);
 }
 
 bool W_Support::ValidEmailAdress(const QString &text)

@@ -17,21 +17,10 @@ constexpr int TextTranslationNote = 696;
 
 W_HtmLang::W_HtmLang()
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::WindowMinimizeButtonHint);
-    setMinimumSize(64, 64);
-    setMaximumSize(32000, 32000);
-
-    auto *panel = new QWidget(this);
-    setCentralWidget(panel);
-    panel->resize(607, 588);
-    viewer = new MapView(panel);
-    viewer->setObjectName(QStringLiteral("HTMLViewer1"));
-    viewer->setGeometry(20, 24, 567, 515);
+    viewer = buildWebToolWindow(this, {607, 588}, {20, 24, 567, 515});
+    QWidget *panel = centralWidget();
     closeButton = ::closeButton(panel, {556, 549, 28, 28});
     auto *anchors = new Anchors(panel);
-    anchors->lock(viewer, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
     anchors->lock(closeButton, Anchors::Right | Anchors::Bottom);
 
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);

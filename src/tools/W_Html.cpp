@@ -1,7 +1,6 @@
 #include "tools/W_Html.h"
 
 #include "app/App.h"
-#include "common/Anchors.h"
 #include "maps/LeafMap.h"
 #include "maps/MapView.h"
 #include "tools/PickerHandBack.h"
@@ -30,19 +29,7 @@ void W_Html::setPhotoReceiver(PhotoReceiver receiver)
 
 W_Html::W_Html()
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::WindowMinimizeButtonHint);
-    setMinimumSize(64, 64);
-    setMaximumSize(32000, 32000);
-
-    auto *panel = new QWidget(this);
-    setCentralWidget(panel);
-    panel->resize(607, 551);
-    viewer = new MapView(panel);
-    viewer->setObjectName(QStringLiteral("HTMLViewer1"));
-    viewer->setGeometry(20, 20, 567, 511);
-    (new Anchors(panel))->lock(viewer, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+    viewer = buildWebToolWindow(this, {607, 551}, {20, 20, 567, 511});
     connect(viewer, &MapView::titleChanged, this, &W_Html::HTMLViewer1_TitleChanged);
     installWebToolMenus(this, viewer, 0);
 

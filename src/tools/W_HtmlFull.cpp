@@ -19,18 +19,8 @@ constexpr int TextNoInternet = 382;
 
 W_HtmlFull::W_HtmlFull()
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::WindowMinimizeButtonHint);
-    setMinimumSize(64, 64);
-    setMaximumSize(32000, 32000);
-
-    auto *panel = new QWidget(this);
-    setCentralWidget(panel);
-    panel->resize(607, 588);
-    viewer = new MapView(panel);
-    viewer->setObjectName(QStringLiteral("HTMLViewer1"));
-    viewer->setGeometry(20, 24, 567, 515);
+    viewer = buildWebToolWindow(this, {607, 588}, {20, 24, 567, 515});
+    QWidget *panel = centralWidget();
     closeButton = ::closeButton(panel, {556, 549, 28, 28});
     title = new QLabel(QStringLiteral("Vol du 12 08 2012 1h28mn"), panel);
     title->setObjectName(QStringLiteral("Lb_Titre"));
@@ -38,7 +28,6 @@ W_HtmlFull::W_HtmlFull()
     title->setGeometry(20, 552, 415, 20);
     title->hide();
     auto *anchors = new Anchors(panel);
-    anchors->lock(viewer, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
     anchors->lock(closeButton, Anchors::Right | Anchors::Bottom);
     anchors->lock(title, Anchors::Left | Anchors::Bottom);
 

@@ -5,6 +5,7 @@
 #include "app/Openers.h"
 #include "flight/FlightWindows.h"
 #include "main/W_Main.h"
+#include "common/Anchors.h"
 #include "maps/MapView.h"
 #include "tools/W_HtmLang.h"
 #include "tools/W_Html.h"
@@ -70,4 +71,21 @@ void coverScreen(QWidget *window)
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (screen)
         window->setGeometry(screen->availableGeometry());
+}
+
+MapView *buildWebToolWindow(QMainWindow *window, QSize size, QRect viewerPlace)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                           | Qt::WindowMinimizeButtonHint);
+    window->setMinimumSize(64, 64);
+    window->setMaximumSize(32000, 32000);
+    auto *panel = new QWidget(window);
+    window->setCentralWidget(panel);
+    panel->resize(size);
+    auto *viewer = new MapView(panel);
+    viewer->setObjectName(QStringLiteral("HTMLViewer1"));
+    viewer->setGeometry(viewerPlace);
+    (new Anchors(panel))->lock(viewer, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+    return viewer;
 }

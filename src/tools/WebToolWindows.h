@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 
 class MapView;
 class QMainWindow;
@@ -18,6 +19,11 @@ void registerWebTools();
 // registered) and the edit items act on the page while `viewer` has the focus. The about item
 // is the application's.
 void installWebToolMenus(QMainWindow *window, MapView *viewer, int helpRow);
+
+// Makes `window` a web tool window: deleted on close, close and minimise boxes, any size from
+// 64 x 64; its central panel of `size` holds the page `HTMLViewer1` at `viewerPlace`, which
+// follows the panel's edges. Returns the page.
+MapView *buildWebToolWindow(QMainWindow *window, QSize size, QRect viewerPlace);
 
 // The close button in a window's bottom right corner: the Exit22 picture, no caption, no focus.
 QPushButton *closeButton(QWidget *parent, const QRect &geometry);
