@@ -22,3 +22,11 @@ QStringList copyAddresses(const QString &field)
     }
     return entries;
 }
+
+std::optional<QString> firstBadCopy(const QString &field)
+{
+    for (const QString &copy : copyAddresses(field))
+        if (!isMailAddress(copy))
+            return copy;
+    return std::nullopt;
+}

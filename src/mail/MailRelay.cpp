@@ -24,3 +24,10 @@ SmtpRelay currentRelay()
     relay.password = Mail_Secret();
     return relay;
 }
+
+void rememberPilotAddress(const QString &typed)
+{
+    App &a = app();
+    if (a.MailPilote.isEmpty())
+        a.MailPilote = typed.trimmed();
+}

@@ -10,3 +10,7 @@ QString Mail_Secret();
 
 // The relay of the program's settings, with the password of the credential store.
 SmtpRelay currentRelay();
+
+// Keeps the sender's address, trimmed, as the pilot's own when none is kept yet; a kept address
+// is never replaced by a sending.
+void rememberPilotAddress(const QString &typed);

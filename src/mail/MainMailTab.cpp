@@ -80,13 +80,9 @@ bool MainMailTab::Mail_Verif()
         signs->ShowError(main->tx_Mail_To(), a.T(TextRecipientInvalid), true);
         return false;
     }
-    // Every copy goes to the relay as a recipient: one that is not an address is refused here
-    // rather than handed on.
-    for (const QString &copy : copyAddresses(main->tx_Mail_Cc()->toPlainText())) {
-        if (!Mail_ValidAdress(copy)) {
-            signs->ShowError(main->tx_Mail_Cc(), a.T(OwnText::copyAddressInvalid) + QStringLiteral(" ") + copy, true);
-            return false;
-        }
+    if (const std::optional<QString> copy = firstBadCopy(main->tx_Mail_Cc()->toPlainText())) {
+        signs->ShowError(main->tx_Mail_Cc(), a.T(OwnText::copyAddressInvalid) + QStringLiteral(" ") + *copy, true);
+        return false;
     }
     return true;
 }
@@ -95,9 +91,7 @@ void MainMailTab::bt_Mail_Send_Action()
 {
     if (!Mail_Verif())
         return;
-    App &a = app();
-    if (a.MailPilote.isEmpty())
-        a.MailPilote = main->tx_Mail_From()->text().trimmed();
+    rememberPilotAddress(main->tx_Mail_From()->text());
     Mail_Expe();
 }
 

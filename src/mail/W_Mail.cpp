@@ -188,13 +188,9 @@ bool W_Mail::Valid_Mail()
         signs->ShowError(to, a.T(TextRecipientInvalid), true);
         return false;
     }
-    // Every copy goes to the relay as a recipient: one that is not an address is refused here
-    // rather than handed on.
-    for (const QString &copy : copyAddresses(cc->toPlainText())) {
-        if (!ValidEmailAdress(copy)) {
-            signs->ShowError(cc, a.T(OwnText::copyAddressInvalid) + QStringLiteral(" ") + copy, true);
-            return false;
-        }
+    if (const std::optional<QString> copy = firstBadCopy(cc->toPlainText())) {
+        signs->ShowError(cc, a.T(OwnText::copyAddressInvalid) + QStringLiteral(" ") + *copy, true);
+        return false;
     }
     if (body->toPlainText().isEmpty()) {
         signs->ShowError(body, a.T(TextBodyEmpty), true);
@@ -207,9 +203,7 @@ void W_Mail::pbSend_Action()
 {
     if (!Valid_Mail())
         return;
-    App &a = app();
-    if (a.MailPilote.isEmpty())
-        a.MailPilote = from->text().trimmed();
+    rememberPilotAddress(from->text());
     Send_Mail();
 }
 

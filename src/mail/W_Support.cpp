@@ -5,6 +5,7 @@
 #include "common/ErrorProvider.h"
 #include "common/Outils_Dialog.h"
 #include "mail/MailAddress.h"
+#include "mail/MailRelay.h"
 #include "mail/MailWindowParts.h"
 #include "mail/SupportForm.h"
 #include "mail/SupportReport.h"
@@ -170,9 +171,7 @@ void W_Support::pbSend_Action()
 {
     if (!Valid_Mail())
         return;
-    App &a = app();
-    if (a.MailPilote.isEmpty())
-        a.MailPilote = address->text().trimmed();
+    rememberPilotAddress(address->text());
     Post_Mail();
 }
 
