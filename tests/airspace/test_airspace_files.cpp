@@ -158,6 +158,8 @@ private slots:
     // Our converter writes the two card files from the zones of the file.
     void ourConverter()
     {
+        if (!QFileInfo::exists(QStringLiteral(VANTIL_LIBRARY_DIR "/Reverbin")))
+            QSKIP("the converter is not built here (sanitizer build)");
         TestApp t;
         QTemporaryDir dir;
         OpenAirLib &lib = openAirLib();
