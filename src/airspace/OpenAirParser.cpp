@@ -90,7 +90,8 @@ struct ZoneReader
         const QChar b = upper(line, 2);
         if (a == u'A' && b == u'N') {
             zone.Name = from(line, 4).toString().replace(u'\'', u' ');
-            named = true;
+            // A blank name names nothing: such a zone could be neither listed nor stored.
+            named = !zone.Name.trimmed().isEmpty();
         } else if (a == u'A' && b == u'L') {
             zone.Floor = Decodage_Alti(from(line, 3).trimmed());
             zone.Is_A_TMA = zone.Floor != 0;

@@ -126,6 +126,7 @@ private slots:
             {two, dir.path(), 0, 2},
             {QString(), dir.path(), 2, 0},
             {QStringLiteral("AC C\nDP 45:00:00 N 006:00:00 E\n"), dir.path(), 2, 0},
+            {QStringLiteral("AC C\nAN  \nDP 45:00:00 N 006:00:00 E\n"), dir.path(), 2, 0},
             {QStringLiteral("AC C\rAN One\rDP 45:00:00 N 006:00:00 E\r"), dir.path(), 0, 1},
             {two, dir.filePath(QStringLiteral("no such folder")), 1, 2},
         };
