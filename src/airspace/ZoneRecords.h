@@ -1,0 +1,87 @@
+#pragma once
+
+#include "common/GeoPosition.h"
+
+#include <QList>
+#include <QString>
+
+// The records of one airspace set in memory: a zone (ZA) with its limits, its own OpenAir text,
+// its GeoJSON text, its bounding box and its geometry as read.
+
+// A geographic point, decimal degrees.
+using Coord = GeoPosition;
+
+// The two end points of a "DB" arc.
+struct Coord_Double
+{
+    double Lat1 = 0;
+    double Lat2 = 0;
+    double Long1 = 0;
+    double Long2 = 0;
+};
+
+// The angles of a "DA" arc, whole degrees as written, and the radius of that arc in metres.
+struct Angle_Double
+{
+    int AngleStart = 0;
+    int AngleEnd = 0;
+    double Radius = 0;
+};
+
+// Direction codes of the arcs: no "V D=" line read yet, "V D=+", "V D=-".
+enum ArcDirection : int { DirectionDefault = 0, DirectionClockwise = 1, DirectionAnticlockwise = 2 };
+
+struct ZA
+{
+    int Ceiling = 0;        // metres; 99999 unlimited, 0 surface
+    QString Classe;         // as written after "AC"
+    QString Code_Ascii;     // the zone's own OpenAir lines, each ended by CR LF
+    QList<Coord_Double> DB_Coord;
+    QList<Coord> DP_Coord;
+    QList<int> D_Direction; // one per arc ("DB" or "DA"), in reading order
+    int Floor = 0;          // metres
+    Coord gmCenter;         // middle of the bounding box
+    QString Geojson;        // the zone's GeoJSON Feature text
+    bool Is_A_TMA = false;  // the floor is not the surface
+    double LatMaxi = -90;
+    double LatMini = 90;
+    double LongMaxi = -180;
+    double LongMini = 180;
+    QString Name;
+    int Nb_Segments = 0;
+    double Radius = 0;      // metres: the "DC" circle, or the last "DA" arc
+    QList<Coord> X_Center;  // one per "V X=", in reading order
+    QList<int> X_Nb_DP;     // per arc: index of the last "DP" point read before it, -1 none
+    QList<Angle_Double> DA_Coord;
+
+    // Per arc, in reading order: whether it is a "DB" arc (else "DA"), and the index in X_Center
+    // of the centre in force when it was read (-1 when none had been read). Each arc is drawn
+    // around its own centre, in its own direction, in file order.
+    QList<bool> Arc_Is_DB;
+    QList<int> Arc_Centre;
+
+    int arcCount() const { return int(Arc_Is_DB.size()); }
+    bool hasBox() const { return LatMini <= LatMaxi && LongMini <= LongMaxi; }
+};
+
+// The running bounds of the zone being read, or a selection rectangle.
+struct ZoneBounds
+{
+    double LatMini = 90;
+    double LatMaxi = -90;
+    double LongMini = 180;
+    double LongMaxi = -180;
+
+    void widen(double latitude, double longitude)
+    {
+        if (latitude < LatMini)
+            LatMini = latitude;
+        if (latitude > LatMaxi)
+            LatMaxi = latitude;
+        if (longitude < LongMini)
+            LongMini = longitude;
+        if (longitude > LongMaxi)
+            LongMaxi = longitude;
+    }
+    bool isEmpty() const { return LatMini > LatMaxi || LongMini > LongMaxi; }
+};

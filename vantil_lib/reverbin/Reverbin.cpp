@@ -1,0 +1,50 @@
+// Reverbin <OpenAir file> <folder>: writes FRDATA.bin and FRIDX.bin, the Reversale card's
+// airspace, into the folder. Exit codes: 0 done, 1 wrong arguments, 2 the OpenAir file cannot
+// be read, 3 it holds no zone, 4 a card file cannot be written.
+#include "ReverbinFiles.h"
+
+#include "airspace/OpenAirParser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    f.setDirectWriteFallback(false);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: Reverbin <OpenAir file> <folder>\n");
+        return 1;
+    }
+    const QString input = QFile::decodeName(argv[1]);
+    const QDir folder(QFile::decodeName(argv[2]));
+    QFile f(input);
+    if (!folder.exists() || !f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "Reverbin: cannot read %s\n", argv[1]);
+        return 2;
+    }
+    const OpenAirReading reading = readOpenAir(openAirText(f.readAll()));
+    if (reading.zones.isEmpty()) {
+        std::fprintf(stderr, "Reverbin: no airspace in %s\n", argv[1]);
+        return 3;
+    }
+    const ReverbinFiles files = reverbinFiles(reading.zones);
+    if (!writeFile(folder.filePath(QStringLiteral("FRDATA.bin")), files.data)
+        || !writeFile(folder.filePath(QStringLiteral("FRIDX.bin")), files.index)) {
+        std::fprintf(stderr, "Reverbin: cannot write the card files\n");
+        return 4;
+    }
+    return 0;
+}
