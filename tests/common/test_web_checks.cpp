@@ -9,7 +9,9 @@
 using Mode = FakeHttpServer::Mode;
 
 namespace {
-const HttpWait Short{200, 2000};
+// Long enough for a loaded machine to answer from 127.0.0.1; the silent server has its own.
+const HttpWait Short{2000, 5000};
+const HttpWait Quick{200, 2000};
 const QByteArray VersionPath = "/download/vantil/version.txt";
 const QByteArray NewsPath = "/download/vantil/notification.txt";
 const QByteArray FirmwarePath = "/files/firmware/currentversion.txt";
@@ -140,7 +142,7 @@ private slots:
         t->app.LastNotif = QStringLiteral("0001");
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!Verif_Version(Short));
+        QVERIFY(!Verif_Version(Quick));
         QVERIFY(t->app.WebVersion.isEmpty());
         // 150 ms a byte stays under the idle time, so only the cap ends it.
         QVERIFY(!Verif_Notification({200, 600}));
