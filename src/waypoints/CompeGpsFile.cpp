@@ -21,14 +21,14 @@ QString positionPiece(const QString &cell, QChar positive, QChar negative)
 
 // Cell 3 or 4 from a position piece: the number before the mark, "-" in front when the text
 // after it (up to a further mark) is the negative hemisphere's letter.
-std::optional<QString> coordinate(const QString &piece, QLatin1StringView negative)
+std::optional<QString> coordinate(QStringView piece, QLatin1StringView negative)
 {
     const qsizetype mark = piece.indexOf(DegreeMark);
     if (mark < 0)
         return std::nullopt;
     const qsizetype next = piece.indexOf(DegreeMark, mark + 1);
-    const QString hemisphere = piece.mid(mark + 1, next < 0 ? -1 : next - mark - 1);
-    const QString number = piece.left(mark);
+    const QStringView hemisphere = piece.mid(mark + 1, next < 0 ? -1 : next - mark - 1);
+    const QString number = piece.left(mark).toString();
     return hemisphere.compare(negative, Qt::CaseInsensitive) == 0 ? QLatin1Char('-') + number : number;
 }
 } // namespace
@@ -51,26 +51,28 @@ WaypointReading Lit_CompeGps(const QString &text)
 {
     WaypointReading reading;
     reading.format = WaypointFormat::CompeGps;
-    const QStringList lines = linesAtLineFeeds(text);
+    const QList<QStringView> lines = linesAtLineFeeds(text);
     for (qsizetype k = 0; k < lines.size(); ++k) {
-        const QString &line = lines[k];
+        const QStringView line = lines[k];
         if (line.isEmpty() || line[0] != QLatin1Char('W'))
             continue;
-        const QStringList pieces = line.split(QLatin1Char(' '));
+        const QList<QStringView> pieces = line.split(QLatin1Char(' '));
         std::optional<QString> lat, lon;
         if (pieces.size() >= 10 && pieces[2].size() == 6) {
             lat = coordinate(pieces[4], QLatin1StringView("S"));
             lon = coordinate(pieces[5], QLatin1StringView("W"));
         }
         if (!lat || !lon) {
-            reading.badLines.append({static_cast<int>(k + 1), line});
+            reading.badLines.append({static_cast<int>(k + 1), line.toString()});
             continue;
         }
         WaypointRow row;
-        row.code = pieces[2];
-        row.alt = pieces[8].left(pieces[8].indexOf(QLatin1Char('.')));
-        for (qsizetype p = 9; p < pieces.size(); ++p)
-            row.desc += pieces[p] + QLatin1Char(' ');
+        row.code = pieces[2].toString();
+        row.alt = pieces[8].left(pieces[8].indexOf(QLatin1Char('.'))).toString();
+        for (qsizetype p = 9; p < pieces.size(); ++p) {
+            row.desc += pieces[p];
+            row.desc += QLatin1Char(' ');
+        }
         row.desc.remove(QLatin1Char('\r'));
         row.lat = *lat;
         row.lon = *lon;

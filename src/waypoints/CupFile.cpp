@@ -4,14 +4,16 @@
 #include "common/LeadingNumber.h"
 #include "waypoints/WaypointTexts.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
 
 namespace {
 // The fields of a line, cut at every comma that is not inside double quotes; the quotes stay
 // in their fields.
-QStringList cupFields(const QString &line)
+QVarLengthArray<QStringView, 16> cupFields(QStringView line)
 {
-    QStringList fields;
+    QVarLengthArray<QStringView, 16> fields;
     qsizetype start = 0;
     bool quoted = false;
     for (qsizetype k = 0; k < line.size(); ++k) {
@@ -19,50 +21,56 @@ QStringList cupFields(const QString &line)
         if (c == QLatin1Char('"'))
             quoted = !quoted;
         else if (c == QLatin1Char(',') && !quoted) {
-            fields.append(line.mid(start, k - start));
+            fields.append(line.sliced(start, k - start));
             start = k + 1;
         }
     }
-    fields.append(line.mid(start));
+    fields.append(line.sliced(start));
     return fields;
 }
 
 // A field without the double quotes around it; a doubled quote inside stands for one.
-QString unquoted(const QString &field)
+QString unquoted(QStringView field)
 {
-    const QString t = field.trimmed();
-    if (t.size() >= 2 && t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"')))
-        return t.mid(1, t.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
-    return t;
+    const QStringView t = field.trimmed();
+    if (t.size() < 2 || !t.startsWith(QLatin1Char('"')) || !t.endsWith(QLatin1Char('"')))
+        return t.toString();
+    const QStringView inside = t.sliced(1, t.size() - 2);
+    if (!inside.contains(QLatin1Char('"')))
+        return inside.toString();
+    return inside.toString().replace(QLatin1String("\"\""), QLatin1String("\""));
 }
 
 // "4553.123N" gives 45.885383, "00612.345W" gives -006.205750, "0030.000N" gives .500000.
-std::optional<QString> coordinate(const QString &field, int degreeDigits, QLatin1StringView negative)
+std::optional<QString> coordinate(QStringView field, int degreeDigits, QChar negative)
 {
-    const QString t = field.trimmed();
+    const QStringView t = field.trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    const QString letter = t.right(1);
     const std::optional<QString> degrees = degreesFromMinutesText(t.chopped(1).trimmed(), degreeDigits);
     if (!degrees)
         return std::nullopt;
-    const QString sign = letter.compare(negative, Qt::CaseInsensitive) == 0 ? QStringLiteral("-") : QString();
-    return Nettoie_Zero(sign + *degrees);
+    return t.back().toUpper() == negative ? QLatin1Char('-') + *degrees : Nettoie_Zero(*degrees);
 }
 
-QString elevation(const QString &field)
+QString elevation(QStringView field)
 {
-    const qsizetype feet = field.indexOf(QLatin1String("ft"), 0, Qt::CaseInsensitive);
+    qsizetype feet = -1;
+    for (qsizetype k = 0; k + 1 < field.size() && feet < 0; ++k)
+        if (field[k].toLower() == QLatin1Char('f') && field[k + 1].toLower() == QLatin1Char('t'))
+            feet = k;
     if (feet >= 0) {
-        const QString number = field.left(feet);
+        const QStringView number = field.left(feet);
         const double ft = leadingNumber(number.left(number.indexOf(QLatin1Char('.'))));
         return QString::number(static_cast<int>(std::trunc(ft * 0.3048)));
     }
-    const QString metres = field.left(field.indexOf(QLatin1Char('m'), 0, Qt::CaseInsensitive));
-    return metres.left(metres.indexOf(QLatin1Char('.')));
+    qsizetype metres = field.indexOf(QLatin1Char('m'), 0, Qt::CaseInsensitive);
+    const QStringView number = metres < 0 ? field : field.left(metres);
+    const qsizetype point = number.indexOf(QLatin1Char('.'));
+    return (point < 0 ? number : number.left(point)).toString();
 }
 
-bool startsTaskSection(const QString &line)
+bool startsTaskSection(QStringView line)
 {
     return line.trimmed().startsWith(QLatin1String("-----Related Tasks"), Qt::CaseInsensitive);
 }
@@ -71,11 +79,14 @@ bool startsTaskSection(const QString &line)
 QByteArray Ecrit_Cup(const WaypointRows &rows)
 {
     QString out = QStringLiteral("Title,Code,Country,Latitude,Longitude,Elevation,Style,Direction,Length,Frequency,Description\r\n");
-    const QString quote = QStringLiteral("\"");
+    out.reserve(out.size() + rows.size() * 96);
+    // SeeYou reads commas inside double quotes, but other readers (GPSBabel among them) cut
+    // every line at every comma: no text carries one.
+    const QString unsafe = QStringLiteral(",\"");
     for (const WaypointRow &row : rows) {
-        out += quote + fieldSafe(row.desc, quote) + QStringLiteral("\",\"") + fieldSafe(row.code, quote)
+        out += QLatin1Char('"') + fieldSafe(row.desc, unsafe) + QStringLiteral("\",\"") + fieldSafe(row.code, unsafe)
             + QStringLiteral("\",,") + Lat_Cup(leadingNumber(row.lat)) + QLatin1Char(',') + Long_Cup(leadingNumber(row.lon))
-            + QLatin1Char(',') + fieldSafe(row.alt, QStringLiteral(",\"")) + QStringLiteral("m,1,,,,\r\n");
+            + QLatin1Char(',') + fieldSafe(row.alt, unsafe) + QStringLiteral("m,1,,,,\r\n");
     }
     return out.toUtf8();
 }
@@ -84,32 +95,26 @@ WaypointReading Lit_Cup(const QString &text)
 {
     WaypointReading reading;
     reading.format = WaypointFormat::Cup;
-    const QStringList lines = linesAtLineFeeds(text);
+    const QList<QStringView> lines = linesAtLineFeeds(text);
     for (qsizetype k = 0; k < lines.size(); ++k) {
-        const QString &line = lines[k];
+        const QStringView line = lines[k];
         if (line.isEmpty())
             continue;
         if (startsTaskSection(line))
             break;
         if (line[0] != QLatin1Char('"'))
             continue;
-        const QStringList fields = cupFields(line);
+        const auto fields = cupFields(line);
         std::optional<QString> lat, lon;
         if (fields.size() >= 6) {
-            lat = coordinate(fields[3], 2, QLatin1StringView("S"));
-            lon = coordinate(fields[4], 3, QLatin1StringView("W"));
+            lat = coordinate(fields[3], 2, QLatin1Char('S'));
+            lon = coordinate(fields[4], 3, QLatin1Char('W'));
         }
         if (!lat || !lon) {
-            reading.badLines.append({static_cast<int>(k + 1), line});
+            reading.badLines.append({static_cast<int>(k + 1), line.toString()});
             continue;
         }
-        WaypointRow row;
-        row.code = unquoted(fields[1]);
-        row.alt = elevation(fields[5]);
-        row.desc = unquoted(fields[0]);
-        row.lat = *lat;
-        row.lon = *lon;
-        reading.rows.append(row);
+        reading.rows.append({unquoted(fields[1]), elevation(fields[5]), unquoted(fields[0]), *lat, *lon});
     }
     return reading;
 }

@@ -10,8 +10,8 @@
 // elevation with its unit). Only waypoints: a task section is neither read nor written.
 // Written as UTF-8, every line ended by CR LF.
 
-// The file of the rows. A double quote, a line break or a tab inside a text would end its
-// field or line, so it is written as a blank.
+// The file of the rows. A double quote, a comma, a line break or a tab inside a text would end
+// its field or line for some reader, so it is written as a blank.
 QByteArray Ecrit_Cup(const WaypointRows &rows);
 
 // The waypoints of a decoded file, up to its task section ("-----Related Tasks"). Lines that do

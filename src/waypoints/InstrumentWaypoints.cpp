@@ -44,18 +44,18 @@ WaypointReading readAnswer(const QString &answer, WaypointFormat format, QChar s
 {
     WaypointReading reading;
     reading.format = format;
-    const QStringList lines = linesAtLineFeeds(answer);
+    const QList<QStringView> lines = linesAtLineFeeds(answer);
     for (qsizetype k = 0; k < lines.size(); ++k) {
-        QString line = lines[k];
+        QStringView line = lines[k];
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1); // the line end the instrument sent is no part of the last field
-        const QStringList fields = line.split(separator);
+        const QStringList fields = line.toString().split(separator);
         if (fields.size() < 3)
             continue;
         if (const std::optional<WaypointRow> row = read(fields))
             reading.rows.append(*row);
         else
-            reading.badLines.append({static_cast<int>(k + 1), lines[k]});
+            reading.badLines.append({static_cast<int>(k + 1), lines[k].toString()});
     }
     return reading;
 }

@@ -26,9 +26,10 @@ QString feetField(const QString &cell)
     return Space_Gauche(QString::number(a), 5);
 }
 
-QString field(const QStringList &fields, int n)
+// Field n (from 1), trimmed; empty beyond the last.
+QString field(const QList<QStringView> &fields, int n)
 {
-    return n <= fields.size() ? fields[n - 1] : QString();
+    return n <= fields.size() ? fields[n - 1].trimmed().toString() : QString();
 }
 } // namespace
 
@@ -50,32 +51,32 @@ WaypointReading Lit_Ozi(const QString &text)
 {
     WaypointReading reading;
     reading.format = WaypointFormat::Ozi;
-    QStringList pieces = linesAtLineFeeds(text);
+    QList<QStringView> pieces = linesAtLineFeeds(text);
     if (pieces.size() == 1)
-        pieces = text.split(QLatin1Char('\r'));
+        pieces = QStringView(text).split(QLatin1Char('\r'));
     for (qsizetype k = 4; k < pieces.size(); ++k) {
-        const QString &piece = pieces[k];
-        const QStringList fields = piece.split(QLatin1Char(','));
-        const QString name = field(fields, 2).trimmed();
+        const QStringView piece = pieces[k];
+        const QList<QStringView> fields = piece.split(QLatin1Char(','));
+        const QString name = field(fields, 2);
         if (name.isEmpty()) {
             if (!piece.trimmed().isEmpty())
-                reading.badLines.append({static_cast<int>(k + 1), piece});
+                reading.badLines.append({static_cast<int>(k + 1), piece.toString()});
             continue;
         }
         WaypointRow row;
         row.code = name;
         // Feet to metres by the international foot: every altitude this program writes comes
         // back as it was.
-        double metres = leadingInt(field(fields, 15).trimmed()) * 0.3048;
+        double metres = leadingInt(field(fields, 15)) * 0.3048;
         if (metres < 0) {
             // No altitude (OziExplorer writes -777): the one a six-character short name holds.
             metres = name.size() == 6 ? leadingNumber(QString(name.mid(3, 3) + QLatin1Char('0'))) : 0;
         }
         const double whole = std::round(metres);
         row.alt = whole == 0 ? QString() : QString::number(whole, 'f', 0);
-        row.desc = field(fields, 11).trimmed();
-        row.lat = field(fields, 3).trimmed();
-        row.lon = field(fields, 4).trimmed();
+        row.desc = field(fields, 11);
+        row.lat = field(fields, 3);
+        row.lon = field(fields, 4);
         reading.rows.append(row);
     }
     reading.shortNamesCarryAltitude = Verif_Noms_Courts(reading.rows);

@@ -78,9 +78,10 @@ WaypointReading Lit_PCX(const QString &text)
 {
     WaypointReading reading;
     reading.format = WaypointFormat::Pcx;
-    for (const QString &piece : linesAtLineFeeds(text)) {
-        if (piece.isEmpty() || piece[0].toUpper() != QLatin1Char('W'))
+    for (const QStringView line : linesAtLineFeeds(text)) {
+        if (line.isEmpty() || line[0].toUpper() != QLatin1Char('W'))
             continue;
+        const QString piece = line.toString();
         WaypointRow row;
         row.code = piece.mid(3, 6);
         row.alt = Nettoie_Zero(PCX_Alti(piece.mid(54, 5)));

@@ -18,6 +18,32 @@
 namespace {
 // The most lines one message lists; the rest are counted.
 constexpr int ListedBadLines = 12;
+
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+// Whether text holds an ASCII marker, letter case ignored. Faster on a whole file than a
+// case-insensitive search: it looks for the marker's first letter in either case first.
+bool holds(QStringView text, QLatin1StringView marker)
+{
+    const char16_t lower = asciiLower(char16_t(marker[0].unicode()));
+    const char16_t upper = lower >= u'a' && lower <= u'z' ? char16_t(lower - (u'a' - u'A')) : lower;
+    const qsizetype last = text.size() - marker.size();
+    for (const char16_t first : {lower, upper}) {
+        for (qsizetype at = text.indexOf(QChar(first)); at >= 0 && at <= last; at = text.indexOf(QChar(first), at + 1)) {
+            qsizetype k = 1;
+            while (k < marker.size() && asciiLower(text[at + k].unicode()) == asciiLower(char16_t(marker[k].unicode())))
+                ++k;
+            if (k == marker.size())
+                return true;
+        }
+        if (upper == lower)
+            break;
+    }
+    return false;
+}
 } // namespace
 
 QString decodeWaypointFile(const QByteArray &bytes)
@@ -56,7 +82,7 @@ WaypointFormat waypointFileFormat(const QString &text)
         {QLatin1StringView("Code,Country"), WaypointFormat::Cup},
     };
     for (const auto &[marker, format] : markers)
-        if (text.contains(marker, Qt::CaseInsensitive))
+        if (holds(text, marker))
             return format;
     return Test_CompeGPS(text) ? WaypointFormat::CompeGps : WaypointFormat::None;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -26,11 +27,11 @@ QString threeDigits(int n);
 // decimal degrees: the degrees as they stand (leading zeros kept), then the fraction with six
 // decimals ("4512.345" gives "45.205750", "00607.890" gives "006.131500"). Nothing when the text
 // has another shape or its minutes reach 60.
-std::optional<QString> degreesFromMinutesText(const QString &text, int degreeDigits);
+std::optional<QString> degreesFromMinutesText(QStringView text, int degreeDigits);
 
 // The lines of a text cut at every line feed; a CR before it stays in its line, the piece after
-// the last line feed is a line too.
-QStringList linesAtLineFeeds(const QString &text);
+// the last line feed is a line too. The lines are views into the text.
+QList<QStringView> linesAtLineFeeds(QStringView text);
 
 // A cell written into one field of a line-based file: line breaks and tabs, and each of the
 // format's separator characters, become `replacement`, so that the text cannot end its field

@@ -387,7 +387,7 @@ private slots:
                             row("N", "12", "North", "45.9999999", "0.0000001")}),
                  crlf({"Title,Code,Country,Latitude,Longitude,Elevation,Style,Direction,Length,Frequency,Description",
                        "\"Mont test\",\"TOP123\",,4630.000N,00715.000W,1234m,1,,,,",
-                       "\"a,  b \",\"Q T\",,0000.000N,00000.000E,m,1,,,,",
+                       "\"a   b \",\"Q T\",,0000.000N,00000.000E,m,1,,,,",
                        "\"North\",\"N\",,4600.000N,00000.000E,12m,1,,,,"}));
         QCOMPARE(Ecrit_Cup({}), crlf({"Title,Code,Country,Latitude,Longitude,Elevation,Style,Direction,Length,Frequency,Description"}));
     }
