@@ -2,6 +2,7 @@
 #include "common/FrenchLocale.h"
 #include "common/LeadingNumber.h"
 #include "support/TestApp.h"
+#include "support/TestData.h"
 #include "waypoints/CompeGpsFile.h"
 #include "waypoints/CupFile.h"
 #include "waypoints/GpxWaypointFile.h"
@@ -421,6 +422,20 @@ private slots:
         QVERIFY(!r.shortNamesCarryAltitude);
         // Lines ended by CR alone are one line, the header: nothing is read.
         QVERIFY(Lit_Cup(QString(text).remove(QLatin1Char('\n'))).rows.isEmpty());
+    }
+
+    // A real CUP file: comment lines, runway and frequency columns, a task section at the end.
+    void realCupFile()
+    {
+        QFile file(testDataPath(QStringLiteral("waypoints/simple.cup")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const WaypointReading r = Decodage(decodeWaypointFile(file.readAll()));
+        QCOMPARE(r.format, WaypointFormat::Cup);
+        QVERIFY(r.badLines.isEmpty());
+        QCOMPARE(r.rows.size(), 8);
+        QCOMPARE(r.rows.first(), row("MEIER", "164", "Meiersberg", "51.299717", "6.956383"));
+        QCOMPARE(r.rows[3], row("SYDNE", "6", "Sydney Nsw Kinss", "-33.946117", "151.177217"));
+        QCOMPARE(r.rows.last(), row("EDDLN0", "28", "Eddln0 Eddl N P", "51.406667", "6.748333"));
     }
 
     // Every format written and read back gives the same waypoints, within its precision and
