@@ -1,7 +1,9 @@
 #include "common/LeadingNumber.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 bool isDigit(QStringView text, qsizetype k)
@@ -55,9 +57,25 @@ double leadingNumber(QStringView text)
     }
     if (exact)
         return negative ? -whole : whole;
-    bool ok = false;
-    const double value = text.mid(start, i - start).toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    // The number is ASCII digits, a point and an exponent: converted from bytes, without the
+    // allocations of a string conversion (waypoint files read thousands of them). The sign is
+    // applied afterwards, as from_chars takes no "+".
+    const qsizetype digitsStart = start + (text[start] == u'+' || text[start] == u'-' ? 1 : 0);
+    const qsizetype length = i - digitsStart;
+    char small[64];
+    std::string large;
+    char *bytes = small;
+    if (length > qsizetype(sizeof small)) {
+        large.resize(static_cast<size_t>(length));
+        bytes = large.data();
+    }
+    for (qsizetype k = 0; k < length; ++k)
+        bytes[k] = static_cast<char>(text[digitsStart + k].unicode());
+    double value = 0;
+    const auto [end, error] = std::from_chars(bytes, bytes + length, value);
+    if (error != std::errc() || end != bytes + length || !std::isfinite(value))
+        return 0.0;
+    return negative ? -value : value;
 }
 
 int leadingInt(QStringView text)
