@@ -2,8 +2,11 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "app/Openers.h"
 #include "common/Outils_Dialog.h"
 #include "instruments/SerialLink.h"
+#include "main/W_Main.h"
+#include "track/TraceIGC.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -128,7 +131,7 @@ void W_ComGPS::buildControls()
     unselect = new QPushButton(panel);
     named(unselect, "pb_Unselect")->setGeometry(146, 139, 88, 22);
 
-    list = new QTableWidget(0, 5, panel);
+    list = new QTableWidget(0, 6, panel);
     named(list, "Lsb_Vols")->setGeometry(51, 187, 280, 173);
     list->horizontalHeader()->hide();
     list->verticalHeader()->hide();
@@ -144,6 +147,7 @@ void W_ComGPS::buildControls()
     list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
     list->setColumnHidden(MarkColumn, true);
     list->setColumnHidden(ReferenceColumn, true);
+    list->setColumnHidden(SqlDateColumn, true);
     list->setItemDelegate(new MarkDelegate(list));
 
     simpleView = new QPushButton(panel);
@@ -236,7 +240,9 @@ void W_ComGPS::selectInstrument(int code)
 
 bool W_ComGPS::serves(int code)
 {
-    return familyOfCode(code) != SerialFamily::None;
+    if (code == 10)
+        return Openers::has(MainOpeners::Syride);
+    return familyOfCode(code) != SerialFamily::None || isVolumeInstrument(code);
 }
 
 int W_ComGPS::instrumentCode() const
@@ -317,8 +323,12 @@ void W_ComGPS::CanLed_DoubleClick()
 void W_ComGPS::AskGPS(int code)
 {
     const SerialFamily family = familyOfCode(code);
+    if (isVolumeInstrument(code)) {
+        askVolume(code);
+        return;
+    }
     if (family == SerialFamily::None)
-        return; // the volume instruments and the companion program are not served yet
+        return; // the companion program is not served yet
     GPS_Question = testRequest(family);
     Question_GPS();
 }
@@ -331,6 +341,10 @@ void W_ComGPS::RepGPS(int code, bool found)
     led->show();
     if (!found)
         return;
+    if (isVolumeInstrument(code)) {
+        serveVolume(code);
+        return;
+    }
     const SerialFamily family = familyOfCode(code);
     if (family == SerialFamily::None)
         return;

@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(w->PopGPS()->currentIndex(), -1);
         const auto *model = qobject_cast<QStandardItemModel *>(w->PopGPS()->model());
         for (int code = 1; code < 15; ++code)
-            QCOMPARE(model->item(code)->isEnabled(), code == 1 || code == 2 || code == 4);
+            QCOMPARE(model->item(code)->isEnabled(), QList<int>({1, 2, 3, 4, 7, 8, 9, 12, 14}).contains(code));
         QCOMPARE(w->pb_Maj()->text(), QStringLiteral("Udpate logbbok"));
         QCOMPARE(w->pb_Vol_Sec()->toolTip(), f_text(255));
         QVERIFY(w->PopSerial()->findText(r.instrument.portPath()) >= 0);
@@ -192,11 +192,8 @@ private slots:
                  QTime(0, 0).addSecs(r.instrument.flights[1].seconds).toString(QStringLiteral("HH:mm:ss")));
         if (model == Model::FlymasterOld) {
             QCOMPARE(w->Lsb_Vols()->item(1, W_ComGPS::NumberColumn)->data(Qt::UserRole).toString(), QStringLiteral("1001"));
-            // Its flights come as packets, which the program cannot read yet.
-            QVERIFY(!w->pb_Maj()->isEnabled());
-        } else {
-            QVERIFY(w->pb_Maj()->isEnabled());
         }
+        QVERIFY(w->pb_Maj()->isEnabled());
     }
 
     void theRememberedPortIsAskedAtOnceForTheFlymaster()
