@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QEventLoop>
 #include <QProcess>
+#include <QTimer>
 
 QStringList AvionicsRunner::defaultFolders()
 {
@@ -39,10 +41,28 @@ int AvionicsRunner::run(const QString &device, const QString &op, const QString 
     process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardInputFile(QProcess::nullDevice());
+    // Waited for in a local loop that takes no user input: the window keeps drawing, and the
+    // program's own serial partner (a simulated instrument in the tests) keeps answering.
+    QEventLoop loop;
+    bool timedOut = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            loop.quit();
+    });
     process.start();
-    if (!process.waitForStarted(10000))
+    limit.start(timeoutMs);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (process.error() == QProcess::FailedToStart)
         return Broken;
-    if (!process.waitForFinished(timeoutMs)) {
+    if (timedOut) {
         process.kill();
         process.waitForFinished(5000);
         return TimedOut;
