@@ -242,7 +242,7 @@ bool W_ComGPS::serves(int code)
 {
     if (code == 10)
         return Openers::has(MainOpeners::Syride);
-    return familyOfCode(code) != SerialFamily::None || isVolumeInstrument(code);
+    return familyOfCode(code) != SerialFamily::None || isVolumeInstrument(code) || code == CompanionCode;
 }
 
 int W_ComGPS::instrumentCode() const
@@ -287,7 +287,7 @@ void W_ComGPS::PopGPS_Change()
     config->hide();
     dropExchange(); // an exchange with the instrument chosen before ends here
     const int code = instrumentCode();
-    switch (familyOfCode(code)) {
+    switch (code == CompanionCode ? SerialFamily::Flymaster : familyOfCode(code)) {
     case SerialFamily::Flytec6020:
     case SerialFamily::Flytec6015:
         portLabel->show();
@@ -327,6 +327,10 @@ void W_ComGPS::AskGPS(int code)
         askVolume(code);
         return;
     }
+    if (code == CompanionCode) {
+        askCompanion();
+        return;
+    }
     if (family == SerialFamily::None)
         return; // the companion program is not served yet
     GPS_Question = testRequest(family);
@@ -343,6 +347,10 @@ void W_ComGPS::RepGPS(int code, bool found)
         return;
     if (isVolumeInstrument(code)) {
         serveVolume(code);
+        return;
+    }
+    if (code == CompanionCode) {
+        serveCompanion();
         return;
     }
     const SerialFamily family = familyOfCode(code);
@@ -387,6 +395,13 @@ void W_ComGPS::PopSerial_Change()
     if (popSerial->currentIndex() < 0)
         return;
     dropExchange();
+    if (instrumentCode() == CompanionCode) {
+        // The companion program opens the device itself.
+        retry->hide();
+        GPS_Question_First = GPS_Question;
+        AskGPS(CompanionCode);
+        return;
+    }
     if (!link->open(popSerial->currentText())) {
         Message_OK(app().T(TextCannotOpenPort) + QStringLiteral(" [Error : ") + QString::number(link->errorCode())
                    + QLatin1Char(']'));

@@ -36,8 +36,10 @@ inline const QString TrackPreviewOpener = QStringLiteral("W_TraceOrdi");
 //
 // Served so far: the serial instruments 6020/6030, 6015 and the older Flymaster (whose flights
 // come as binary packets, decoded by flymDecode), and the instruments mounted as volumes
-// (Flynet, Oudie, Element, Sensbox, Connect, C Pilot Evo; the Syride's own window). The other
-// entries of the instrument list are disabled.
+// (Flynet, Oudie, Element, Sensbox, Connect, C Pilot Evo; the Syride's own window), and the
+// newer Flymaster through the companion program `avionics` (flights only: its waypoint
+// transfers wait for the waypoint manager). The other entries of the instrument list are
+// disabled.
 class W_ComGPS : public QMainWindow, public SingleWindow<W_ComGPS>
 {
     Q_OBJECT
@@ -50,6 +52,7 @@ public:
     static constexpr int WindowWidth = 381;
     static constexpr int ClosedHeight = 140; // the instrument row and the status
     static constexpr int ListHeight = 425;   // with the flight list and its buttons
+    static constexpr int CompanionCode = 11; // the newer Flymaster, served by `avionics`
 
     ~W_ComGPS() override;
 
@@ -75,6 +78,7 @@ public:
     int nb_Maj = 0;
     QStringList Tb_Wp620, Tb_Wp615, Tb_WpFly;
     std::unique_ptr<TraceIGC> TraceUSB; // the volume file being stored
+    QString SerialAvionics;             // the companion's identification of its last success
 
     // ---- Controls -----------------------------------------------------------------------
     QComboBox *PopGPS() const { return popGps; }
@@ -135,6 +139,16 @@ public:
     void Maj_Carnet_USB();
     // Reads one IGC or GPX file into TraceUSB; true when it decoded.
     bool Decodage_Complet(const QString &path);
+    // ---- The newer Flymaster, through the companion program ---------------------------------
+    // Runs the companion once on a port; 0, or the code to report (avionicsMessage).
+    int Avionics_Com(const QString &port, const QString &op);
+    // Fills the list from the exchange file the probe left ("lvolSD").
+    void Avionics_List();
+    // Stores the ticked flights, each asked for in turn ("carnetFlySD").
+    void Avionics_Maj();
+    // Shows the selected flight ("volFlySD").
+    void Vol_sec_FlySD();
+
     // The notice that a first access to a volume can be long.
     void Warning_Long_On();
     void Warning_Long_Off();
@@ -166,6 +180,9 @@ private:
     bool askPilot();
     void askVolume(int code);
     void serveVolume(int code);
+    void askCompanion();
+    void serveCompanion();
+    QString companionFlight(int row);
 
     QComboBox *popGps;
     QLabel *led;

@@ -70,6 +70,14 @@ void W_ComGPS::Question_GPS()
         Maj_Carnet_USB();
         return;
     }
+    if (GPS_Question.compare(QLatin1String("carnetFlySD"), Qt::CaseInsensitive) == 0) {
+        Avionics_Maj();
+        return;
+    }
+    if (GPS_Question.compare(QLatin1String("volFlySD"), Qt::CaseInsensitive) == 0) {
+        Vol_sec_FlySD();
+        return;
+    }
     const bool download = isDownloadRequest(GPS_Question);
     if (!isTestRequest(GPS_Question) && !isListRequest(GPS_Question) && !download) {
         hideStatus();

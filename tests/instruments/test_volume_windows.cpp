@@ -10,10 +10,14 @@
 #include "logbook/FlightInsert.h"
 #include "logbook/LogbookFixture.h"
 #include "main/W_Main.h"
+#include "instruments/SerialLink.h"
+#include "support/SimulatedInstrument.h"
 #include "support/SyntheticFlight.h"
 #include "track/TraceIGC.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QtEndian>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -52,6 +56,35 @@ QString sqlStart(const QByteArray &igc)
     t.ficIGC = QString::fromLatin1(igc);
     t.Decode_IGC(true);
     return t.Date_Vol_SQL;
+}
+
+QByteArray packet(unsigned char id, const QByteArray &payload)
+{
+    QByteArray p;
+    p.append(char(id)).append(char(id)).append(char(payload.size())).append(payload);
+    unsigned char sum = static_cast<unsigned char>(payload.size());
+    for (char c : payload)
+        sum ^= static_cast<unsigned char>(c);
+    return p.append(char(sum));
+}
+
+// A Flymaster flight of 14 July 2015 from `start` seconds after midnight UTC: 301 fixes.
+SimulatedInstrument::Flight packetFlight(int start)
+{
+    SimulatedInstrument::Flight f;
+    const QDateTime at = QDateTime(QDate(2015, 7, 14), QTime(0, 0), Qt::UTC).addSecs(start);
+    f.start = QDateTime(at.date(), at.time());
+    f.seconds = 300;
+    QByteArray key(17, '\0');
+    qToLittleEndian<qint32>(2750000, key.data() + 1);
+    qToLittleEndian<qint32>(-360000, key.data() + 5);
+    qToLittleEndian<qint16>(1000, key.data() + 9);
+    qToLittleEndian<qint16>(8990, key.data() + 11);
+    qToLittleEndian<qint32>(qint32(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC).secsTo(at)), key.data() + 13);
+    f.packets << packet(0xA1, key);
+    for (int p = 0; p < 30; ++p)
+        f.packets << packet(0xA2, QByteArray::fromHex("800300010001").repeated(10));
+    return f;
 }
 
 struct Rig
@@ -211,6 +244,54 @@ private slots:
         QVERIFY(QFileInfo::exists(QDir::home().filePath(QStringLiteral("syride/archives/2023/a.igc"))));
         QVERIFY(!QFileInfo::exists(parapente + QStringLiteral("/2024")));
         QVERIFY(QFileInfo::exists(parapente + QStringLiteral("/loose.igc")));
+    }
+
+    void theNewerFlymasterIsServedThroughTheCompanion()
+    {
+        Rig r;
+        SimulatedInstrument instrument(SimulatedInstrument::Model::FlymasterOld);
+        instrument.flights = {packetFlight(9 * 3600), packetFlight(13 * 3600 + 20 * 60)};
+        extraSerialPorts() = {instrument.portPath()};
+        QVERIFY(QFile::link(QStringLiteral(VANTIL_LIBRARY_DIR "/avionics"),
+                            QDir(r.f.app().paths.library).filePath(QStringLiteral("avionics"))));
+        r.f.app().SerialCom = instrument.portPath();
+        r.f.app().MonGPS = W_ComGPS::CompanionCode;
+        W_ComGPS *w = W_ComGPS::openWithRequest(QStringLiteral("lvol"));
+        // The remembered port is probed at once.
+        QCOMPARE(w->GPS_Question, QStringLiteral("lvolFlySD"));
+        QCOMPARE(w->GPS_Retour()->text(), QStringLiteral("FLYMASTER B1 NAV S/N 9876 Firmware 1.05"));
+        QCOMPARE(r.rows(w->Lsb_Vols(), W_ComGPS::ReferenceColumn),
+                 (QStringList{"1000 HFDTE140715 NEW+", "1001 HFDTE140715 NEW+"}));
+        w->pb_Maj()->click();
+        QCOMPARE(r.f.messages(), QStringList{r.f.app().T(252)});
+        QCOMPARE(r.stored(), 2);
+        QCOMPARE(r.rows(w->Lsb_Vols(), W_ComGPS::ReferenceColumn),
+                 (QStringList{"1000 HFDTE140715 OLD", "1001 HFDTE140715 OLD"}));
+        QCOMPARE(w->GPS_Question, QStringLiteral("lvolFlySD"));
+        QCOMPARE(instrument.commands.filter(QStringLiteral("$PFMDNL,100")).size(), 2);
+
+        // A flight the instrument no longer holds: its code's message.
+        instrument.flights.removeLast();
+        w->Lsb_Vols()->selectRow(1);
+        w->pb_Vol_Sec()->click();
+        QCOMPARE(r.f.messages().last(), r.f.app().T(654));
+        QCOMPARE(w->GPS_Question, QStringLiteral("lvolFlySD"));
+        extraSerialPorts().clear();
+    }
+
+    void aMissingCompanionIsReported()
+    {
+        Rig r;
+        SimulatedInstrument instrument(SimulatedInstrument::Model::FlymasterOld);
+        extraSerialPorts() = {instrument.portPath()};
+        r.f.app().SerialCom = instrument.portPath();
+        r.f.app().MonGPS = W_ComGPS::CompanionCode;
+        r.f.app().SerialCom = instrument.portPath();
+        W_ComGPS *w = W_ComGPS::openWithRequest(QStringLiteral("lvol"));
+        QCOMPARE(r.f.messages(), QStringList{"The companion program avionics was not found."});
+        QVERIFY(w->CanLed()->isHidden());
+        QCOMPARE(w->GPS_Question, QStringLiteral("lvol"));
+        extraSerialPorts().clear();
     }
 
     void syrideWithoutFilesClosesAtOnce()
