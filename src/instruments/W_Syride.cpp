@@ -94,7 +94,8 @@ W_Syride::W_Syride() : CurrTrace(std::make_unique<TraceIGC>())
     list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QTableWidget::customContextMenuRequested, this, &W_Syride::showContextMenu);
-    const int widths[] = {50, 105, 50, 200};
+    // The time column is a little wider than the layout's 50, so that a short time is not cut.
+    const int widths[] = {50, 105, 60, 190};
     for (int c = 0; c < 4; ++c)
         list->setColumnWidth(c, widths[c]);
     for (int c = LatitudeColumn; c <= SqlColumn; ++c)
