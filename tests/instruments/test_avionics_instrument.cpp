@@ -57,12 +57,6 @@ SimulatedInstrument::Flight packetFlight(int start)
     return f;
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 struct Rig
 {
     Rig() : instrument(Model::FlymasterOld), runner({QStringLiteral(VANTIL_LIBRARY_DIR)}, 20000)
