@@ -2,6 +2,7 @@
 
 #include "app/Openers.h"
 #include "instruments/W_ComGPS.h"
+#include "instruments/W_Syride.h"
 #include "main/W_Main.h"
 
 void registerInstruments()
@@ -10,4 +11,5 @@ void registerInstruments()
         W_ComGPS::openWithRequest(request);
         return true;
     }));
+    registerSyride();
 }

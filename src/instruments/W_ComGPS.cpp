@@ -2,8 +2,11 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "app/Openers.h"
 #include "common/Outils_Dialog.h"
 #include "instruments/SerialLink.h"
+#include "main/W_Main.h"
+#include "track/TraceIGC.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -128,7 +131,7 @@ void W_ComGPS::buildControls()
     unselect = new QPushButton(panel);
     named(unselect, "pb_Unselect")->setGeometry(146, 139, 88, 22);
 
-    list = new QTableWidget(0, 5, panel);
+    list = new QTableWidget(0, 6, panel);
     named(list, "Lsb_Vols")->setGeometry(51, 187, 280, 173);
     list->horizontalHeader()->hide();
     list->verticalHeader()->hide();
@@ -144,6 +147,7 @@ void W_ComGPS::buildControls()
     list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
     list->setColumnHidden(MarkColumn, true);
     list->setColumnHidden(ReferenceColumn, true);
+    list->setColumnHidden(SqlDateColumn, true);
     list->setItemDelegate(new MarkDelegate(list));
 
     simpleView = new QPushButton(panel);
@@ -236,7 +240,9 @@ void W_ComGPS::selectInstrument(int code)
 
 bool W_ComGPS::serves(int code)
 {
-    return familyOfCode(code) != SerialFamily::None;
+    if (code == 10)
+        return Openers::has(MainOpeners::Syride);
+    return familyOfCode(code) != SerialFamily::None || isVolumeInstrument(code) || code == CompanionCode;
 }
 
 int W_ComGPS::instrumentCode() const
@@ -281,7 +287,7 @@ void W_ComGPS::PopGPS_Change()
     config->hide();
     dropExchange(); // an exchange with the instrument chosen before ends here
     const int code = instrumentCode();
-    switch (familyOfCode(code)) {
+    switch (code == CompanionCode ? SerialFamily::Flymaster : familyOfCode(code)) {
     case SerialFamily::Flytec6020:
     case SerialFamily::Flytec6015:
         portLabel->show();
@@ -317,8 +323,16 @@ void W_ComGPS::CanLed_DoubleClick()
 void W_ComGPS::AskGPS(int code)
 {
     const SerialFamily family = familyOfCode(code);
+    if (isVolumeInstrument(code)) {
+        askVolume(code);
+        return;
+    }
+    if (code == CompanionCode) {
+        askCompanion();
+        return;
+    }
     if (family == SerialFamily::None)
-        return; // the volume instruments and the companion program are not served yet
+        return; // the companion program is not served yet
     GPS_Question = testRequest(family);
     Question_GPS();
 }
@@ -331,6 +345,14 @@ void W_ComGPS::RepGPS(int code, bool found)
     led->show();
     if (!found)
         return;
+    if (isVolumeInstrument(code)) {
+        serveVolume(code);
+        return;
+    }
+    if (code == CompanionCode) {
+        serveCompanion();
+        return;
+    }
     const SerialFamily family = familyOfCode(code);
     if (family == SerialFamily::None)
         return;
@@ -373,6 +395,13 @@ void W_ComGPS::PopSerial_Change()
     if (popSerial->currentIndex() < 0)
         return;
     dropExchange();
+    if (instrumentCode() == CompanionCode) {
+        // The companion program opens the device itself.
+        retry->hide();
+        GPS_Question_First = GPS_Question;
+        AskGPS(CompanionCode);
+        return;
+    }
     if (!link->open(popSerial->currentText())) {
         Message_OK(app().T(TextCannotOpenPort) + QStringLiteral(" [Error : ") + QString::number(link->errorCode())
                    + QLatin1Char(']'));

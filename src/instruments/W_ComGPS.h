@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -16,6 +18,7 @@ class QPushButton;
 class QTableWidget;
 class QToolButton;
 class SerialLink;
+class TraceIGC;
 
 // The entry that shows App::Thread_Trace by itself in the track preview. While no window has
 // registered it, the single-flight view shows the flight in the flight view.
@@ -31,18 +34,25 @@ inline const QString TrackPreviewOpener = QStringLiteral("W_TraceOrdi");
 // word again once a download has ended, whichever way. The serial exchange runs on the
 // engine's signals: the window never waits for the instrument.
 //
-// Served so far: the serial instruments 6020/6030, 6015 and the older Flymaster (whose flight
-// list is shown; its flights need the packet decoder, so its download buttons stay disabled).
-// The other entries of the instrument list are disabled.
+// Served so far: the serial instruments 6020/6030, 6015 and the older Flymaster (whose flights
+// come as binary packets, decoded by flymDecode), and the instruments mounted as volumes
+// (Flynet, Oudie, Element, Sensbox, Connect, C Pilot Evo; the Syride's own window), and the
+// newer Flymaster through the companion program `avionics` (flights only: its waypoint
+// transfers wait for the waypoint manager). The other entries of the instrument list are
+// disabled.
 class W_ComGPS : public QMainWindow, public SingleWindow<W_ComGPS>
 {
     Q_OBJECT
 
 public:
-    enum Column { NumberColumn = 0, StartColumn = 1, DurationColumn = 2, MarkColumn = 3, ReferenceColumn = 4 };
+    // A volume instrument's rows keep the file's path in the reference column and the SQL date
+    // of its first fix in the last one.
+    enum Column { NumberColumn = 0, StartColumn = 1, DurationColumn = 2, MarkColumn = 3, ReferenceColumn = 4,
+                  SqlDateColumn = 5 };
     static constexpr int WindowWidth = 381;
     static constexpr int ClosedHeight = 140; // the instrument row and the status
     static constexpr int ListHeight = 425;   // with the flight list and its buttons
+    static constexpr int CompanionCode = 11; // the newer Flymaster, served by `avionics`
 
     ~W_ComGPS() override;
 
@@ -67,6 +77,8 @@ public:
     int TimerLong = 1;
     int nb_Maj = 0;
     QStringList Tb_Wp620, Tb_Wp615, Tb_WpFly;
+    std::unique_ptr<TraceIGC> TraceUSB; // the volume file being stored
+    QString SerialAvionics;             // the companion's identification of its last success
 
     // ---- Controls -----------------------------------------------------------------------
     QComboBox *PopGPS() const { return popGps; }
@@ -117,6 +129,30 @@ public:
     // Shows one downloaded flight in the track preview, never storing it.
     void Vol_Sec_IGC(const QString &text);
 
+    // ---- Instruments mounted as volumes ---------------------------------------------------
+    static bool isVolumeInstrument(int code);
+    // Lists the IGC files of the instrument's flight folder, newest day first.
+    void List_USB_Vols(int code);
+    // Shows the selected file ("volUSB").
+    void Vol_sec_USB();
+    // Stores the ticked files ("carnetUSB").
+    void Maj_Carnet_USB();
+    // Reads one IGC or GPX file into TraceUSB; true when it decoded.
+    bool Decodage_Complet(const QString &path);
+    // ---- The newer Flymaster, through the companion program ---------------------------------
+    // Runs the companion once on a port; 0, or the code to report (avionicsMessage).
+    int Avionics_Com(const QString &port, const QString &op);
+    // Fills the list from the exchange file the probe left ("lvolSD").
+    void Avionics_List();
+    // Stores the ticked flights, each asked for in turn ("carnetFlySD").
+    void Avionics_Maj();
+    // Shows the selected flight ("volFlySD").
+    void Vol_sec_FlySD();
+
+    // The notice that a first access to a volume can be long.
+    void Warning_Long_On();
+    void Warning_Long_Off();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -142,6 +178,11 @@ private:
     void setWaitCursor(bool on);
     GPS_Vol queued(SerialFamily family, int row) const;
     bool askPilot();
+    void askVolume(int code);
+    void serveVolume(int code);
+    void askCompanion();
+    void serveCompanion();
+    QString companionFlight(int row);
 
     QComboBox *popGps;
     QLabel *led;

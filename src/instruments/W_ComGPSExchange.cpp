@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "common/Outils_Dialog.h"
 #include "flight/MainListHooks.h"
+#include "instruments/FlymasterPackets.h"
 #include "instruments/SerialLink.h"
 #include "logbook/FlightInsert.h"
 #include "track/TraceIGC.h"
@@ -61,6 +62,22 @@ void W_ComGPS::hideStatus()
 
 void W_ComGPS::Question_GPS()
 {
+    if (GPS_Question.compare(QLatin1String("volUSB"), Qt::CaseInsensitive) == 0) {
+        Vol_sec_USB();
+        return;
+    }
+    if (GPS_Question.compare(QLatin1String("carnetUSB"), Qt::CaseInsensitive) == 0) {
+        Maj_Carnet_USB();
+        return;
+    }
+    if (GPS_Question.compare(QLatin1String("carnetFlySD"), Qt::CaseInsensitive) == 0) {
+        Avionics_Maj();
+        return;
+    }
+    if (GPS_Question.compare(QLatin1String("volFlySD"), Qt::CaseInsensitive) == 0) {
+        Vol_sec_FlySD();
+        return;
+    }
     const bool download = isDownloadRequest(GPS_Question);
     if (!isTestRequest(GPS_Question) && !isListRequest(GPS_Question) && !download) {
         hideStatus();
@@ -195,14 +212,19 @@ void W_ComGPS::stopDownloads(SerialFamily family)
 void W_ComGPS::takeFlight(SerialFamily family)
 {
     if (family == SerialFamily::Flymaster) {
-        // The packets are not turned into a track yet; the download buttons stay disabled on
-        // such a list, so only a download started from elsewhere ends here, without a track.
-        stopDownloads(family);
-        hideStatus();
-        return;
-    }
-    const bool accepted = Valid_Trace(sRep) && sRep.size() > 100;
-    if (!accepted) {
+        App &a = app();
+        const FlymasterDecoding decoded = flymDecode(Fly_Packet, {a.Def_Pilote, a.Def_Voile},
+                                                     {a.MajorVersion, a.MinorVersion, a.BugVersion},
+                                                     QDateTime::currentDateTime());
+        if (!decoded.igc) {
+            // No flight in the packets: what was built goes to the clipboard, no message.
+            toClipboard(decoded.partial);
+            stopDownloads(family);
+            hideStatus();
+            return;
+        }
+        sRep = *decoded.igc;
+    } else if (!(Valid_Trace(sRep) && sRep.size() > 100)) {
         if (Nouvel_Essai()) {
             // The same flight again, waiting longer.
             toClipboard(sRep);

@@ -84,9 +84,8 @@ void W_ComGPS::updateButtons()
 {
     // While a flight is on its way, no button may queue another one.
     const bool busy = serial->waiting();
-    const bool flymaster = familyOfRequest(GPS_Question) == SerialFamily::Flymaster;
-    update->setEnabled(!busy && !flymaster);
-    simpleView->setEnabled(!busy && !flymaster);
+    update->setEnabled(!busy);
+    simpleView->setEnabled(!busy);
 }
 
 void W_ComGPS::pb_Unselect_Action()

@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QtEndian>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -42,6 +43,16 @@ SimulatedInstrument::Flight flightAt(int hour, int minute)
         qFatal("the synthetic flight does not decode");
     const QDateTime start = QDateTime::fromString(t.Date_Vol_SQL, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return {start, t.Duree_Vol, igc.toLatin1(), {}};
+}
+
+QByteArray packet(unsigned char id, const QByteArray &payload)
+{
+    QByteArray p;
+    p.append(char(id)).append(char(id)).append(char(payload.size())).append(payload);
+    unsigned char sum = static_cast<unsigned char>(payload.size());
+    for (char c : payload)
+        sum ^= static_cast<unsigned char>(c);
+    return p.append(char(sum));
 }
 
 // The program with a logbook, its texts and instrument list, a window and an instrument.
@@ -129,7 +140,7 @@ private slots:
         QCOMPARE(w->PopGPS()->currentIndex(), -1);
         const auto *model = qobject_cast<QStandardItemModel *>(w->PopGPS()->model());
         for (int code = 1; code < 15; ++code)
-            QCOMPARE(model->item(code)->isEnabled(), code == 1 || code == 2 || code == 4);
+            QCOMPARE(model->item(code)->isEnabled(), QList<int>({1, 2, 3, 4, 7, 8, 9, 11, 12, 14}).contains(code));
         QCOMPARE(w->pb_Maj()->text(), QStringLiteral("Udpate logbbok"));
         QCOMPARE(w->pb_Vol_Sec()->toolTip(), f_text(255));
         QVERIFY(w->PopSerial()->findText(r.instrument.portPath()) >= 0);
@@ -192,11 +203,8 @@ private slots:
                  QTime(0, 0).addSecs(r.instrument.flights[1].seconds).toString(QStringLiteral("HH:mm:ss")));
         if (model == Model::FlymasterOld) {
             QCOMPARE(w->Lsb_Vols()->item(1, W_ComGPS::NumberColumn)->data(Qt::UserRole).toString(), QStringLiteral("1001"));
-            // Its flights come as packets, which the program cannot read yet.
-            QVERIFY(!w->pb_Maj()->isEnabled());
-        } else {
-            QVERIFY(w->pb_Maj()->isEnabled());
         }
+        QVERIFY(w->pb_Maj()->isEnabled());
     }
 
     void theRememberedPortIsAskedAtOnceForTheFlymaster()
@@ -233,6 +241,44 @@ private slots:
         QVERIFY(w->ProgressBar1()->isHidden());
         QVERIFY(w->pb_Maj()->isEnabled());
         QVERIFY(r.f.messages().isEmpty());
+    }
+
+    void olderFlymasterFlightsComeAsPacketsIntoTheLogbook()
+    {
+        Rig r(Model::FlymasterOld);
+        // Two flights of 30 one-second fixes each, one packet sent damaged and asked again.
+        for (const int start : {9 * 3600, 13 * 3600 + 20 * 60}) {
+            SimulatedInstrument::Flight f;
+            const QDateTime at = QDateTime(QDate(2015, 7, 14), QTime(0, 0), Qt::UTC).addSecs(start);
+            f.start = QDateTime(at.date(), at.time());
+            f.seconds = 30;
+            QByteArray key(17, '\0');
+            qToLittleEndian<qint32>(2750000, key.data() + 1);
+            qToLittleEndian<qint32>(-360000, key.data() + 5);
+            qToLittleEndian<qint16>(1000, key.data() + 9);
+            qToLittleEndian<qint16>(8990, key.data() + 11);
+            qToLittleEndian<qint32>(qint32(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC).secsTo(at)), key.data() + 13);
+            QByteArray header(61, '\0'); // no pilot: the default pilot stands in
+            qToLittleEndian<qint32>(9876, header.data() + 4);
+            f.packets << packet(0xA0, header) << packet(0xA1, key);
+            for (int p = 0; p < 3; ++p)
+                f.packets << packet(0xA2, QByteArray::fromHex("800300010001").repeated(10));
+            r.instrument.flights << f;
+        }
+        r.instrument.damagedPackets = {2};
+        r.f.app().Def_Pilote = QStringLiteral("JEAN");
+        W_ComGPS *w = r.open(4);
+        QTRY_COMPARE_WITH_TIMEOUT(w->Lsb_Vols()->rowCount(), 2, 3000);
+        QVERIFY(w->pb_Maj()->isEnabled());
+        w->pb_Maj()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(r.storedFlights(), 2, 10000);
+        QTRY_COMPARE(w->GPS_Question, QStringLiteral("lvolFly"));
+        QCOMPARE(r.marks(w), (QStringList{"OLD", "OLD"}));
+        QCOMPARE(r.instrument.naks, 2);
+        QVERIFY(r.f.messages().isEmpty());
+        const QList<QVariantList> stored = r.f.rows(QStringLiteral("SELECT V_IGC FROM Vol ORDER BY V_Date"));
+        QVERIFY(stored[0][0].toString().contains(QStringLiteral("HFPLTPILOT:JEAN\r\n")));
+        QCOMPARE(stored[0][0].toString().count(QStringLiteral("\r\nB")), 31);
     }
 
     void aRefusedFlightIsAskedAgainOrLeftTicked()

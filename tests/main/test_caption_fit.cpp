@@ -8,7 +8,9 @@
 #include "mail/W_Upload_IGC.h"
 #include "mail/W_VisuGPS.h"
 #include "instruments/SerialLink.h"
+#include "instruments/VolumeInstruments.h"
 #include "instruments/W_ComGPS.h"
+#include "instruments/W_Syride.h"
 #include "main/W_Main.h"
 #include "stats/W_Stat.h"
 #include "tools/ToolsFixture.h"
@@ -30,6 +32,7 @@
 #include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -48,7 +51,9 @@ enum class Window {
     CalendarYear,
     DatePicker,
     Download,
-    Statistics
+    Statistics,
+    VolumeDownload,
+    Syride
 };
 
 // What a control's caption reads: mnemonic marks take no room.
@@ -169,7 +174,8 @@ void keepScreenshot(QWidget *w, const QString &name)
 // Each caption of the main window, the preferences, the manual flight window, the import window,
 // the installer download, the mail and support windows, the track upload, the online viewer,
 // the map finder, the calendar's two views, the date picker and the instrument download (with a
-// simulated instrument's flight list) and the statistics window fit their controls in each language.
+// simulated instrument's flight list, and with a volume instrument's files), the Syride window
+// and the statistics window fit their controls in each language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -193,8 +199,9 @@ private slots:
                                                            {Window::CalendarYear, "calendar year"},
                                                            {Window::DatePicker, "date picker"},
                                                            {Window::Download, "instrument download"},
-
-                                                           {Window::Statistics, "statistics"}};
+                                                           {Window::Statistics, "statistics"},
+                                                           {Window::VolumeDownload, "volume instrument download"},
+                                                           {Window::Syride, "Syride"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -208,6 +215,7 @@ private slots:
         f.app().Lang = language;
         QWidget *shown = nullptr;
         std::unique_ptr<SimulatedInstrument> instrument;
+        QTemporaryDir volumes;
         QStringList cutBefore; // captions of a state the window leaves before it is checked
         switch (window) {
         case Window::Main: {
@@ -320,6 +328,51 @@ private slots:
             shown = W_Stat::openFromMain(); // its captions and figures are set as it opens
             QVERIFY(shown);
             break;
+        case Window::VolumeDownload:
+        case Window::Syride: {
+            // Three flights of a C Pilot Evo volume, or of the Syride folder, one of them stored.
+            ToolsFixture::makeLogbook(f.inLogbooks(QStringLiteral("Vantil.db")), 0);
+            QVERIFY(f.open(QStringLiteral("Vantil.db")));
+            f.app().Ini_GPSList();
+            const bool syride = window == Window::Syride;
+            const QString folder = syride ? volumes.filePath(QStringLiteral("syride/parapente/2015"))
+                                          : volumes.filePath(QStringLiteral("EVO/tracks"));
+            QDir().mkpath(volumes.filePath(QStringLiteral("EVO/displays")));
+            QDir().mkpath(folder);
+            const char *starts[] = {"091205", "100240", "143100"};
+            for (int i = 0; i < 3; ++i) {
+                QFile file(QDir(folder).filePath(QStringLiteral("flight%1.igc").arg(i + 1)));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                QByteArray text = "AXXX001\r\nHFDTE14071" + QByteArray::number(3 + i) + "\r\nHFPLTPILOT:A\r\n";
+                for (int s = 0; s < 8; ++s)
+                    text += "B" + QByteArray(starts[i]).left(4) + QByteArray::number(10 + s) + "4553000N00612000EA0100001000\r\n";
+                file.write(text);
+            }
+            if (syride) {
+                GPS_Usb::folders().fRepSyride = volumes.filePath(QStringLiteral("syride/parapente"));
+                W_Syride *w = W_Syride::instance();
+                w->Traduction();
+                w->Cherche_Vols();
+                w->Lsb_igc()->selectRow(1);
+                shown = w;
+            } else {
+                class Roots : public VolumeProvider
+                {
+                public:
+                    QStringList list;
+                    QStringList roots() const override { return list; }
+                };
+                auto roots = std::make_unique<Roots>();
+                roots->list = {volumes.filePath(QStringLiteral("EVO"))};
+                setVolumeProvider(std::move(roots));
+                f.app().MonGPS = 14;
+                W_ComGPS *w = W_ComGPS::openWithRequest(QStringLiteral("lvol"));
+                QCOMPARE(w->Lsb_Vols()->rowCount(), 3);
+                w->Lsb_Vols()->selectRow(1);
+                shown = w;
+            }
+            break;
+        }
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
@@ -356,6 +409,8 @@ private slots:
         delete W_Cal::ifOpen();
         delete Calendar::ifOpen();
         delete W_ComGPS::ifOpen();
+        delete W_Syride::ifOpen();
+        setVolumeProvider(nullptr);
         extraSerialPorts().clear();
         delete W_Stat::ifOpen();
         delete W_Main::ifOpen();

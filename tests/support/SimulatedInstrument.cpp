@@ -227,6 +227,13 @@ void SimulatedInstrument::answer(const QString &command)
         const int index = command.mid(7).toInt(&ok, 16);
         if (ok && index >= 0 && index < flights.size())
             sendText(flights[index].igc);
+    } else if (command.startsWith(QLatin1String("$PFMWPL,")) && model == Model::FlymasterOld) {
+        QByteArray out;
+        for (const QString &w : waypoints)
+            out += lineWithChecksum(w);
+        sendText(out);
+    } else if (command.startsWith(QLatin1String("$PFMWPR,")) && model == Model::FlymasterOld) {
+        send(QByteArrayLiteral("ACK\r\n"));
     } else if (command.startsWith(QLatin1String("$PFMDNL,")) && model == Model::FlymasterOld) {
         const int index = command.section(QLatin1Char(','), 1, 1).toInt() - 1000;
         if (index >= 0 && index < flights.size()) {

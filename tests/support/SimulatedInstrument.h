@@ -44,6 +44,7 @@ public:
     bool silent = false;      // answers nothing at all
     int truncateAfter = -1;   // cuts every text answer after that many bytes, end mark included
     QList<int> damagedPackets; // packets (by index) sent once with a wrong check byte
+    QStringList waypoints;     // a Flymaster's "$PFMWPL,...*" sentences, checksums added when sent
 
     // ---- What the program sent ------------------------------------------------------------
     QByteArray received;

@@ -1,0 +1,76 @@
+#include "instruments/IgcHeaderDate.h"
+
+#include "common/LeadingNumber.h"
+#include "track/CivilTime.h"
+#include "track/Outils_UTC.h"
+
+#include <QFile>
+
+namespace {
+
+int number(const QString &line, int from, int count)
+{
+    return leadingInt(line.mid(from - 1, count));
+}
+
+// "HFDTEddmmyy", or the labelled form "HFDTEDATE:ddmmyy,nn": the first run of exactly six digits.
+std::optional<QDate> headerDate(const QString &line)
+{
+    qsizetype i = 5;
+    while (i < line.size() && !line[i].isDigit())
+        ++i;
+    qsizetype j = i;
+    while (j < line.size() && line[j].isDigit())
+        ++j;
+    if (j - i != 6)
+        return std::nullopt;
+    const QDate date(2000 + line.mid(i + 4, 2).toInt(), line.mid(i + 2, 2).toInt(), line.mid(i, 2).toInt());
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+double degrees(int deg, int minutes, int thousandths, QChar hemisphere, QChar negative)
+{
+    const double seconds = thousandths / 1000.0 * 60.0;
+    const double value = deg + (minutes * 60.0 + seconds) / 3600.0;
+    return hemisphere.toUpper() == negative ? -value : value;
+}
+
+} // namespace
+
+IgcFirstFix Date_Entete_IGC(const QString &path, const QString &zoneFile)
+{
+    IgcFirstFix fix;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fix; // read as a file without a first fix
+    QDate date(2000, 1, 1);
+    while (!file.atEnd()) {
+        QString line = QString::fromLatin1(file.readLine());
+        while (line.endsWith(u'\n') || line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.size() <= 10)
+            continue;
+        if (line.startsWith(u"HFDTE", Qt::CaseInsensitive)) {
+            if (const std::optional<QDate> d = headerDate(line))
+                date = *d;
+            continue;
+        }
+        if (line[0].toUpper() != u'B' || line.size() <= 22)
+            continue;
+        const CivilTime utc = CivilTime::fromFields(date.year(), date.month(), date.day(), number(line, 2, 2),
+                                                    number(line, 4, 2), number(line, 6, 2));
+        fix.Latitude = degrees(number(line, 8, 2), number(line, 10, 2), number(line, 12, 3), line.at(14), u'S');
+        fix.Longitude = degrees(number(line, 16, 3), number(line, 19, 2), number(line, 21, 3),
+                                line.size() > 23 ? line.at(23) : QChar(), u'W');
+        CivilTime local = utc;
+        const QString db = zoneFile.isEmpty() ? Outils_UTC::databaseFile() : zoneFile;
+        if (Outils_UTC::Ouvre_Timezone_Db(db) == Outils_UTC::Connected) {
+            const Outils_UTC::ZoneSearch zone = Outils_UTC::Cherche_Fuseau(db, fix.Latitude, fix.Longitude, utc);
+            if (zone.code == Outils_UTC::Found)
+                local = utc.addSecs(qint64(zone.GMTOffset) * 60);
+        }
+        fix.dHeure = QDateTime(local.date(), QTime(local.hour(), local.minute(), local.second()));
+        break;
+    }
+    return fix;
+}

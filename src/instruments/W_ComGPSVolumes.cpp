@@ -1,0 +1,207 @@
+// The instruments whose memory mounts as a folder: finding the volume, listing its IGC files
+// NEW or OLD against the logbook, showing one of them and storing the ticked ones.
+#include "instruments/W_ComGPS.h"
+
+#include "app/App.h"
+#include "app/Openers.h"
+#include "common/Outils_Dialog.h"
+#include "flight/MainListHooks.h"
+#include "flight/TrackFiles.h"
+#include "instruments/VolumeFlights.h"
+#include "instruments/VolumeInstruments.h"
+#include "logbook/FlightInsert.h"
+#include "main/W_Main.h"
+#include "track/TraceIGC.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+enum : int {
+    TextRequestFlight = 266,
+    TextUnreadableTrack = 293,
+    TextLogbookUpdated = 252,
+    TextLongReading = 497,
+    TextNoWaypoints = 592,
+    TextNoWaypointFolder = 609,
+};
+
+constexpr int SyrideCode = 10;
+
+QTableWidgetItem *cell(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+bool same(const QString &a, const char *b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+bool longReading(int code)
+{
+    return code == 3 || code == 7 || code == 8 || code == 9 || code == 12;
+}
+
+void redraw(QWidget *w)
+{
+    w->repaint();
+}
+} // namespace
+
+bool W_ComGPS::isVolumeInstrument(int code)
+{
+    switch (code) {
+    case 3: case 7: case 8: case 9: case 10: case 12: case 14: return true;
+    default: return false;
+    }
+}
+
+void W_ComGPS::askVolume(int code)
+{
+    if (longReading(code))
+        Warning_Long_On();
+    const bool found = GPS_Usb::detect(code);
+    if (longReading(code))
+        Warning_Long_Off();
+    RepGPS(code, found);
+}
+
+void W_ComGPS::serveVolume(int code)
+{
+    if (code == SyrideCode) {
+        if (same(GPS_Question, "lvol"))
+            Openers::open(MainOpeners::Syride);
+        else
+            Message_OK(app().T(TextNoWaypoints));
+        return;
+    }
+    if (same(GPS_Question, "lvol")) {
+        List_USB_Vols(code);
+        return;
+    }
+    if (same(GPS_Question, "Rwayp") || same(GPS_Question, "Wwayp")) {
+        // The volume waypoint windows belong to the waypoint manager.
+        const QString folder = GPS_Usb::waypointFolder(code);
+        if (code == 3 || code == 9)
+            Message_OK(app().T(TextNoWaypoints));
+        else if (folder.isEmpty() || !QFileInfo::exists(folder))
+            Message_OK(app().T(TextNoWaypointFolder));
+    }
+}
+
+void W_ComGPS::Warning_Long_On()
+{
+    progress->setRange(0, 0);
+    progress->show();
+    redraw(progress);
+    status->setPalette(QPalette());
+    status->setText(app().T(TextLongReading));
+    status->show();
+    redraw(status);
+}
+
+void W_ComGPS::Warning_Long_Off()
+{
+    hideStatus();
+}
+
+void W_ComGPS::List_USB_Vols(int code)
+{
+    Warning_Long_On();
+    list->setRowCount(0);
+    nb_Maj = 0;
+    const QLocale locale;
+    const QList<VolumeFlight> flights = ::List_USB_Vols(GPS_Usb::flightFolder(code), app().db);
+    for (const VolumeFlight &flight : flights) {
+        const int row = list->rowCount();
+        list->insertRow(row);
+        auto *number = cell(flight.numberText());
+        number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
+        number->setCheckState(flight.known ? Qt::Unchecked : Qt::Checked);
+        list->setItem(row, NumberColumn, number);
+        list->setItem(row, StartColumn,
+                      cell(locale.toString(flight.start.date(), QLocale::ShortFormat) + u' '
+                           + locale.toString(flight.start.time(), QLocale::ShortFormat)));
+        list->setItem(row, DurationColumn, cell(QStringLiteral(" ")));
+        list->setItem(row, MarkColumn, cell(flight.known ? MarkOld : MarkNew));
+        list->setItem(row, ReferenceColumn, cell(flight.path));
+        list->setItem(row, SqlDateColumn, cell(flight.start.date().toString(Qt::ISODate)));
+        if (!flight.known)
+            ++nb_Maj;
+    }
+    if (!flights.isEmpty()) {
+        GPS_Question = QStringLiteral("lvolUSB");
+        if (nb_Maj > 0)
+            update->show();
+        setContentHeight(ListHeight);
+    }
+    Warning_Long_Off();
+    updateButtons();
+}
+
+void W_ComGPS::Vol_sec_USB()
+{
+    hideStatus();
+    GPS_Question = QStringLiteral("lvolUSB");
+    const QList<QTableWidgetItem *> selected = list->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const QTableWidgetItem *path = list->item(selected.first()->row(), ReferenceColumn);
+    QString text;
+    if (path && readTrackText(path->text(), text) && text.size() > 100)
+        Vol_Sec_IGC(text);
+    else
+        Message_OK(app().T(TextUnreadableTrack));
+}
+
+bool W_ComGPS::Decodage_Complet(const QString &path)
+{
+    const App &a = app();
+    TraceUSB = ::Decodage_Complet(path, {a.Def_Pilote, a.Def_Voile});
+    return TraceUSB && TraceUSB->Decodage;
+}
+
+void W_ComGPS::Maj_Carnet_USB()
+{
+    QPalette red = status->palette();
+    red.setColor(QPalette::WindowText, QColor(204, 0, 0));
+    status->setPalette(red);
+    status->setText(app().T(TextRequestFlight));
+    status->show();
+    progress->setRange(0, 0);
+    progress->show();
+    redraw(status);
+    redraw(progress);
+    int inserted = 0;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        QTableWidgetItem *box = list->item(row, NumberColumn);
+        const QTableWidgetItem *path = list->item(row, ReferenceColumn);
+        if (!box || !path || box->checkState() != Qt::Checked)
+            continue;
+        // A copy such as "d.IGC.bak" can be shown, never stored.
+        if (!insertableTrackName(path->text()) || !Decodage_Complet(path->text()))
+            continue;
+        TraceUSB->sEngin = TraceUSB->sVoile;
+        const InsertResult result = Insere_Vol(*TraceUSB);
+        if (result == InsertResult::Failed)
+            continue; // the database said why; the row stays ticked and NEW
+        if (result == InsertResult::Inserted)
+            ++inserted;
+        box->setCheckState(Qt::Unchecked);
+        list->item(row, MarkColumn)->setText(MarkOld);
+    }
+    refreshMainYears();
+    hideStatus();
+    Message_OK(app().T(TextLogbookUpdated));
+    list->viewport()->update();
+    GPS_Question = QStringLiteral("lvolUSB");
+    updateButtons();
+}

@@ -1,0 +1,331 @@
+#include "instruments/W_Syride.h"
+
+#include "app/App.h"
+#include "app/Openers.h"
+#include "common/Outils_Dialog.h"
+#include "flight/MainListHooks.h"
+#include "flight/TrackFiles.h"
+#include "instruments/SyrideFlights.h"
+#include "instruments/VolumeInstruments.h"
+#include "instruments/W_ComGPS.h"
+#include "logbook/FlightInsert.h"
+#include "main/W_Main.h"
+#include "maps/LeafMap.h"
+#include "maps/MapView.h"
+#include "tools/W_Html.h"
+#include "track/PointIGC.h"
+#include "track/TraceIGC.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+enum : int {
+    TextCancel = 31,
+    TextUnselect = 46,
+    TextSimpleView = 47,
+    TextTakeOff = 79,
+    TextUpdateLogbook = 127,
+    TextFlightsToInsert = 178,
+    TextSelectFlight = 254,
+    TextUnreadableTrack = 293,
+    TextTransfer = 294,
+    TextDoNotStop = 320,
+    TextNoInternet = 382,
+    TextOutliers = 392,
+    TextIncludeInDisplay = 607,
+    TextCannotCopy = 643,
+    TextCannotDelete = 644,
+    TextArchiving = 645,
+};
+
+QTableWidgetItem *cell(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+QLabel *transferLabel(QWidget *parent, const char *name, int top)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(8, top, 404, 42);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setItalic(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(128, 64, 0));
+    label->setPalette(palette);
+    label->hide();
+    return label;
+}
+} // namespace
+
+W_Syride::W_Syride() : CurrTrace(std::make_unique<TraceIGC>())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("W_Syride"));
+    setWindowTitle(QStringLiteral("Syride"));
+    setMinimumSize(64, 64);
+    auto *panel = new QWidget(this);
+    setCentralWidget(panel);
+    resize(450, 326);
+
+    list = new QTableWidget(0, 7, panel);
+    list->setObjectName(QStringLiteral("Lsb_igc"));
+    list->setGeometry(20, 20, 410, 247);
+    list->horizontalHeader()->hide();
+    list->verticalHeader()->hide();
+    list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setShowGrid(false);
+    list->setWordWrap(false);
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QTableWidget::customContextMenuRequested, this, &W_Syride::showContextMenu);
+    // The time column is a little wider than the layout's 50, so that a short time is not cut.
+    const int widths[] = {50, 105, 60, 190};
+    for (int c = 0; c < 4; ++c)
+        list->setColumnWidth(c, widths[c]);
+    for (int c = LatitudeColumn; c <= SqlColumn; ++c)
+        list->setColumnHidden(c, true);
+
+    transfer = transferLabel(panel, "lb_Transfert", 98);
+    transfer1 = transferLabel(panel, "lb_Transfert1", 154);
+    unselect = new QPushButton(panel);
+    unselect->setObjectName(QStringLiteral("pb_Unselect"));
+    unselect->setGeometry(118, 286, 85, 20);
+    update = new QPushButton(panel);
+    update->setObjectName(QStringLiteral("pb_Maj"));
+    update->setGeometry(215, 286, 166, 20);
+    setTabOrder(list, update);
+    setTabOrder(update, unselect);
+    connect(unselect, &QPushButton::clicked, this, &W_Syride::pb_Unselect_Action);
+    connect(update, &QPushButton::clicked, this, &W_Syride::Insertion_Carnet);
+    if (QWidget *opener = QApplication::activeWindow())
+        move(opener->frameGeometry().center() - QPoint(225, 163));
+    show();
+}
+
+void W_Syride::Traduction()
+{
+    const App &a = app();
+    unselect->setText(a.T(TextUnselect));
+    update->setText(a.T(TextUpdateLogbook));
+    transfer->setText(a.T(TextTransfer));
+    transfer1->setText(a.T(TextDoNotStop));
+}
+
+void W_Syride::Cherche_Vols()
+{
+    Tb_Log.clear();
+    list->setRowCount(0);
+    list->hide();
+    transfer->show();
+    transfer1->show();
+    repaint();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Tb_Log = LoadFolderMBS(GPS_Usb::folders().fRepSyride);
+    QApplication::restoreOverrideCursor();
+    if (Tb_Log.isEmpty()) {
+        close();
+        return;
+    }
+    Display_Vols();
+}
+
+void W_Syride::Display_Vols()
+{
+    list->setRowCount(0);
+    const QList<SyrideFlight> flights = ::Display_Vols(Tb_Log, app().db);
+    for (const SyrideFlight &f : flights) {
+        const int row = list->rowCount();
+        list->insertRow(row);
+        auto *number = cell(syrideRowNumber(row));
+        number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
+        number->setCheckState(f.known ? Qt::Unchecked : Qt::Checked);
+        number->setData(PathRole, f.path);
+        number->setData(StatusRole, f.known ? QStringLiteral("OLD") : QStringLiteral("NEW"));
+        list->setItem(row, NumberColumn, number);
+        list->setItem(row, DateColumn, cell(f.date));
+        list->setItem(row, TimeColumn, cell(f.time));
+        list->setItem(row, SiteColumn, cell(f.site));
+        list->setItem(row, LatitudeColumn, cell(f.latitudeText()));
+        list->setItem(row, LongitudeColumn, cell(f.longitudeText()));
+        list->setItem(row, SqlColumn, cell(f.sqlStart));
+    }
+    list->show();
+    transfer->hide();
+    transfer1->hide();
+}
+
+void W_Syride::pb_Unselect_Action()
+{
+    for (int row = 0; row < list->rowCount(); ++row)
+        if (QTableWidgetItem *box = list->item(row, NumberColumn))
+            box->setCheckState(Qt::Unchecked);
+}
+
+bool W_Syride::Insertion_Dialog(int count)
+{
+    return noteWithTwoButtons(QString(), QString::number(count) + u' ' + app().T(TextFlightsToInsert),
+                              QStringLiteral("OK"), app().T(TextCancel));
+}
+
+bool W_Syride::Decodage_Complet(const QString &path)
+{
+    CurrTrace = std::make_unique<TraceIGC>();
+    QString text;
+    if (!readTrackText(path, text) || text.size() <= 100)
+        return false;
+    CurrTrace->ficIGC = text;
+    CurrTrace->Decode_IGC(true);
+    return CurrTrace->Decodage;
+}
+
+void W_Syride::Insertion_Carnet()
+{
+    QStringList ticked;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const QTableWidgetItem *box = list->item(row, NumberColumn);
+        if (box && box->checkState() == Qt::Checked)
+            ticked << box->data(PathRole).toString();
+    }
+    if (ticked.isEmpty() || !Insertion_Dialog(int(ticked.size()))) {
+        if (!Question_OK_Annuler(app().T(TextArchiving)))
+            return;
+    } else {
+        for (const QString &path : ticked) {
+            if (!Decodage_Complet(path))
+                continue;
+            CurrTrace->sEngin = CurrTrace->sVoile.trimmed();
+            Insere_Vol(*CurrTrace);
+            QCoreApplication::processEvents();
+        }
+        refreshMainYears();
+    }
+    list->hide();
+    transfer->show();
+    transfer1->show();
+    Archivage_Vols();
+}
+
+void W_Syride::Archivage_Vols()
+{
+    const GPS_Usb::Folders &f = GPS_Usb::folders();
+    const SyrideArchiving result = ::Archivage_Vols(f.fRepSyride, f.fRepSyrideArch);
+    switch (result.outcome) {
+    case SyrideArchiving::Done: close(); break;
+    case SyrideArchiving::NothingToArchive: break;
+    case SyrideArchiving::CopyFailed:
+        Message_OK(app().T(TextCannotCopy) + QStringLiteral(" : ") + result.failedName);
+        break;
+    case SyrideArchiving::DeleteFailed:
+        Message_OK(app().T(TextCannotDelete) + QStringLiteral(" : ") + result.failedName);
+        break;
+    }
+}
+
+int W_Syride::selectedRow() const
+{
+    int first = -1;
+    for (const QModelIndex &index : list->selectionModel()->selectedRows())
+        if (first < 0 || index.row() < first)
+            first = index.row();
+    return first;
+}
+
+void W_Syride::Visualisation()
+{
+    App &a = app();
+    const int row = selectedRow();
+    if (row < 0) {
+        Message_OK(a.T(TextSelectFlight));
+        return;
+    }
+    if (!Decodage_Complet(list->item(row, NumberColumn)->data(PathRole).toString())) {
+        Message_OK(a.T(TextUnreadableTrack));
+        return;
+    }
+    auto track = std::shared_ptr<TraceIGC>(std::move(CurrTrace));
+    CurrTrace = std::make_unique<TraceIGC>();
+    a.Thread_Trace = track;
+    if (track->NbPointsAberr > a.Seuil_Aberrants) {
+        const QString question = QString::number(track->NbPointsAberr) + u' ' + a.T(TextOutliers) + u'\n'
+                                 + a.T(TextIncludeInDisplay);
+        if (Question_OK_Annuler(question))
+            track->Verif_Tb_Tot_Points(false, true);
+    }
+    if (Openers::has(TrackPreviewOpener))
+        Openers::open(TrackPreviewOpener);
+    else
+        Openers::open(MainOpeners::FlightView);
+}
+
+void W_Syride::Deco_Google_Map()
+{
+    LeafMap map;
+    const int row = selectedRow();
+    if (row < 0) {
+        Message_OK(app().T(TextSelectFlight));
+        return;
+    }
+    const auto text = [&](int column) { return list->item(row, column)->text(); };
+    auto point = std::make_shared<PointIGC>();
+    point->Comment = syrideMarkerText(text(DateColumn), text(TimeColumn), text(SiteColumn), app().T(TextTakeOff));
+    point->Latitude = text(LatitudeColumn).trimmed().toDouble();
+    point->Longitude = text(LongitudeColumn).trimmed().toDouble();
+    if (point->Latitude == 0 || point->Longitude == 0)
+        return;
+    map.Tb_Coord.push_back(point);
+    const QString page = map.Html_Marker();
+    if (page.isEmpty())
+        return;
+    W_Html *w = W_Html::instance();
+    w->HTMLViewer1()->showPage(map.BuiltPage);
+    w->show();
+    w->raise();
+}
+
+void W_Syride::contextAction(const QString &tag)
+{
+    if (!app().internetAvailable) {
+        Message_OK(app().T(TextNoInternet));
+        return;
+    }
+    if (tag == u"Visu")
+        Visualisation();
+    else if (tag == u"Deco")
+        Deco_Google_Map();
+}
+
+void W_Syride::showContextMenu(const QPoint &at)
+{
+    QMenu menu(this);
+    menu.addAction(app().T(TextSimpleView))->setData(QStringLiteral("Visu"));
+    menu.addAction(app().T(TextTakeOff))->setData(QStringLiteral("Deco"));
+    if (QAction *chosen = menu.exec(list->viewport()->mapToGlobal(at)))
+        contextAction(chosen->data().toString());
+}
+
+void registerSyride()
+{
+    Openers::add(MainOpeners::Syride, std::function<void()>([] {
+        if (!GPS_Usb::Detecte_Syride())
+            return;
+        W_Syride *w = W_Syride::instance();
+        w->Traduction();
+        w->Cherche_Vols();
+    }));
+}
