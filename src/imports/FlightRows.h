@@ -18,9 +18,9 @@ struct FlightRow
     QString glider;   // V_Engin
 };
 
-// Inserts flight rows with one prepared statement; every value bound, each row committed on its
-// own. The columns: V_Date, V_Duree, V_sDuree, V_Site, then the import's own (`extraColumns`,
-// with their fixed values), then V_Commentaire and V_Engin.
+// Inserts flight rows with one prepared statement; every value bound. The caller commits
+// (CommitBatches). The columns: V_Date, V_Duree, V_sDuree, V_Site, then the import's own
+// (`extraColumns`, with their fixed values), then V_Commentaire and V_Engin.
 class FlightInserter
 {
 public:

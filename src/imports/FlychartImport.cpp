@@ -1,6 +1,7 @@
 #include "imports/FlychartImport.h"
 
 #include "common/Outils_Dialog.h"
+#include "imports/CommitBatches.h"
 #include "imports/ImportText.h"
 #include "logbook/LogbookSchema.h"
 
@@ -123,6 +124,7 @@ ImportResult importFlychart(QSqlDatabase &db, const QString &path)
         return r;
     }
     FlightInserter inserter(db, {QStringLiteral("V_Pays")}, {QStringLiteral("")});
+    CommitBatches batches(db, r);
     for (const QString &line : importLines(*text)) {
         const LineReading<FlightRow> reading = readFlychartLine(line);
         if (reading.kind == LineKind::Ignored)
@@ -132,11 +134,13 @@ ImportResult importFlychart(QSqlDatabase &db, const QString &path)
             continue;
         }
         QString error;
+        batches.beforeRow();
         if (inserter.insert(reading.record, &error))
-            ++r.stored;
-        else if (r.refused++ == 0)
-            r.firstRefusal = error;
+            batches.rowStored();
+        else
+            batches.rowRefused(error);
     }
+    batches.finish();
     return r;
 }
 

@@ -23,8 +23,8 @@ QString flychartComment(const QString &heightDifference, const QString &distance
 // the glider is cut to 10 characters.
 LineReading<FlightRow> readFlychartLine(const QString &line);
 
-// Adds every flight of the export to table Vol with an empty country, each committed on its
-// own, with no duplicate test.
+// Adds every flight of the export to table Vol with an empty country, committed in batches
+// (CommitBatches), with no duplicate test.
 ImportResult importFlychart(QSqlDatabase &db, const QString &path);
 
 // The synchronous import on the open logbook: imports the file and tells the result in one box,

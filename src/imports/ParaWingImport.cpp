@@ -1,6 +1,7 @@
 #include "imports/ParaWingImport.h"
 
 #include "app/App.h"
+#include "imports/CommitBatches.h"
 #include "imports/ImportText.h"
 #include "logbook/LogbookConnection.h"
 
@@ -106,6 +107,7 @@ ImportResult importParaWing(QSqlDatabase &db, const QString &path)
         return r;
     }
     FlightInserter inserter(db, {QStringLiteral("UTC")}, {0});
+    CommitBatches batches(db, r);
     int flights = 0;
     bool firstLine = true;
     for (const QString &line : importLines(*text)) {
@@ -120,11 +122,13 @@ ImportResult importParaWing(QSqlDatabase &db, const QString &path)
         }
         ++flights;
         QString error;
+        batches.beforeRow();
         if (inserter.insert(reading.record, &error))
-            ++r.stored;
-        else if (r.refused++ == 0)
-            r.firstRefusal = error;
+            batches.rowStored();
+        else
+            batches.rowRefused(error);
     }
+    batches.finish();
     if (flights == 0 && r.skipped > 0)
         r.file = ImportResult::File::NotOfFormat;
     return r;

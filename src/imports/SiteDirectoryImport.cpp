@@ -1,6 +1,7 @@
 #include "imports/SiteDirectoryImport.h"
 
 #include "app/App.h"
+#include "imports/CommitBatches.h"
 #include "imports/ImportText.h"
 #include "logbook/LogbookConnection.h"
 
@@ -131,6 +132,7 @@ ImportResult importSiteDirectory(QSqlDatabase &db, const QString &path, const QD
         return r;
     }
     SiteInserter inserter(db, today.toString(QStringLiteral("yyyy-MM-dd")));
+    CommitBatches batches(db, r);
     for (const PgeWaypoint &w : *waypoints) {
         LineReading<SiteRow> reading = readPgeSite(w);
         if (reading.kind == LineKind::Ignored)
@@ -141,11 +143,13 @@ ImportResult importSiteDirectory(QSqlDatabase &db, const QString &path, const QD
         }
         takeLocality(reading.record, geocode(latLngText(w)));
         QString error;
+        batches.beforeRow();
         if (inserter.insert(reading.record, &error))
-            ++r.stored;
-        else if (r.refused++ == 0)
-            r.firstRefusal = error;
+            batches.rowStored();
+        else
+            batches.rowRefused(error);
     }
+    batches.finish();
     return r;
 }
 

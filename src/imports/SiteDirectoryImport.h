@@ -40,7 +40,7 @@ LineReading<SiteRow> readPgeSite(const PgeWaypoint &waypoint);
 void takeLocality(SiteRow &row, const QString &answer);
 
 // Adds every take-off and landing of the file to table Site with the locality the geocoder
-// gives for its position, each committed on its own, with no duplicate test.
+// gives for its position, committed in batches (CommitBatches), with no duplicate test.
 ImportResult importSiteDirectory(QSqlDatabase &db, const QString &path, const QDate &today,
                                  const ReverseGeocoder &geocode);
 

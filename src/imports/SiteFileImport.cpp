@@ -1,6 +1,7 @@
 #include "imports/SiteFileImport.h"
 
 #include "app/App.h"
+#include "imports/CommitBatches.h"
 #include "imports/ImportText.h"
 #include "logbook/LogbookConnection.h"
 #include "logbook/Sites.h"
@@ -62,6 +63,7 @@ ImportResult importSiteFile(QSqlDatabase &db, const QString &path, const QDate &
         return r;
     }
     SiteInserter inserter(db, today.toString(QStringLiteral("yyyy-MM-dd")));
+    CommitBatches batches(db, r);
     int sites = 0;
     for (const QString &line : importLines(*text)) {
         const LineReading<SiteRow> reading = readSiteLine(line);
@@ -77,12 +79,13 @@ ImportResult importSiteFile(QSqlDatabase &db, const QString &path, const QDate &
             continue;
         }
         QString error;
-        if (inserter.insert(reading.record, &error)) {
-            ++r.stored;
-        } else if (r.refused++ == 0) {
-            r.firstRefusal = error;
-        }
+        batches.beforeRow();
+        if (inserter.insert(reading.record, &error))
+            batches.rowStored();
+        else
+            batches.rowRefused(error);
     }
+    batches.finish();
     if (sites == 0 && r.skipped > 0)
         r.file = ImportResult::File::NotOfFormat;
     return r;

@@ -22,8 +22,8 @@
 // (a decimal comma is read as a point).
 LineReading<SiteRow> readSiteLine(const QString &line);
 
-// Adds the file's sites to table Site, each committed on its own, passing over those at a
-// position the logbook holds already (Site_Existe); `today` is their change date. A file
+// Adds the file's sites to table Site, committed in batches (CommitBatches), passing over those
+// at a position the logbook holds already (Site_Existe); `today` is their change date. A file
 // without one readable site line among lines that cannot be read is not a site file.
 ImportResult importSiteFile(QSqlDatabase &db, const QString &path, const QDate &today);
 

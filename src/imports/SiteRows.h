@@ -26,9 +26,8 @@ struct SiteRow
 // position.
 std::optional<double> degrees(const QString &field, double limit);
 
-// Inserts site rows with one prepared statement; every value is bound. Each row is committed
-// on its own (the connection stays in autocommit), so a row stored counts at once for the
-// duplicate test of the next line.
+// Inserts site rows with one prepared statement; every value is bound. The caller commits
+// (CommitBatches).
 class SiteInserter
 {
 public:
