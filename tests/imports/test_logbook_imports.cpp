@@ -2,6 +2,7 @@
 // Flychart (tabs, synchronous).
 #include "ImportFixture.h"
 
+#include "imports/CommitBatches.h"
 #include "imports/FlychartImport.h"
 #include "imports/ParaWingImport.h"
 
@@ -161,6 +162,48 @@ private slots:
         QCOMPARE(f.app().Compteur, 0);
         QCOMPARE(lastImportResult().refused, 2);
         QVERIFY(JobRunner::waitForJobs(5000));
+    }
+
+    // Rows count as stored once their batch is committed: a commit the database refuses counts
+    // the whole batch as refused, and a refused row never takes rows counted before it.
+    void commitBatches()
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("batches"));
+        {
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA foreign_keys = ON")));
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE p (id INTEGER PRIMARY KEY)")));
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE c (x INTEGER CHECK (x <> 13) REFERENCES p(id) "
+                                          "DEFERRABLE INITIALLY DEFERRED)")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO p VALUES (1)")));
+            ImportResult r;
+            {
+                CommitBatches batches(db, r);
+                auto row = [&](int x) {
+                    batches.beforeRow();
+                    if (q.exec(QStringLiteral("INSERT INTO c VALUES (%1)").arg(x)))
+                        batches.rowStored();
+                    else
+                        batches.rowRefused(q.lastError().databaseText());
+                };
+                row(1);
+                row(1);
+                row(13); // refused: the two before are committed first
+                QCOMPARE(r.stored, 2);
+                row(1);
+                row(2); // no parent: the commit fails, and takes the row before with it
+            }
+            QCOMPARE(r.stored, 2);
+            QCOMPARE(r.refused, 3);
+            QVERIFY2(r.firstRefusal.contains(QLatin1String("CHECK")), qPrintable(r.firstRefusal));
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM c")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 2);
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("batches"));
     }
 
     void flychartComment()
