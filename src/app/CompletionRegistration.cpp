@@ -5,6 +5,7 @@
 #include "common/Outils_Web.h"
 #include "flight/FlightSteps.h"
 #include "flight/W_HTMLVisu.h"
+#include "imports/ImportStarters.h"
 #include "instruments/InstrumentWindows.h"
 #include "logbook/Rebuild.h"
 #include "mail/MainMailTab.h"
@@ -31,6 +32,7 @@ void registerCompletionSteps()
     registerMapFinder();
     registerCalendar();
     registerInstruments();
+    registerImports();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));

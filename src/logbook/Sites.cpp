@@ -11,23 +11,29 @@
 #include <cmath>
 
 namespace {
-double roundUp3(double value)
+// The value rounded up to three decimals, in thousandths. A value written with three decimals
+// or fewer stays as it is, although its double may lie a hair above it (45.864 * 1000 does).
+double thousandthsUp(double value)
 {
-    return std::ceil(value * 1000.0) / 1000.0;
+    const double scaled = value * 1000.0;
+    const double nearest = std::round(scaled);
+    return std::fabs(scaled - nearest) < 1e-6 ? nearest : std::ceil(scaled);
 }
 
 // The box condition and its four bound values.
 const QString BoxCondition = QStringLiteral(
     "S_Latitude > ? AND S_Latitude < ? AND S_Longitude > ? AND S_Longitude < ?");
 
+// Each bound is the double nearest to its exact decimal (45.867, never 45.867000000000004), so a
+// site stored exactly on a bound stays outside the open box.
 void bindBox(QSqlQuery &q, double latitude, double longitude, double halfSide)
 {
-    const double lat = roundUp3(latitude);
-    const double lon = roundUp3(longitude);
-    q.addBindValue(lat - halfSide);
-    q.addBindValue(lat + halfSide);
-    q.addBindValue(lon - halfSide);
-    q.addBindValue(lon + halfSide);
+    const double half = std::round(halfSide * 10000.0);
+    for (const double value : {latitude, longitude}) {
+        const double centre = thousandthsUp(value) * 10.0; // in ten-thousandths
+        q.addBindValue((centre - half) / 10000.0);
+        q.addBindValue((centre + half) / 10000.0);
+    }
 }
 
 QString createTakeOffSite(QSqlDatabase &db, double latitude, double longitude, int altitude)

@@ -1,0 +1,8 @@
+#include "imports/ReverseGeocoder.h"
+
+#include "common/Outils_Web.h"
+
+ReverseGeocoder webReverseGeocoder(HttpWait wait)
+{
+    return [wait](const QString &latLng) { return Geocode_Inverse(latLng, wait); };
+}
