@@ -5,6 +5,7 @@
 #include "common/Outils_Web.h"
 #include "flight/FlightSteps.h"
 #include "flight/W_HTMLVisu.h"
+#include "flight/W_TraceOrdi.h"
 #include "instruments/InstrumentWindows.h"
 #include "logbook/Rebuild.h"
 #include "mail/MainMailTab.h"
@@ -31,6 +32,7 @@ void registerCompletionSteps()
     registerMapFinder();
     registerCalendar();
     registerInstruments();
+    registerTrackPreviewAndScoring();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));
@@ -47,7 +49,4 @@ void registerCompletionSteps()
         w->QDialog::open();
     }));
     Openers::add(MainOpeners::Pilote, std::function<void()>([] { W_Pilote::instance()->exec(); }));
-    // The track readers are registered by the track preview (registerTrackPreview), whose
-    // "Trace_Ordi" step shows what they read; until then a recent track entry is refused with a
-    // message rather than leaving a wait window with nothing to run.
 }
