@@ -7,6 +7,7 @@
 #include "flight/W_Score.h"
 #include "jobs/JobRunner.h"
 #include "logbook/LogbookSchema.h"
+#include "maps/MapView.h"
 #include "support/FakeHttpServer.h"
 #include "support/ProgramHome.h"
 #include "support/TestData.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTextEdit>
+#include <QScreen>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -103,6 +105,8 @@ private slots:
         MenuBar1::instance();
         registerCompletionSteps();
         t->app.paths.library = QStringLiteral(VANTIL_LIBRARY_DIR);
+        t->app.paths.resources = QStringLiteral(VANTIL_RESOURCES); // its web folder is the map view's
+        t->app.Hote_Geocodage = QStringLiteral("http://127.0.0.1:9"); // nobody answers there
         t->app.Wpath = programWorkFolder(*t);
         t->hostResolver->answer = true;
         t->app.internetAvailable = true;
@@ -145,6 +149,16 @@ private slots:
         QVERIFY(!view->Bv_Score()->isEnabled());
         QVERIFY(!view->Bv_Report()->isHidden());
         QVERIFY(!view->Bv_Declaration()->isHidden());
+        // With VANTIL_SCREENSHOT=<folder> (under xvfb-run, QT_QPA_PLATFORM=xcb), a picture of the
+        // view with its overlay once the page has drawn.
+        if (const QString folder = qEnvironmentVariable("VANTIL_SCREENSHOT"); !folder.isEmpty()) {
+            view->resize(1200, 800);
+            view->raise();
+            view->activateWindow();
+            QTest::qWait(4000);
+            QDir().mkpath(folder);
+            view->screen()->grabWindow(0).save(QDir(folder).filePath(QStringLiteral("flight view with score.png")));
+        }
         // Another league enables the button again; back to the scored one leaves it enabled.
         view->PopLeague()->setCurrentIndex(1);
         QVERIFY(view->Bv_Score()->isEnabled());
