@@ -1,6 +1,9 @@
 // The track preview as the pilot opens it from the File menu: real IGC and GPX files read under
 // the wait window into the preview, its map built once, its command tabs, and its mail form.
 #include "app/CompletionRegistration.h"
+#include "app/Openers.h"
+#include "main/W_Main.h"
+#include "support/FakeHttpServer.h"
 #include "app/MenuBar1.h"
 #include "app/RecentFiles.h"
 #include "common/ErrorProvider.h"
@@ -171,6 +174,46 @@ private slots:
         QCOMPARE(w->tx_Mail_From()->text(), QStringLiteral("pilot@club.fr"));
         QVERIFY(t->app.LastTrace.isEmpty());
         QCOMPARE(t->app.recentTrack, QStringLiteral("/tracks/earlier.igc"));
+    }
+
+    void viewerTabChecksTheServersFirst()
+    {
+        FakeHttpServer server;
+        server.route("/Visu/", QByteArray("plain text, no page"));
+        server.route("/viewer", QByteArray("<html><BODY>viewer</BODY></html>"));
+        t->app.ServerURL = server.url(QStringLiteral("/Visu/")).toString();
+        t->app.VisuURL = server.url(QStringLiteral("/viewer?track=")).toString();
+        t->app.UploadIGC = QStringLiteral("earlier.igc");
+        auto track = std::make_shared<TraceIGC>();
+        track->ficIGC = readText(testDataPath(QStringLiteral("igc/tri.igc")));
+        track->Decode_IGC(true);
+        t->app.Thread_Trace = track;
+        showTrackPreview();
+        W_TraceOrdi *w = W_TraceOrdi::ifOpen();
+        QVERIFY(w);
+
+        // The program's site answers no page: the message, the viewer's site not asked, no copy.
+        w->wPanel()->setCurrentIndex(2);
+        QCOMPARE(w->wPanel()->currentIndex(), 0);
+        QCOMPARE(t->dialogs->messages(), QStringList{t->app.T(503)});
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(t->app.UploadIGC, QStringLiteral("earlier.igc"));
+
+        // Both answer with a body (in capitals too): the copy of the track's text goes up.
+        server.route("/Visu/", QByteArray("<html><body>folder</body></html>"));
+        QStringList opened;
+        Openers::add(MainOpeners::VisuGPS, Openers::Opener([&opened](const QString &summary) {
+            opened << summary;
+            return true;
+        }));
+        w->wPanel()->setCurrentIndex(2);
+        QCOMPARE(w->wPanel()->currentIndex(), 0);
+        QCOMPARE(opened.size(), 1);
+        QFile copy(t->app.UploadIGC);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(copy.readAll()), track->ficIGC);
+        QVERIFY(opened.first().contains(t->app.T(391) + QStringLiteral(" : ") + QString::number(track->NbPoints)));
+        registerCompletionSteps(); // the real viewer entry again
     }
 
     void helpOpensTheDetailsPage()
