@@ -6,6 +6,7 @@
 #include "flight/FlightSteps.h"
 #include "flight/W_HTMLVisu.h"
 #include "imports/ImportStarters.h"
+#include "flight/W_TraceOrdi.h"
 #include "instruments/InstrumentWindows.h"
 #include "logbook/Rebuild.h"
 #include "mail/MainMailTab.h"
@@ -33,6 +34,7 @@ void registerCompletionSteps()
     registerCalendar();
     registerInstruments();
     registerImports();
+    registerTrackPreviewAndScoring();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));
@@ -49,7 +51,4 @@ void registerCompletionSteps()
         w->QDialog::open();
     }));
     Openers::add(MainOpeners::Pilote, std::function<void()>([] { W_Pilote::instance()->exec(); }));
-    // The track readers are registered by the track preview (registerTrackPreview), whose
-    // "Trace_Ordi" step shows what they read; until then a recent track entry is refused with a
-    // message rather than leaving a wait window with nothing to run.
 }

@@ -30,12 +30,6 @@
 
 namespace {
 
-W_HTMLVisu::ScoreHooks &scoreHooks()
-{
-    static W_HTMLVisu::ScoreHooks hooks;
-    return hooks;
-}
-
 std::function<void()> &globeViewOpener()
 {
     static std::function<void()> opener;
@@ -73,13 +67,6 @@ void showPlace(QLabel *label, const PointIGC &p, QObject *context)
 }
 
 } // namespace
-
-void W_HTMLVisu::setScoreHooks(ScoreHooks hooks)
-{
-    scoreHooks() = std::move(hooks);
-    if (W_HTMLVisu *w = ifOpen())
-        w->scoreButton->setEnabled(static_cast<bool>(scoreHooks().start));
-}
 
 void W_HTMLVisu::setGlobeViewOpener(std::function<void()> opener)
 {
@@ -131,6 +118,7 @@ W_HTMLVisu::W_HTMLVisu()
     scorePanel->setGeometry(10, 617, 224, 75);
     scorePanel->setFrameShape(QFrame::Box);
     scorePanel->hide();
+    buildScorePanel();
 
     viewer = new MapView(panel);
     viewer->setGeometry(280, 44, 710, 646);
@@ -143,13 +131,14 @@ W_HTMLVisu::W_HTMLVisu()
     resize(1000, 700 + menuWidget()->sizeHint().height());
 
     globeButton->setEnabled(static_cast<bool>(globeViewOpener()));
-    scoreButton->setEnabled(static_cast<bool>(scoreHooks().start));
 
     connect(gridButton, &QPushButton::clicked, this, &W_HTMLVisu::Bv_Grille_Action);
     connect(saveButton, &QPushButton::clicked, this, &W_HTMLVisu::Bv_Save_Action);
     connect(globeButton, &QPushButton::clicked, this, &W_HTMLVisu::Bv_GEarth_Action);
     connect(scoreButton, &QPushButton::clicked, this, &W_HTMLVisu::Bv_Score_Action);
     connect(reportButton, &QPushButton::clicked, this, &W_HTMLVisu::Bv_Report_Action);
+    connect(declarationButton, &QPushButton::clicked, this, &W_HTMLVisu::Bv_Declaration_Action);
+    connect(leagues, &QComboBox::currentIndexChanged, this, &W_HTMLVisu::PopLeague_Change);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     Traduction();
     show();
@@ -236,32 +225,17 @@ void W_HTMLVisu::drawMap(const std::shared_ptr<TraceIGC> &trace)
     if (!page.isEmpty()) {
         HTML_Page = page;
         HTML_NoScore = page;
+        bool drawn = false;
         if (trace->ScoreJSON.contains(QLatin1String("drawScore"))) {
             if (trace->Score_Idx_League >= 0 && trace->Score_Idx_League <= 14 && trace->Score_Idx_League < leagues->count())
                 leagues->setCurrentIndex(trace->Score_Idx_League);
-            Add_Score();
-        } else {
-            viewer->showPage(page);
+            drawn = Add_Score();
         }
+        // A stored score that cannot be drawn leaves the flight as it stands.
+        if (!drawn)
+            viewer->showPage(page);
     }
     show();
-}
-
-void W_HTMLVisu::Add_Score()
-{
-    if (scoreHooks().draw) {
-        scoreHooks().draw(*this);
-        return;
-    }
-    // No score drawing yet: the flight as it stands.
-    HTML_Page = HTML_NoScore;
-    viewer->showPage(HTML_NoScore);
-}
-
-void W_HTMLVisu::Retour_Scoring()
-{
-    if (scoreHooks().stored)
-        scoreHooks().stored(*this);
 }
 
 void W_HTMLVisu::Bv_Grille_Action()
@@ -300,12 +274,6 @@ void W_HTMLVisu::Bv_GEarth_Action()
 {
     if (globeViewOpener())
         globeViewOpener()();
-}
-
-void W_HTMLVisu::Bv_Score_Action()
-{
-    if (scoreHooks().start)
-        scoreHooks().start(*this);
 }
 
 void W_HTMLVisu::Bv_Report_Action()

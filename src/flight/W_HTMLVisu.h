@@ -16,24 +16,15 @@ class QTableWidget;
 class TraceIGC;
 
 // The flight view: the figures of the track in App::Thread_Trace, its map and altitude chart
-// page, and the buttons to its point table, the save dialog, the globe view and the score.
-// Until the scoring and the globe-view options exist, their buttons stay disabled; they plug in
-// through setScoreHooks and setGlobeViewOpener.
+// page, and the buttons to its point table, the save dialog, the globe view, the contest score
+// (scored by the outside scorer, drawn on the map with its panel and report) and the contest
+// declaration. Until the globe-view options exist, their button stays disabled; it plugs in
+// through setGlobeViewOpener. The score part is in W_HTMLVisuScore.cpp.
 class W_HTMLVisu : public QMainWindow, public SingleWindow<W_HTMLVisu>
 {
     Q_OBJECT
 
 public:
-    // What the scoring adds to the view: `start` runs when the score button is pressed (the
-    // button is enabled only once it is set); `draw` shows a stored score (Add_Score) and
-    // without it the page is loaded plainly; `stored` (Retour_Scoring) keeps a new score.
-    struct ScoreHooks
-    {
-        std::function<void(W_HTMLVisu &)> start;
-        std::function<void(W_HTMLVisu &)> draw;
-        std::function<void(W_HTMLVisu &)> stored;
-    };
-    static void setScoreHooks(ScoreHooks hooks);
     // The globe-view options window; the button is enabled once it is set.
     static void setGlobeViewOpener(std::function<void()> opener);
 
@@ -45,8 +36,20 @@ public:
     void Traduction();
     void Ini_Champs();
     void Load_Carte();
-    void Add_Score();
+    // Draws the track's score over HTML_NoScore and fills the panel; a score text that cannot
+    // be read is shown in the score window and changes nothing here. True when drawn.
+    bool Add_Score();
+    // A new score: kept in the flight's logbook row when the track comes from the logbook, then
+    // drawn.
     void Retour_Scoring();
+    void PopLeague_Change();
+    // "FR": the federation's declaration; any other league: the IGC file into the contest
+    // folder, then the contest page.
+    void Bv_Declaration_Action();
+    // Posts the declaration when the drawn score is the federation's; the answer comes later.
+    void CFD_Declaration();
+    // While a declaration waits for the service's answer.
+    bool declaring() const;
 
     void Bv_Grille_Action();
     void Bv_Save_Action();
@@ -67,11 +70,24 @@ public:
     QPushButton *Bv_Report() const { return reportButton; }
     QPushButton *Bv_Declaration() const { return declarationButton; }
     QFrame *RectScore() const { return scorePanel; }
+    QLabel *dLeague() const { return leagueLabel; }
+    QLabel *dShape() const { return shapeLabel; }
+    QLabel *dRouteKm() const { return kmLabel; }
+    QLabel *dRouteScore() const { return pointsLabel; }
+    QLabel *dMoyenne() const { return speedLabel; }
+    QLabel *ImgLeague() const { return leagueImage; }
+    QLabel *ImgShape() const { return shapeImage; }
+    // The federation's service: its base address (scheme and host) and how long the answer may
+    // take.
+    static QString &cfdServiceBase();
+    static int &cfdTimeoutMs();
 
 private:
     friend class SingleWindow<W_HTMLVisu>;
     W_HTMLVisu();
     void drawMap(const std::shared_ptr<TraceIGC> &trace);
+    void buildScorePanel();
+    void cfdAnswered(const QByteArray &body);
 
     MapView *viewer;
     QTableWidget *figureList;
@@ -87,6 +103,17 @@ private:
     QPushButton *declarationButton;
     QPushButton *closeButton;
     QFrame *scorePanel;
+    QLabel *leagueLabel = nullptr;
+    QLabel *shapeLabel = nullptr;
+    QLabel *kmLabel = nullptr;
+    QLabel *pointsLabel = nullptr;
+    QLabel *speedLabel = nullptr;
+    QLabel *speedUnit = nullptr;
+    QLabel *leagueImage = nullptr;
+    QLabel *shapeImage = nullptr;
+    int leagueFlag = 0; // the ScorePicture of each picture shown
+    int shapeIcon = 0;
+    QObject *poster = nullptr; // the declaration's post under way
     // Contexts of the answers still awaited from the network; deleting one drops its answers.
     QObject *placeLookUps = nullptr;
     QObject *mapLookUp = nullptr;

@@ -345,7 +345,7 @@ QList<Entry> sharedItems(Program &p, bool mainInFront)
     auto editing = [mainInFront](const char *effect) { return mainInFront ? effect : Untried; };
     return {
         {"FichierConfiguration", "window W_Pref"},
-        {"LastOpenTrack", Off}, // the stored track has no reader yet
+        {"LastOpenTrack", Untried}, // a sub-menu: its entry reads the stored track into the preview
         {"LastOpenOA", Off},
         {"FileQuit", Untried},
         {"EditCancel", editing("changed Tx_Edit_Comment"),
@@ -403,7 +403,7 @@ private slots:
             {"Bv_Stat", "window W_Stat"},
             {"Bv_Import", "window W_Import"},
             {"Bv_Manuel", "window W_VolManu"},
-            {"bv_Ordi", Off},
+            {"bv_Ordi", "modal QFileDialog"},
             {"Bv_Wayp", Off},
             {"Bv_GMF", "window W_HTMLFinder"},
             {"Bv_Cal", "window W_Cal"},

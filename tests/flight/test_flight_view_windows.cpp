@@ -1,6 +1,7 @@
 #include "flight/W_Grille.h"
 #include "flight/W_HTMLVisu.h"
 #include "flight/W_Message.h"
+#include "flight/W_Score.h"
 #include "maps/MapView.h"
 #include "support/TestApp.h"
 #include "track/TraceIGC.h"
@@ -94,7 +95,7 @@ private slots:
         delete W_Grille::ifOpen();
         delete W_Message::ifOpen();
         delete W_HTMLVisu::ifOpen();
-        W_HTMLVisu::setScoreHooks({});
+        delete W_Score::ifOpen();
         t.reset();
     }
 
@@ -126,18 +127,12 @@ private slots:
 
         QVERIFY(view->Bv_Grille()->isEnabled());
         QVERIFY(view->Bv_Save()->isEnabled());
-        QVERIFY(!view->Bv_Score()->isEnabled());
+        QVERIFY(view->Bv_Score()->isEnabled());
         QVERIFY(!view->Bv_GEarth()->isEnabled());
         QVERIFY(view->Bv_Report()->isHidden());
         QVERIFY(view->Bv_Declaration()->isHidden());
         QVERIFY(view->RectScore()->isHidden());
         QCOMPARE(view->Bv_Score()->toolTip(), QStringLiteral("Score"));
-
-        int started = 0;
-        W_HTMLVisu::setScoreHooks({[&started](W_HTMLVisu &) { ++started; }, {}, {}});
-        QVERIFY(view->Bv_Score()->isEnabled());
-        view->Bv_Score()->click();
-        QCOMPARE(started, 1);
     }
 
     void mapNeedsTheConnectionAndKeepsThePage()

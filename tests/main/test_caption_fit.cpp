@@ -1,7 +1,10 @@
 #include "calendar/Calendar.h"
 #include "calendar/CalendarFixture.h"
 #include "calendar/W_Cal.h"
+#include "flight/W_FFVL.h"
+#include "flight/W_HTMLVisu.h"
 #include "flight/W_Import.h"
+#include "flight/W_TraceOrdi.h"
 #include "flight/W_VolManu.h"
 #include "mail/W_Mail.h"
 #include "mail/W_Support.h"
@@ -18,6 +21,8 @@
 #include "tools/W_Pref.h"
 #include "tools/W_Update.h"
 #include "support/SimulatedInstrument.h"
+#include "support/TestData.h"
+#include "track/TraceIGC.h"
 
 #include <QtTest>
 
@@ -34,6 +39,9 @@
 #include <QTextDocument>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QFile>
 
 namespace {
 enum class Window {
@@ -53,8 +61,23 @@ enum class Window {
     Download,
     Statistics,
     VolumeDownload,
-    Syride
+    Syride,
+    Preview,
+    FlightScore,
+    ContestAnswer
 };
+
+// A real flight, decoded, as the track readers leave it.
+std::shared_ptr<TraceIGC> realFlight()
+{
+    auto t = std::make_shared<TraceIGC>();
+    QFile f(testDataPath(QStringLiteral("igc/tri.igc")));
+    if (f.open(QIODevice::ReadOnly))
+        t->ficIGC = QString::fromLatin1(f.readAll());
+    t->Decode_IGC(true);
+    t->fOrigine = testDataPath(QStringLiteral("igc/tri.igc"));
+    return t;
+}
 
 // What a control's caption reads: mnemonic marks take no room.
 QString shownText(const QString &text)
@@ -174,8 +197,9 @@ void keepScreenshot(QWidget *w, const QString &name)
 // Each caption of the main window, the preferences, the manual flight window, the import window,
 // the installer download, the mail and support windows, the track upload, the online viewer,
 // the map finder, the calendar's two views, the date picker and the instrument download (with a
-// simulated instrument's flight list, and with a volume instrument's files), the Syride window
-// and the statistics window fit their controls in each language.
+// simulated instrument's flight list, and with a volume instrument's files), the Syride window,
+// the statistics window, the track preview, the flight view's score and the contest answer fit their
+// controls in each language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -201,7 +225,10 @@ private slots:
                                                            {Window::Download, "instrument download"},
                                                            {Window::Statistics, "statistics"},
                                                            {Window::VolumeDownload, "volume instrument download"},
-                                                           {Window::Syride, "Syride"}};
+                                                           {Window::Syride, "Syride"},
+                                                           {Window::Preview, "track preview"},
+                                                           {Window::FlightScore, "flight view score"},
+                                                           {Window::ContestAnswer, "contest answer"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -373,6 +400,43 @@ private slots:
             }
             break;
         }
+        case Window::Preview: {
+            f.app().Thread_Trace = realFlight(); // offline: the notice in place of the map
+            showTrackPreview();
+            shown = W_TraceOrdi::ifOpen();
+            break;
+        }
+        case Window::FlightScore: {
+            // A federation score drawn over a page; offline, the panel is what shows.
+            const std::shared_ptr<TraceIGC> track = realFlight();
+            track->Score_Tb_Calcul();
+            track->ScoreJSON = QStringLiteral(
+                R"({"drawScore":{"scoreLeague":"FR","scoreShape":"Free flight 3 wpt","scoreDistance":123.45,)"
+                R"("scorePoints":188.12},"drawPoints":[[45.1,6.1,0],[45.2,6.2,1],[45.3,6.1,2],[45.2,6.0,3],[45.1,6.1,4]],)"
+                R"("drawTexts":[["5.1 km",45,6],["5.2 km",45,6]],"drawLines":[]})");
+            f.app().Ini_GPSList();
+            f.app().internetAvailable = false;
+            f.app().Thread_Trace = track;
+            W_HTMLVisu *w = W_HTMLVisu::instance();
+            w->Ini_Champs();
+            w->HTML_NoScore = QStringLiteral("<html><body></body></html>");
+            QVERIFY(w->Add_Score());
+            shown = w;
+            break;
+        }
+        case Window::ContestAnswer: {
+            W_FFVL *w = W_FFVL::instance();
+            w->ffvlJson = QJsonDocument::fromJson(
+                R"({"nom":"DUPONT-MARTIN","prenom":"Jean-Christophe","track":{"result":"OK","IGC_NBPOINTS":14950,)"
+                R"("IGC_FILENAME":"2015-07-14-XCT-JDU-01.igc","IGC_VALICHECK":"1"},"cfd":{"url":"https://x.example.org",)"
+                R"("optim":{"distance":125.1852134733,"multiplier":1.4,"score":175.2592988626,"name":"triangle FAI"}},)"
+                R"("messages":{"error":[]}})")
+                              .object();
+            w->Traduction();
+            w->Decodage();
+            shown = w;
+            break;
+        }
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
@@ -411,6 +475,9 @@ private slots:
         delete W_ComGPS::ifOpen();
         delete W_Syride::ifOpen();
         setVolumeProvider(nullptr);
+        delete W_TraceOrdi::ifOpen();
+        delete W_HTMLVisu::ifOpen();
+        delete W_FFVL::ifOpen();
         extraSerialPorts().clear();
         delete W_Stat::ifOpen();
         delete W_Main::ifOpen();
