@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QFileInfo>
+
 namespace {
 
 class ListedVolumes : public VolumeProvider
@@ -223,6 +225,8 @@ private slots:
     void headerDateMovesToTheLocalTimeOfThePlace()
     {
         const QString zones = QStringLiteral(VANTIL_LIBRARY_DIR "/timezone.db");
+        if (!QFileInfo::exists(zones))
+            QSKIP("this build makes no timezone.db (the sanitizer build)");
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("a.igc"));
         makeFile(file, igc("HFDTE160714", "102345"));
