@@ -5,14 +5,12 @@
 #include "app/Openers.h"
 #include "app/RecentFiles.h"
 #include "common/ErrorProvider.h"
-#include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
 #include "flight/FlightWindows.h"
 #include "flight/W_HTMLVisu.h"
 #include "instruments/W_ComGPS.h"
 #include "jobs/TraceOrdiStep.h"
 #include "mail/SmtpSender.h"
-#include "main/OnlineViewer.h"
 #include "main/W_Main.h"
 #include "maps/LeafMap.h"
 #include "maps/MapView.h"
@@ -22,8 +20,6 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -48,8 +44,6 @@ enum : int {
     TextCancel = 31,
     TextSupport = 565,
     TextAttachTrack = 554,
-    TextNoViewerServers = 503,
-    TextViewerInBrowser = 646,
 };
 enum : int { MapTab = 0, DetailsTab = 1, ViewerTab = 2, MailTab = 3 };
 
@@ -262,36 +256,8 @@ void W_TraceOrdi::wPanel_Change(int tab)
 
 void W_TraceOrdi::Lance_VisuGPS()
 {
-    App &a = app();
-    const std::shared_ptr<TraceIGC> trace = a.Thread_Trace;
-    if (!trace)
-        return;
-    if (!viewerServersAnswer(QUrl(a.ServerURL), QUrl(a.VisuURL))) {
-        Message_OK(a.T(TextNoViewerServers));
-        return;
-    }
-    QString file;
-    try {
-        file = trace->Export_Visu();
-    } catch (const FileWriteError &e) {
-        Message_OK(unwrittenFileMessage(e));
-        return;
-    } catch (const std::exception &) {
-        return;
-    }
-    if (file.isEmpty())
-        return;
-    a.UploadIGC = file;
-    if (a.VisuGPSNav) {
-        Openers::open(MainOpeners::UploadIGC);
-        return;
-    }
-    const ViewerSummary s = viewerSummary(*trace);
-    Openers::open(MainOpeners::VisuGPS,
-                  QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("Lb_1"), s.line1},
-                                                              {QStringLiteral("Lb_2"), s.line2},
-                                                              {QStringLiteral("lb_Doarama"), a.T(TextViewerInBrowser)}})
-                                        .toJson(QJsonDocument::Compact)));
+    if (const std::shared_ptr<TraceIGC> trace = app().Thread_Trace)
+        launchOnlineViewer(*trace);
 }
 
 void showTrackPreview()

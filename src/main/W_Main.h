@@ -325,6 +325,10 @@ private:
     QList<QPair<QAbstractButton *, QString>> openerButtons;
 };
 
+// Writes the track's copy for the online viewer and hands it to the upload, then the viewer
+// window or the browser (App::VisuGPSNav); a message when the viewer's servers do not answer.
+void launchOnlineViewer(const TraceIGC &track);
+
 // The entries of Openers the main window calls, and what each must do.
 namespace MainOpeners {
 // Argument "lvol": opens the instrument download window asking for the flight list, with

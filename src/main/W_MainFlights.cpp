@@ -343,6 +343,12 @@ void W_Main::pbFicheSite_Action()
 
 void W_Main::Lance_VisuGPS()
 {
+    if (CurrTrace)
+        launchOnlineViewer(*CurrTrace);
+}
+
+void launchOnlineViewer(const TraceIGC &track)
+{
     App &a = app();
     if (!viewerServersAnswer(QUrl(a.ServerURL), QUrl(a.VisuURL))) {
         Message_OK(a.T(503));
@@ -350,7 +356,7 @@ void W_Main::Lance_VisuGPS()
     }
     QString file;
     try {
-        file = CurrTrace->Export_Visu();
+        file = track.Export_Visu();
     } catch (const FileWriteError &e) {
         Message_OK(unwrittenFileMessage(e));
         return;
@@ -364,7 +370,7 @@ void W_Main::Lance_VisuGPS()
         Openers::open(MainOpeners::UploadIGC);
         return;
     }
-    const ViewerSummary s = viewerSummary(*CurrTrace);
+    const ViewerSummary s = viewerSummary(track);
     Openers::open(MainOpeners::VisuGPS,
                   QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("Lb_1"), s.line1},
                                                               {QStringLiteral("Lb_2"), s.line2},
