@@ -24,6 +24,18 @@ public:
     void beforeRow();
     void rowStored();
     void rowRefused(const QString &error);
+    // Stores one row through `inserter` (whose insert(row, &error) says whether the database
+    // took it) in the open batch, and counts it stored or refused.
+    template <class Inserter, class Row>
+    void store(Inserter &inserter, const Row &row)
+    {
+        QString error;
+        beforeRow();
+        if (inserter.insert(row, &error))
+            rowStored();
+        else
+            rowRefused(error);
+    }
     // Commits what is pending; the result's counts are final afterwards.
     void finish();
 

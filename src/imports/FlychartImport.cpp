@@ -133,12 +133,7 @@ ImportResult importFlychart(QSqlDatabase &db, const QString &path)
             ++r.skipped;
             continue;
         }
-        QString error;
-        batches.beforeRow();
-        if (inserter.insert(reading.record, &error))
-            batches.rowStored();
-        else
-            batches.rowRefused(error);
+        batches.store(inserter, reading.record);
     }
     batches.finish();
     return r;

@@ -121,12 +121,7 @@ ImportResult importParaWing(QSqlDatabase &db, const QString &path)
             continue;
         }
         ++flights;
-        QString error;
-        batches.beforeRow();
-        if (inserter.insert(reading.record, &error))
-            batches.rowStored();
-        else
-            batches.rowRefused(error);
+        batches.store(inserter, reading.record);
     }
     batches.finish();
     if (flights == 0 && r.skipped > 0)

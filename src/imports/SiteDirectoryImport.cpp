@@ -142,12 +142,7 @@ ImportResult importSiteDirectory(QSqlDatabase &db, const QString &path, const QD
             continue;
         }
         takeLocality(reading.record, geocode(latLngText(w)));
-        QString error;
-        batches.beforeRow();
-        if (inserter.insert(reading.record, &error))
-            batches.rowStored();
-        else
-            batches.rowRefused(error);
+        batches.store(inserter, reading.record);
     }
     batches.finish();
     return r;

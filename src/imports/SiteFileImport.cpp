@@ -78,12 +78,7 @@ ImportResult importSiteFile(QSqlDatabase &db, const QString &path, const QDate &
             ++r.duplicates;
             continue;
         }
-        QString error;
-        batches.beforeRow();
-        if (inserter.insert(reading.record, &error))
-            batches.rowStored();
-        else
-            batches.rowRefused(error);
+        batches.store(inserter, reading.record);
     }
     batches.finish();
     if (sites == 0 && r.skipped > 0)
