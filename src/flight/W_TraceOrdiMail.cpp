@@ -41,12 +41,9 @@ bool W_TraceOrdi::Mail_Verif()
         signs->ShowError(to, a.T(TextRecipientInvalid), true);
         return false;
     }
-    // Every copy goes to the relay as a recipient: one that is not an address is refused here.
-    for (const QString &copy : copyAddresses(cc->toPlainText())) {
-        if (!isMailAddress(copy)) {
-            signs->ShowError(cc, a.T(OwnText::copyAddressInvalid) + QStringLiteral(" ") + copy, true);
-            return false;
-        }
+    if (const std::optional<QString> copy = firstBadCopy(cc->toPlainText())) {
+        signs->ShowError(cc, a.T(OwnText::copyAddressInvalid) + QStringLiteral(" ") + *copy, true);
+        return false;
     }
     return true;
 }
@@ -55,9 +52,7 @@ void W_TraceOrdi::bt_Mail_Send_Action()
 {
     if (!Mail_Verif())
         return;
-    App &a = app();
-    if (a.MailPilote.isEmpty())
-        a.MailPilote = from->text().trimmed();
+    rememberPilotAddress(from->text());
     Mail_Expe();
 }
 
@@ -81,11 +76,8 @@ void W_TraceOrdi::Mail_Expe()
         Message_OK(a.T(TextBodyEmpty));
         return;
     }
-    MailMessage message;
-    message.from = from->text().trimmed();
-    message.recipients << to->toPlainText().trimmed() << copyAddresses(cc->toPlainText());
-    message.subject = subject->text().trimmed();
-    message.body = mailBody(a.T(TextNotice), from->text(), body->toPlainText());
+    MailMessage message = mailFromFields(a.T(TextNotice), from->text(), to->toPlainText(), cc->toPlainText(),
+                                         subject->text(), body->toPlainText());
     if (attachTrack->isChecked())
         message.attachments << files;
     mailError = false;

@@ -18,3 +18,14 @@ std::optional<QString> firstBadAddress(const MailMessage &message)
             return to;
     return std::nullopt;
 }
+
+MailMessage mailFromFields(const QString &notice, const QString &from, const QString &to, const QString &copies,
+                           const QString &subject, const QString &text)
+{
+    MailMessage message;
+    message.from = from.trimmed();
+    message.recipients << to.trimmed() << copyAddresses(copies);
+    message.subject = subject.trimmed();
+    message.body = mailBody(notice, from, text);
+    return message;
+}

@@ -122,11 +122,9 @@ void MainMailTab::Mail_Expe()
         return;
     }
 
-    MailMessage message;
-    message.from = main->tx_Mail_From()->text().trimmed();
-    message.recipients << main->tx_Mail_To()->toPlainText().trimmed() << copyAddresses(main->tx_Mail_Cc()->toPlainText());
-    message.subject = main->tx_Mail_Subject()->text().trimmed();
-    message.body = mailBody(a.T(TextNotice), main->tx_Mail_From()->text(), main->tx_Mail_Body()->toPlainText());
+    MailMessage message = mailFromFields(a.T(TextNotice), main->tx_Mail_From()->text(), main->tx_Mail_To()->toPlainText(),
+                                         main->tx_Mail_Cc()->toPlainText(), main->tx_Mail_Subject()->text(),
+                                         main->tx_Mail_Body()->toPlainText());
     if (main->ch_Mail_Trace()->isChecked())
         message.attachments << track;
     if (photo)

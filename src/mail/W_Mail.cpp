@@ -210,11 +210,8 @@ void W_Mail::pbSend_Action()
 void W_Mail::Send_Mail()
 {
     const App &a = app();
-    MailMessage message;
-    message.from = from->text().trimmed();
-    message.recipients << to->toPlainText().trimmed() << copyAddresses(cc->toPlainText());
-    message.subject = subject->text().trimmed();
-    message.body = mailBody(a.T(TextNotice), from->text(), body->toPlainText());
+    MailMessage message = mailFromFields(a.T(TextNotice), from->text(), to->toPlainText(), cc->toPlainText(),
+                                         subject->text(), body->toPlainText());
     message.attachments << MailAttachment{Fichier};
     Mail_Erreur = false;
     progress->show();
