@@ -9,6 +9,7 @@
 // Exit status: 0 success, 1 no connection, 3 not a Flymaster, 4 flight number out of range,
 // 6 the exchange file cannot be written, 7 a packet still bad after its retries; 2 for a
 // command line it does not understand.
+#include "common/FileWriting.h"
 #include "instruments/FlymasterPackets.h"
 #include "instruments/SerialEngine.h"
 #include "instruments/SerialRequests.h"
@@ -78,10 +79,16 @@ void send(QSerialPort &port, const QByteArray &bytes)
     port.waitForBytesWritten(1000);
 }
 
+// Through the program's one checked writer: a file that cannot be written whole (a full disk)
+// keeps the earlier one.
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
+    try {
+        writeWholeFile(path, bytes);
+        return true;
+    } catch (const FileWriteError &) {
+        return false;
+    }
 }
 
 QList<QByteArray> lines(const QByteArray &text)

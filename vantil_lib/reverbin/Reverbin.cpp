@@ -4,20 +4,25 @@
 #include "ReverbinFiles.h"
 
 #include "airspace/OpenAirParser.h"
+#include "common/FileWriting.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 
 namespace {
 
+// Through the program's one checked writer: a file that cannot be written whole (a full disk)
+// keeps the earlier one.
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile f(path);
-    f.setDirectWriteFallback(false);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    try {
+        writeWholeFile(path, bytes);
+        return true;
+    } catch (const FileWriteError &) {
+        return false;
+    }
 }
 
 } // namespace
