@@ -2,6 +2,7 @@
 
 #include "app/Openers.h"
 #include "calendar/W_Cal.h"
+#include "export/W_Export.h"
 #include "common/Outils_Web.h"
 #include "flight/FlightSteps.h"
 #include "flight/W_HTMLVisu.h"
@@ -35,6 +36,7 @@ void registerCompletionSteps()
     registerInstruments();
     registerImports();
     registerTrackPreviewAndScoring();
+    registerExport();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));

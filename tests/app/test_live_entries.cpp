@@ -367,7 +367,7 @@ QList<Entry> sharedItems(Program &p, bool mainInFront)
         {"EnvoiCarnet", only("message No internet connection")}, // the tests run offline
         {"OutilsMapFinder", only("window W_HTMLFinder")},
         {"CopieCarnet", only("modal QFileDialog")},
-        {"ExportCarnetcsv", Off},
+        {"ExportCarnetcsv", only("window W_Export")},
         {"OutilsImport", only("modal QFileDialog")},
         {"SitesDownload", Off},
         {"SitesImportPGE", only("modal QFileDialog")},

@@ -1,6 +1,7 @@
 #include "calendar/Calendar.h"
 #include "calendar/CalendarFixture.h"
 #include "calendar/W_Cal.h"
+#include "export/W_Export.h"
 #include "flight/W_FFVL.h"
 #include "flight/W_HTMLVisu.h"
 #include "flight/W_Import.h"
@@ -14,6 +15,7 @@
 #include "instruments/VolumeInstruments.h"
 #include "instruments/W_ComGPS.h"
 #include "instruments/W_Syride.h"
+#include "logbook/YearPopups.h"
 #include "instruments/flynet/FlynetConfig.h"
 #include "instruments/flynet/W_Flynet.h"
 #include "instruments/flynet/W_FlynetFN.h"
@@ -71,7 +73,8 @@ enum class Window {
     ContestAnswer,
     FlynetXC,
     FlynetFN,
-    FlynetUpdate
+    FlynetUpdate,
+    LogbookExport
 };
 
 // A real flight, decoded, as the track readers leave it.
@@ -206,7 +209,7 @@ void keepScreenshot(QWidget *w, const QString &name)
 // the map finder, the calendar's two views, the date picker and the instrument download (with a
 // simulated instrument's flight list, and with a volume instrument's files), the Syride window,
 // the statistics window, the track preview, the flight view's score, the contest answer and the
-// Flynet settings and firmware windows fit their controls in each language.
+// Flynet settings and firmware windows and the logbook export fit their controls in each language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -238,7 +241,8 @@ private slots:
                                                            {Window::ContestAnswer, "contest answer"},
                                                            {Window::FlynetXC, "Flynet XC settings"},
                                                            {Window::FlynetFN, "Flynet FN settings"},
-                                                           {Window::FlynetUpdate, "Flynet firmware update"}};
+                                                           {Window::FlynetUpdate, "Flynet firmware update"},
+                                                           {Window::LogbookExport, "logbook export"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -466,6 +470,18 @@ private slots:
             GPS_Usb::setFirmwareCheck(nullptr);
             break;
         }
+        case Window::LogbookExport: {
+            ToolsFixture::makeLogbook(f.inLogbooks(QStringLiteral("Vantil.db")), 3);
+            QVERIFY(f.open(QStringLiteral("Vantil.db")));
+            W_Export *w = W_Export::instance();
+            w->Traduction();
+            Remplit_Annees_Export(w->PopupYear());
+            // As it shows while an export runs.
+            w->lb_Transfert()->show();
+            w->lb_Transfert1()->show();
+            shown = w;
+            break;
+        }
         case Window::FlynetUpdate: {
             // Ended at once: an address without a file name.
             W_Flynetfw *w = W_Flynetfw::instance();
@@ -519,6 +535,7 @@ private slots:
         delete W_Flynet::ifOpen();
         delete W_FlynetFN::ifOpen();
         delete W_Flynetfw::ifOpen();
+        delete W_Export::ifOpen();
         extraSerialPorts().clear();
         delete W_Stat::ifOpen();
         delete W_Main::ifOpen();
