@@ -8,6 +8,7 @@
 #include "imports/ImportStarters.h"
 #include "flight/W_TraceOrdi.h"
 #include "instruments/InstrumentWindows.h"
+#include "instruments/skytraxx/SkytraxxEntries.h"
 #include "logbook/Rebuild.h"
 #include "mail/MainMailTab.h"
 #include "mail/W_VisuGPS.h"
@@ -33,6 +34,7 @@ void registerCompletionSteps()
     registerMapFinder();
     registerCalendar();
     registerInstruments();
+    registerSkytraxx();
     registerImports();
     registerTrackPreviewAndScoring();
 
