@@ -157,6 +157,32 @@ private slots:
         QVERIFY(!W_Skytraax::ifOpen());
     }
 
+    void theDownloadWindowServesBothModels()
+    {
+        Rig r;
+        r.skytraxx2();
+        makeFile(r.root + QStringLiteral("/FLIGHTS/2015/a.igc"), flight("140715", 9));
+        r.f.app().MonGPS = Skytraxx2Code;
+        W_ComGPS::openWithRequest(QStringLiteral("lvol"));
+        QCOMPARE(W_Wait2::ifOpen()->Operation, SkytraxxOperation);
+        QTRY_VERIFY_WITH_TIMEOUT(W_Skytraax::ifOpen() && W_Skytraax::ifOpen()->isVisible(), 10000);
+        const std::shared_ptr<Sky_Acces> first = W_Skytraax::ifOpen()->reading();
+        QVERIFY(W_ComGPS::ifOpen()); // the download window stays open behind
+        // A second reading replaces the object; the open window takes the new one's years.
+        makeFile(r.root + QStringLiteral("/FLIGHTS/2015/b.igc"), flight("130715", 9));
+        W_ComGPS::openWithRequest(QStringLiteral("lvol"));
+        QTRY_VERIFY_WITH_TIMEOUT(W_Skytraax::ifOpen()->reading() != first, 10000);
+        QCOMPARE(W_Skytraax::ifOpen()->reading(), r.f.app().Thread_Sky);
+        QCOMPARE(W_Skytraax::ifOpen()->Lsb_igc()->rowCount(), 2);
+
+        // The waypoint requests open the Skytraxx windows for the chosen model.
+        r.f.app().MonGPS = Skytraxx3Code;
+        makeSkytraxx3(r.root);
+        W_ComGPS::openWithRequest(QStringLiteral("Wwayp"));
+        QVERIFY(W_SkyWwayp::ifOpen());
+        QCOMPARE(W_SkyWwayp::ifOpen()->model, Skytraxx3Code);
+    }
+
     void aSkytraxx3HasNoSettingsButton()
     {
         Rig r;
