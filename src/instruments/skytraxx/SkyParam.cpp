@@ -175,15 +175,19 @@ bool Decodage_IGCHeader(QByteArrayView text, Sky_Param &p)
         if (first.startsWith("ID") || first.size() > 5)
             p.setID(QString::fromLatin1(first.sliced(2)));
     }
-    void (Sky_Param::*setters[3])(const QString &) = {&Sky_Param::setPilote, &Sky_Param::setVoile,
-                                                       &Sky_Param::setClasse_Compet};
     for (int i = 1; i <= 3; ++i) {
         if (i >= lines.size())
             return false;
         QByteArrayView value;
         if (!secondPart(lines[i], value))
             return false;
-        (p.*setters[i - 1])(QString::fromLatin1(value));
+        const QString text = QString::fromLatin1(value);
+        if (i == 1)
+            p.setPilote(text);
+        else if (i == 2)
+            p.setVoile(text);
+        else
+            p.setClasse_Compet(text);
     }
     return true;
 }
