@@ -9,6 +9,7 @@
 #include "imports/ImportStarters.h"
 #include "flight/W_TraceOrdi.h"
 #include "instruments/InstrumentWindows.h"
+#include "instruments/skytraxx/SkytraxxEntries.h"
 #include "logbook/Rebuild.h"
 #include "mail/MainMailTab.h"
 #include "mail/W_VisuGPS.h"
@@ -34,6 +35,7 @@ void registerCompletionSteps()
     registerMapFinder();
     registerCalendar();
     registerInstruments();
+    registerSkytraxx();
     registerImports();
     registerTrackPreviewAndScoring();
     registerExport();

@@ -18,6 +18,9 @@ class VolumeProvider
 public:
     virtual ~VolumeProvider() = default;
     virtual QStringList roots() const = 0;
+    // The total size of the volume mounted at `root`, in kilobytes of 1024 bytes; 0 when it
+    // cannot be told.
+    virtual qint64 totalKb(const QString &root) const;
 };
 
 // The system's mounts that are valid and ready, in mount order. Pseudo file systems (proc,

@@ -36,7 +36,8 @@ inline const QString TrackPreviewOpener = QStringLiteral("W_TraceOrdi");
 //
 // Served so far: the serial instruments 6020/6030, 6015 and the older Flymaster (whose flights
 // come as binary packets, decoded by flymDecode), and the instruments mounted as volumes
-// (Flynet, Oudie, Element, Sensbox, Connect, C Pilot Evo; the Syride's own window), and the
+// (Flynet, Oudie, Element, Sensbox, Connect, C Pilot Evo; the Syride's own window; the Skytraxx 2
+// and 3 through their reading job, flight window and waypoint windows), and the
 // newer Flymaster through the companion program `avionics` (flights only: its waypoint
 // transfers wait for the waypoint manager). The other entries of the instrument list are
 // disabled.

@@ -9,6 +9,7 @@
 #include "flight/TrackFiles.h"
 #include "instruments/VolumeFlights.h"
 #include "instruments/VolumeInstruments.h"
+#include "instruments/skytraxx/SkytraxxEntries.h"
 #include "logbook/FlightInsert.h"
 #include "main/W_Main.h"
 #include "track/TraceIGC.h"
@@ -59,7 +60,7 @@ void redraw(QWidget *w)
 bool W_ComGPS::isVolumeInstrument(int code)
 {
     switch (code) {
-    case 3: case 7: case 8: case 9: case 10: case 12: case 14: return true;
+    case 3: case 6: case 7: case 8: case 9: case 10: case 12: case 13: case 14: return true;
     default: return false;
     }
 }
@@ -76,6 +77,10 @@ void W_ComGPS::askVolume(int code)
 
 void W_ComGPS::serveVolume(int code)
 {
+    if (code == 6 || code == 13) {
+        serveSkytraxx(code, GPS_Question);
+        return;
+    }
     if (code == SyrideCode) {
         if (same(GPS_Question, "lvol"))
             Openers::open(MainOpeners::Syride);

@@ -20,6 +20,12 @@
 #include "instruments/flynet/W_Flynet.h"
 #include "instruments/flynet/W_FlynetFN.h"
 #include "instruments/flynet/W_Flynetfw.h"
+#include "instruments/skytraxx/Sky_Acces.h"
+#include "instruments/skytraxx/SkyReading.h"
+#include "instruments/skytraxx/W_SkyParam.h"
+#include "instruments/skytraxx/W_SkyRwayp.h"
+#include "instruments/skytraxx/W_SkyWwayp.h"
+#include "instruments/skytraxx/W_Skytraax.h"
 #include "main/W_Main.h"
 #include "stats/W_Stat.h"
 #include "tools/ToolsFixture.h"
@@ -36,6 +42,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -74,7 +81,11 @@ enum class Window {
     FlynetXC,
     FlynetFN,
     FlynetUpdate,
-    LogbookExport
+    LogbookExport,
+    SkytraxxFlights,
+    SkytraxxSettings,
+    SkytraxxWaypointWriter,
+    SkytraxxWaypointReader
 };
 
 // A real flight, decoded, as the track readers leave it.
@@ -208,8 +219,9 @@ void keepScreenshot(QWidget *w, const QString &name)
 // the installer download, the mail and support windows, the track upload, the online viewer,
 // the map finder, the calendar's two views, the date picker and the instrument download (with a
 // simulated instrument's flight list, and with a volume instrument's files), the Syride window,
-// the statistics window, the track preview, the flight view's score, the contest answer and the
-// Flynet settings and firmware windows and the logbook export fit their controls in each language.
+// the statistics window, the track preview, the flight view's score, the contest answer, the
+// Flynet settings and firmware windows, the logbook export and the Skytraxx flight, settings and
+// waypoint windows fit their controls in each language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -242,7 +254,11 @@ private slots:
                                                            {Window::FlynetXC, "Flynet XC settings"},
                                                            {Window::FlynetFN, "Flynet FN settings"},
                                                            {Window::FlynetUpdate, "Flynet firmware update"},
-                                                           {Window::LogbookExport, "logbook export"}};
+                                                           {Window::LogbookExport, "logbook export"},
+                                                           {Window::SkytraxxFlights, "Skytraxx flights"},
+                                                           {Window::SkytraxxSettings, "Skytraxx settings"},
+                                                           {Window::SkytraxxWaypointWriter, "Skytraxx waypoint writer"},
+                                                           {Window::SkytraxxWaypointReader, "Skytraxx waypoint reader"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -438,6 +454,73 @@ private slots:
             shown = w;
             break;
         }
+        case Window::SkytraxxFlights:
+        case Window::SkytraxxSettings:
+        case Window::SkytraxxWaypointWriter:
+        case Window::SkytraxxWaypointReader: {
+            // A Skytraxx 2 volume with its settings, two flights of 2015 and a waypoint file.
+            ToolsFixture::makeLogbook(f.inLogbooks(QStringLiteral("Vantil.db")), 0);
+            QVERIFY(f.open(QStringLiteral("Vantil.db")));
+            const QString root = volumes.filePath(QStringLiteral("SKY"));
+            for (const char *name : {"FIRMWARE", "SYSTEM", "SETUP", "FLIGHTS/2015", "FLIGHTS/2014", "WAYPOINTS"})
+                QDir().mkpath(QDir(root).filePath(QLatin1String(name)));
+            const auto put = [&](const QString &path, const QByteArray &bytes) {
+                QFile file(QDir(root).filePath(path));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(bytes);
+            };
+            Sky_Param p;
+            p.VarioMaxToneFreq = 3600;
+            p.TonePitch = 700;
+            p.Integralzeit = 20;
+            p.Trackinterval = 5;
+            p.VarioDamping = 5;
+            p.Sinkton = -2.5;
+            put(QStringLiteral("SETUP/setupdata.txt"), Make_Setup(p));
+            put(QStringLiteral("SETUP/igcheader.txt"),
+                "IDAB12\nHOPLTPILOT: JEAN-CHRISTOPHE DUPONT\nHOGTYGLIDERTYPE: ADVANCE IOTA 2\n"
+                "HOCCLCOMPETITION CLASS: FAI-3\nCIVILID: 0000000\nCOMPID: 0000\n");
+            put(QStringLiteral("SYSTEM/system.txt"), "Firmware:2.16 build 7\r\nHardware:B\r\nSerial:00421\r\n");
+            put(QStringLiteral("WAYPOINTS/ALPES.wpt"), "G  WGS 84\r\nU  1\r\n");
+            const char *starts[] = {"091205", "143100"};
+            for (int i = 0; i < 2; ++i) {
+                QByteArray text = "AXXX001\r\nHFDTE14071" + QByteArray::number(3 + i) + "\r\nHFPLTPILOT:A\r\n";
+                for (int s = 0; s < 8; ++s)
+                    text += "B" + QByteArray(starts[i]).left(4) + QByteArray::number(10 + s)
+                            + "4553000N00612000EA0100001000\r\n";
+                put(QStringLiteral("FLIGHTS/2015/flight%1.igc").arg(i + 1), text);
+            }
+            class SizedRoot : public VolumeProvider
+            {
+            public:
+                QStringList list;
+                QStringList roots() const override { return list; }
+                qint64 totalKb(const QString &) const override { return 2000000; }
+            };
+            auto sized = std::make_unique<SizedRoot>();
+            sized->list = {root};
+            setVolumeProvider(std::move(sized));
+            f.app().Thread_Sky = Sky_Carnet::read(Sky_Carnet::Model::Skytraxx2, 2015);
+            QVERIFY(f.app().Thread_Sky->ParamOK);
+            if (window == Window::SkytraxxFlights) {
+                W_Skytraax *w = W_Skytraax::instance();
+                w->Traduction();
+                QCOMPARE(w->Lsb_igc()->rowCount(), 2);
+                w->Lsb_igc()->selectRow(1);
+                shown = w;
+            } else if (window == Window::SkytraxxSettings) {
+                shown = W_SkyParam::openOn(f.app().Thread_Sky);
+            } else if (window == Window::SkytraxxWaypointWriter) {
+                W_SkyWwayp *w = W_SkyWwayp::instance();
+                w->txNomFic()->setText(QStringLiteral("ALPES"));
+                shown = w;
+            } else {
+                W_SkyRwayp *w = W_SkyRwayp::instance();
+                w->Lit_Wpt();
+                shown = w;
+            }
+            break;
+        }
         case Window::ContestAnswer: {
             W_FFVL *w = W_FFVL::instance();
             w->ffvlJson = QJsonDocument::fromJson(
@@ -528,6 +611,11 @@ private slots:
         delete Calendar::ifOpen();
         delete W_ComGPS::ifOpen();
         delete W_Syride::ifOpen();
+        delete W_SkyParam::ifOpen();
+        delete W_Skytraax::ifOpen();
+        delete W_SkyWwayp::ifOpen();
+        delete W_SkyRwayp::ifOpen();
+        f.app().Thread_Sky.reset();
         setVolumeProvider(nullptr);
         delete W_TraceOrdi::ifOpen();
         delete W_HTMLVisu::ifOpen();

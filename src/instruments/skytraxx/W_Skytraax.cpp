@@ -1,0 +1,471 @@
+#include "instruments/skytraxx/W_Skytraax.h"
+
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "app/Openers.h"
+#include "app/seams/UrlOpener.h"
+#include "common/Outils_Dialog.h"
+#include "flight/MainListHooks.h"
+#include "flight/TrackFiles.h"
+#include "instruments/SyrideFlights.h"
+#include "instruments/W_ComGPS.h"
+#include "instruments/skytraxx/Sky_Acces.h"
+#include "instruments/skytraxx/SkyFlights.h"
+#include "instruments/skytraxx/W_SkyParam.h"
+#include "logbook/FlightInsert.h"
+#include "main/W_Main.h"
+#include "maps/LeafMap.h"
+#include "maps/MapView.h"
+#include "tools/W_Html.h"
+#include "track/PointIGC.h"
+#include "track/TraceIGC.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+enum : int {
+    TextCancel = 31,
+    TextUnselect = 46,
+    TextSimpleView = 47,
+    TextDelete = 59,
+    TextDeletingFlight = 63,
+    TextTakeOff = 79,
+    TextUpdateLogbook = 127,
+    TextFlightsToInsert = 178,
+    TextLogbookUpdated = 252,
+    TextSelectFlight = 254,
+    TextNotImported = 288,
+    TextUnreadableTrack = 293,
+    TextTransfer = 294,
+    TextDoNotStop = 320,
+    TextRead = 332,
+    TextNoInternet = 382,
+    TextOutliers = 392,
+    TextNoTracks = 462,
+    TextUnreadableMemory = 463,
+    TextIncludeInDisplay = 607,
+    TextReadHint = 661,
+};
+
+QTableWidgetItem *cell(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+QLabel *transferLabel(QWidget *parent, const char *name, int top)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(8, top, 404, 42);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setItalic(true);
+    font.setPointSize(25);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(128, 64, 0));
+    label->setPalette(palette);
+    label->hide();
+    return label;
+}
+
+QColor stateColour(const QString &state)
+{
+    if (state == u"NEW")
+        return QColor(51, 51, 255);
+    if (state == u"OLD")
+        return QColor(0, 102, 0);
+    if (state == u"BAD")
+        return QColor(255, 0, 0);
+    return {};
+}
+
+constexpr auto HelpPage = "/index.php?id=skytraxx-et-macos";
+} // namespace
+
+W_Skytraax::W_Skytraax() : CurrTrace(std::make_unique<TraceIGC>())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("W_Skytraax"));
+    setWindowTitle(QStringLiteral("Skytraxx"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setMinimumSize(64, 64);
+    auto *panel = new QWidget(this);
+    setCentralWidget(panel);
+    AddMenuHandlers();
+    // 420 x 380 of content below the menu bar.
+    resize(420, 380 + (menuBar() ? menuBar()->sizeHint().height() : 0));
+
+    list = new QTableWidget(0, 7, panel);
+    list->setObjectName(QStringLiteral("Lsb_igc"));
+    list->setGeometry(20, 46, 380, 247);
+    list->horizontalHeader()->hide();
+    list->verticalHeader()->hide();
+    list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setShowGrid(false);
+    list->setWordWrap(false);
+    list->setDragEnabled(false);
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QTableWidget::customContextMenuRequested, this, &W_Skytraax::showContextMenu);
+    // The layout's widths are 50, 85, 50, 200; the date and time columns take a little more so
+    // that the locale's short forms are not cut.
+    const int widths[] = {50, 95, 70, 160};
+    for (int c = 0; c < 4; ++c)
+        list->setColumnWidth(c, widths[c]);
+    for (int c = LatitudeColumn; c <= SqlColumn; ++c)
+        list->setColumnHidden(c, true);
+
+    unselect = new QPushButton(panel);
+    unselect->setObjectName(QStringLiteral("pb_Unselect"));
+    unselect->setGeometry(106, 314, 95, 20);
+    update = new QPushButton(panel);
+    update->setObjectName(QStringLiteral("pb_Maj"));
+    update->setGeometry(209, 314, 163, 20);
+    years = new QComboBox(panel);
+    years->setObjectName(QStringLiteral("PopupYear"));
+    years->setGeometry(161, 14, 80, 20);
+    transfer = transferLabel(panel, "lb_Transfert", 124);
+    transfer1 = transferLabel(panel, "lb_Transfert1", 180);
+    settings = new QToolButton(panel);
+    settings->setObjectName(QStringLiteral("bv_Reglages"));
+    settings->setGeometry(381, 6, 30, 30);
+    settings->setFocusPolicy(Qt::NoFocus);
+    settings->setIcon(QIcon(QPixmap::fromImage(app().Settings())));
+    settings->setIconSize(QSize(24, 24));
+    readHint = new QLabel(panel);
+    readHint->setObjectName(QStringLiteral("Lb_Lire"));
+    // Two lines where one does not hold the hint in every language.
+    readHint->setGeometry(8, 338, 318, 36);
+    readHint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    readHint->setWordWrap(true);
+    QFont hintFont = readHint->font();
+    hintFont.setItalic(true);
+    hintFont.setPointSize(10);
+    readHint->setFont(hintFont);
+    read = new QPushButton(panel);
+    read->setObjectName(QStringLiteral("pb_Lire"));
+    read->setGeometry(332, 347, 72, 20);
+
+    setTabOrder(list, unselect);
+    setTabOrder(unselect, update);
+    setTabOrder(update, years);
+    setTabOrder(years, read);
+    connect(unselect, &QPushButton::clicked, this, &W_Skytraax::pb_Unselect_Action);
+    connect(update, &QPushButton::clicked, this, &W_Skytraax::Insertion_Carnet);
+    connect(years, &QComboBox::currentIndexChanged, this, [this] { Cherche_Vols(); });
+    connect(settings, &QToolButton::clicked, this, &W_Skytraax::bv_Reglages_Action);
+    connect(read, &QPushButton::clicked, this, &W_Skytraax::pb_Lire_Action);
+    Event_Open();
+}
+
+void W_Skytraax::AddMenuHandlers()
+{
+    MenuBar1 &bar = MenuBar1::instance();
+    bar.installOn(this);
+    bar.registerHandler(this, QStringLiteral("About"), [] {
+        Openers::open(MainOpeners::About);
+        return true;
+    });
+    bar.registerHandler(this, QStringLiteral("AideIndexgénéral"), [] {
+        app().openHelpPage(0);
+        return true;
+    });
+    bar.registerHandler(this, QStringLiteral("Demarrer"), [] {
+        app().openHelpPage(1);
+        return true;
+    });
+}
+
+void W_Skytraax::Event_Open()
+{
+    App &a = app();
+    sky = a.Thread_Sky;
+    CurrTrace = std::make_unique<TraceIGC>();
+    Chrono = a.Compteur;
+    const QSignalBlocker quiet(years);
+    years->clear();
+    if (!sky)
+        return;
+    for (const QString &year : sky->Tb_Year)
+        years->addItem(QFileInfo(year).fileName());
+    years->setCurrentIndex(-1);
+    settings->setVisible(true);
+    if (sky->CurrYear >= 0 && sky->CurrYear < years->count()) {
+        years->setCurrentIndex(sky->CurrYear);
+        Cherche_Vols();
+    }
+}
+
+void W_Skytraax::Traduction()
+{
+    const App &a = app();
+    unselect->setText(a.T(TextUnselect));
+    update->setText(a.T(TextUpdateLogbook));
+    transfer->setText(a.T(TextTransfer));
+    transfer1->setText(a.T(TextDoNotStop));
+    read->setText(a.T(TextRead));
+    read->setVisible(true);
+    readHint->setText(a.T(TextReadHint));
+    readHint->setVisible(true);
+}
+
+void W_Skytraax::Cherche_Vols()
+{
+    Tb_Log.clear();
+    list->setRowCount(0);
+    const int index = years->currentIndex();
+    if (!sky || index < 0 || index >= sky->Tb_Year.size())
+        return;
+    list->hide();
+    transfer->show();
+    transfer1->show();
+    repaint();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (Chrono == 0)
+        Chrono = skytraxxTicks();
+    const QString folder = sky->Tb_Year[index];
+    Explo_Folder_Annuel(folder, Tb_Log);
+    if (Tb_Log.isEmpty()) {
+        QApplication::restoreOverrideCursor();
+        Message_OK(app().T(TextNoTracks) + QFileInfo(folder).fileName() + app().T(TextUnreadableMemory));
+        list->show();
+        transfer->hide();
+        transfer1->hide();
+        return;
+    }
+    Display_Vols();
+}
+
+void W_Skytraax::endSearch()
+{
+    list->show();
+    transfer->hide();
+    transfer1->hide();
+    setWindowTitle(elapsedTitle(skytraxxTicks() - Chrono));
+    Chrono = 0;
+    QApplication::restoreOverrideCursor();
+}
+
+void W_Skytraax::Display_Vols()
+{
+    list->setRowCount(0);
+    const QList<SyrideFlight> flights = ::Display_Vols(Tb_Log, app().db);
+    for (const SyrideFlight &f : flights) {
+        const int row = list->rowCount();
+        list->insertRow(row);
+        const QString state = f.known ? QStringLiteral("OLD") : QStringLiteral("NEW");
+        auto *number = cell(syrideRowNumber(row));
+        number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
+        number->setCheckState(f.known ? Qt::Unchecked : Qt::Checked);
+        number->setData(PathRole, f.path);
+        number->setData(StatusRole, state);
+        list->setItem(row, NumberColumn, number);
+        list->setItem(row, DateColumn, cell(f.date));
+        list->setItem(row, TimeColumn, cell(f.time));
+        list->setItem(row, SiteColumn, cell(f.site));
+        list->setItem(row, LatitudeColumn, cell(f.latitudeText()));
+        list->setItem(row, LongitudeColumn, cell(f.longitudeText()));
+        list->setItem(row, SqlColumn, cell(f.sqlStart));
+        // A selected row is drawn in the selection's text colour whatever its state.
+        for (int c = 0; c < list->columnCount(); ++c)
+            list->item(row, c)->setForeground(stateColour(state));
+    }
+    endSearch();
+}
+
+void W_Skytraax::pb_Unselect_Action()
+{
+    for (int row = 0; row < list->rowCount(); ++row)
+        if (QTableWidgetItem *box = list->item(row, NumberColumn))
+            box->setCheckState(Qt::Unchecked);
+}
+
+bool W_Skytraax::Insertion_Dialog(int count)
+{
+    return noteWithTwoButtons(QString(), QString::number(count) + u' ' + app().T(TextFlightsToInsert),
+                              QStringLiteral("OK"), app().T(TextCancel));
+}
+
+bool W_Skytraax::Decodage_Complet(const QString &path)
+{
+    const App &a = app();
+    CurrTrace = ::Decodage_Complet(path, {a.Def_Pilote, a.Def_Voile});
+    if (!CurrTrace) {
+        CurrTrace = std::make_unique<TraceIGC>();
+        return false;
+    }
+    return CurrTrace->Decodage;
+}
+
+void W_Skytraax::Insertion_Carnet()
+{
+    QStringList ticked;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const QTableWidgetItem *box = list->item(row, NumberColumn);
+        if (box && box->checkState() == Qt::Checked)
+            ticked << box->data(PathRole).toString();
+    }
+    if (!Insertion_Dialog(int(ticked.size())))
+        return;
+    int inserted = 0;
+    QStringList unreadable;
+    for (const QString &path : ticked) {
+        if (!Decodage_Complet(path)) {
+            unreadable << QFileInfo(path).fileName();
+            continue;
+        }
+        CurrTrace->sEngin = CurrTrace->sVoile.trimmed();
+        if (Insere_Vol(*CurrTrace) == InsertResult::Inserted)
+            ++inserted;
+    }
+    refreshMainYears();
+    // The count and the files that could not be read, so that a partial failure is not
+    // reported as a plain success.
+    QString message = app().T(TextLogbookUpdated) + u'\n' + app().T(OwnText::skytraxxFlightsInserted).arg(inserted);
+    if (!unreadable.isEmpty())
+        message += u'\n' + app().T(OwnText::skytraxxFlightsUnreadable) + u'\n' + unreadable.join(u'\n');
+    Message_OK(message);
+}
+
+int W_Skytraax::selectedRow() const
+{
+    int first = -1;
+    for (const QModelIndex &index : list->selectionModel()->selectedRows())
+        if (first < 0 || index.row() < first)
+            first = index.row();
+    return first;
+}
+
+void W_Skytraax::Visualisation()
+{
+    App &a = app();
+    const int row = selectedRow();
+    if (row < 0) {
+        Message_OK(a.T(TextSelectFlight));
+        return;
+    }
+    const QString path = list->item(row, NumberColumn)->data(PathRole).toString();
+    if (!Decodage_Complet(path)) {
+        Message_OK(a.T(TextUnreadableTrack));
+        return;
+    }
+    auto track = std::shared_ptr<TraceIGC>(std::move(CurrTrace));
+    CurrTrace = std::make_unique<TraceIGC>();
+    track->fOrigine = path;
+    a.Thread_Trace = track;
+    if (track->NbPointsAberr > a.Seuil_Aberrants) {
+        const QString question = QString::number(track->NbPointsAberr) + u' ' + a.T(TextOutliers) + u'\n'
+                                 + a.T(TextIncludeInDisplay);
+        if (Question_OK_Annuler(question))
+            track->Verif_Tb_Tot_Points(false, true);
+    }
+    if (Openers::has(TrackPreviewOpener))
+        Openers::open(TrackPreviewOpener);
+    else
+        Openers::open(MainOpeners::FlightView);
+}
+
+void W_Skytraax::Deco_Google_Map()
+{
+    LeafMap map;
+    const int row = selectedRow();
+    if (row < 0) {
+        Message_OK(app().T(TextSelectFlight));
+        return;
+    }
+    const auto text = [&](int column) { return list->item(row, column)->text(); };
+    auto point = std::make_shared<PointIGC>();
+    point->Comment = skytraxxMarkerText(text(DateColumn), text(TimeColumn), text(SiteColumn), app().T(TextTakeOff));
+    point->Latitude = text(LatitudeColumn).trimmed().toDouble();
+    point->Longitude = text(LongitudeColumn).trimmed().toDouble();
+    if (point->Latitude == 0 || point->Longitude == 0)
+        return;
+    map.Tb_Coord.push_back(point);
+    if (map.Html_Marker().isEmpty())
+        return;
+    W_Html *w = W_Html::instance();
+    w->HTMLViewer1()->showPage(map.BuiltPage);
+    w->show();
+    w->raise();
+}
+
+void W_Skytraax::Del_Vol()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const QTableWidgetItem *box = list->item(row, NumberColumn);
+    const App &a = app();
+    const QString question = deleteQuestion(box->checkState() == Qt::Checked, a.T(TextNotImported),
+                                            a.T(TextDeletingFlight), box->text(), list->item(row, DateColumn)->text());
+    if (!Question_OK_Annuler(question))
+        return;
+    const QString path = box->data(PathRole).toString();
+    if (!QFileInfo::exists(path))
+        return;
+    QFile::remove(path);
+    Cherche_Vols();
+}
+
+void W_Skytraax::bv_Reglages_Action()
+{
+    if (!sky || !sky->ParamOK)
+        return;
+    W_SkyParam::openOn(sky);
+}
+
+void W_Skytraax::pb_Lire_Action()
+{
+    const App &a = app();
+    if (a.urlOpener)
+        a.urlOpener->openUrl(QUrl(a.urlSite + QLatin1String(HelpPage)));
+}
+
+void W_Skytraax::contextAction(const QString &tag)
+{
+    if (tag == u"Del") {
+        Del_Vol();
+        return;
+    }
+    if (!app().internetAvailable) {
+        Message_OK(app().T(TextNoInternet));
+        return;
+    }
+    if (tag == u"Visu")
+        Visualisation();
+    else if (tag == u"Deco")
+        Deco_Google_Map();
+}
+
+void W_Skytraax::showContextMenu(const QPoint &at)
+{
+    QMenu menu(this);
+    menu.addAction(app().T(TextSimpleView))->setData(QStringLiteral("Visu"));
+    menu.addAction(app().T(TextTakeOff))->setData(QStringLiteral("Deco"));
+    menu.addAction(app().T(TextDelete))->setData(QStringLiteral("Del"));
+    if (QAction *chosen = menu.exec(list->viewport()->mapToGlobal(at)))
+        contextAction(chosen->data().toString());
+}
