@@ -46,7 +46,26 @@ QString Kml::mDateTime(const std::optional<CivilTime> &date)
 {
     if (!date)
         throw KmlRunError("a fix without time");
-    return TraceIGC::mDateTime(date);
+    const QDate day = date->date();
+    char text[20];
+    const auto two = [&text](int at, int v) {
+        text[at] = static_cast<char>('0' + v / 10 % 10);
+        text[at + 1] = static_cast<char>('0' + v % 10);
+    };
+    const int year = day.year();
+    two(0, year / 100);
+    two(2, year % 100);
+    text[4] = '-';
+    two(5, day.month());
+    text[7] = '-';
+    two(8, day.day());
+    text[10] = 'T';
+    two(11, date->hour());
+    text[13] = ':';
+    two(14, date->minute());
+    text[16] = ':';
+    two(17, date->second());
+    return QString::fromLatin1(text, 19);
 }
 
 double Kml::mCalc_Bearing(int i, int j)
@@ -89,7 +108,7 @@ QString Kml::kml_D_Folder_Rad_Deb()
     o.line(10, "<styleUrl>#Liste_Radio</styleUrl>");
     o.line(10, "<open>1</open>");
     o.line(10, "<name>", kmlText(app().T(364)), "</name>");
-    return o.s;
+    return o.text();
 }
 
 QString Kml::kml_H_Folder_Rad_Fin()

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -42,7 +43,7 @@ class Kml
 {
 public:
     Kml();
-    virtual ~Kml();
+    ~Kml();
 
     // ---- Options and working values -------------------------------------------------
     int camDessus = 0;   // replay camera: metres above the track
@@ -82,41 +83,41 @@ public:
     QString ViewerFile;
 
     // ---- Sections, in document order ------------------------------------------------
-    virtual QString kml_A_Header_Deb();
-    virtual QString kml_B_Style();
-    virtual QString kml_C_Ext_Data();
-    virtual QString kml_C_Model();
-    virtual QString kml_C_Track_Simple(bool Avec_Modele);
-    virtual QString kml_D_Folder_Rad_Deb();
-    virtual QString kml_E_Track_Climb();
-    virtual QString kml_F_Track_Alti();
-    virtual QString kml_G_Track_Speed();
-    virtual QString kml_H_Folder_Rad_Fin();
-    virtual QString kml_I_CFD();           // contest score folder (KmlContest.cpp)
-    virtual QString kml_J_Analyse();       // flight analysis folder (KmlAnalysis.cpp)
-    virtual QString kml_L_Anim_Compteur(); // replay tour (KmlReplay.cpp)
-    virtual QString kml_Z_Header_Fin();
+    QString kml_A_Header_Deb();
+    QString kml_B_Style();
+    QString kml_C_Ext_Data();
+    QString kml_C_Model();
+    QString kml_C_Track_Simple(bool Avec_Modele);
+    QString kml_D_Folder_Rad_Deb();
+    QString kml_E_Track_Climb();
+    QString kml_F_Track_Alti();
+    QString kml_G_Track_Speed();
+    QString kml_H_Folder_Rad_Fin();
+    QString kml_I_CFD();           // contest score folder (KmlContest.cpp)
+    QString kml_J_Analyse();       // flight analysis folder (KmlAnalysis.cpp)
+    QString kml_L_Anim_Compteur(); // replay tour (KmlReplay.cpp)
+    QString kml_Z_Header_Fin();
 
     // ---- Colour scale and legends ----------------------------------------------------
-    virtual int mArrondit(int value, int mode, int step);
-    virtual QString mCouleur_Point(double value, double minimum, double maximum);
-    virtual QString mx2kInt(double value, double minimum, double maximum);
-    virtual QString mGen_Legende_Double(double minimum, double maximum);
-    virtual QString mGen_Legende_Int(double minimum, double maximum, int step);
-    virtual QString mGen_Trace_Degradee(int measure, int altitudeMode);
+    int mArrondit(int value, int mode, int step);
+    QString mCouleur_Point(double value, double minimum, double maximum);
+    QString mx2kInt(double value, double minimum, double maximum);
+    QString mGen_Legende_Double(double minimum, double maximum);
+    QString mGen_Legende_Int(double minimum, double maximum, int step);
+    QString mGen_Trace_Degradee(int measure, int altitudeMode);
 
     // ---- Value and geodesy helpers ---------------------------------------------------
-    virtual double mCalc_Bearing(int i, int j);
-    virtual PointIGC mCalc_Destination(int i, double bearing, int distance);
-    virtual double mCalc_Dist(int i, int j);
-    virtual QString mDateTime(const std::optional<CivilTime> &date);
-    virtual QString mRGB_To_HTML(const QColor &colour);
-    virtual QString mValeur_Verifiee(double value, const QString &kind);
+    double mCalc_Bearing(int i, int j);
+    PointIGC mCalc_Destination(int i, double bearing, int distance);
+    double mCalc_Dist(int i, int j);
+    QString mDateTime(const std::optional<CivilTime> &date);
+    QString mRGB_To_HTML(const QColor &colour);
+    QString mValeur_Verifiee(double value, const QString &kind);
 
     // ---- The run ---------------------------------------------------------------------
-    virtual void mMakeKml();
-    virtual void mEnvoi_Normal();
-    virtual void mEnvoi_Probleme();
+    void mMakeKml();
+    void mEnvoi_Normal();
+    void mEnvoi_Probleme();
 
     // The thinning step for a flight of `durationSeconds` over `upperBound` + 1 good points.
     static int reductionStep(int durationSeconds, int upperBound);
@@ -130,8 +131,17 @@ protected:
     int altitudeOf(const PointIGC &p) const;
 
 private:
-    // mGen_Trace_Degradee's placemarks appended to a text being built.
+    // The long sections appended to the text being built, which their kml_ methods return and
+    // mMakeKml builds the document with, without copies.
+    void appendTrackSimple(KmlOut &o, bool Avec_Modele);
+    void appendExtData(KmlOut &o);
+    void appendTrackClimb(KmlOut &o);
+    void appendTrackAlti(KmlOut &o);
+    void appendTrackSpeed(KmlOut &o);
     void appendTraceDegradee(KmlOut &o, int measure, int altitudeMode);
     void writeLegends(const QString &documentPath);
+    // The user's short form of a fix's time, kept by second of the day for the run.
+    QString shortTimeOf(const PointIGC &p);
+    QHash<int, QString> timeTexts;
     QString legendHref(const QStringList &labels, const QStringList &colours);
 };

@@ -36,7 +36,7 @@ QString Kml::mGen_Trace_Degradee(int measure, int altitudeMode)
 {
     KmlOut o;
     appendTraceDegradee(o, measure, altitudeMode);
-    return o.s;
+    return o.text();
 }
 
 void Kml::appendTraceDegradee(KmlOut &o, int measure, int altitudeMode)
@@ -94,17 +94,12 @@ void Kml::appendTraceDegradee(KmlOut &o, int measure, int altitudeMode)
         o.number(altitudeOf(p));
     };
     const QLatin1StringView mode(altitudeModeKeyword(altitudeMode));
-    const auto shortTime = [&](const PointIGC &p) {
-        if (!p.dHeure)
-            throw KmlRunError("a fix without time");
-        return t.context().shortTime(QTime(p.dHeure->hour(), p.dHeure->minute(), p.dHeure->second()));
-    };
 
     // A placemark of about 560 characters at most taken points, a tuple at the others.
-    o.s.reserve(o.s.size() + static_cast<qsizetype>(last / step + 2) * 600 + 1024);
+    o.reserveMore(static_cast<qsizetype>(last / step + 2) * 600 + 1024);
     const auto open = [&](const PointIGC &p, const QString &text) {
         o.line(25, "<Placemark>");
-        o.line(30, "<name>", kmlText(shortTime(p)), QLatin1Char(' '), text, unit);
+        o.line(30, "<name>", shortTimeOf(p), QLatin1Char(' '), text, unit);
         o.line(30, "<LineString>");
         o.line(35, "<altitudeMode>", mode, "</altitudeMode>");
         o.begin(35, "<coordinates>");
@@ -143,13 +138,16 @@ void Kml::appendTraceDegradee(KmlOut &o, int measure, int altitudeMode)
     close(goodPoint(last < 0 ? 0 : last));
 }
 
-namespace {
-struct Member
+QString Kml::shortTimeOf(const PointIGC &p)
 {
-    int measure;
-    int nameRow;
-};
-} // namespace
+    if (!p.dHeure)
+        throw KmlRunError("a fix without time");
+    const int second = p.dHeure->hour() * 3600 + p.dHeure->minute() * 60 + p.dHeure->second();
+    auto found = timeTexts.constFind(second);
+    if (found == timeTexts.cend())
+        found = timeTexts.insert(second, kmlText(track().context().shortTime(QTime(second / 3600, second / 60 % 60, second % 60))));
+    return *found;
+}
 
 static void placemark(KmlOut &o, const PointIGC &p, int altitude, bool maximum, const QString &name)
 {
@@ -189,40 +187,57 @@ static void folderFoot(KmlOut &o, const QString &legend)
 
 QString Kml::kml_E_Track_Climb()
 {
+    KmlOut o;
+    appendTrackClimb(o);
+    return o.text();
+}
+
+void Kml::appendTrackClimb(KmlOut &o)
+{
     TraceIGC &t = track();
     const PointIGC &pMin = extreme(t.Vario_Mini);
     const PointIGC &pMax = extreme(t.Vario_Max);
     const QString c = QStringLiteral("C");
     const QString minText = mValeur_Verifiee(pMin.Vario, c);
     const QString maxText = mValeur_Verifiee(pMax.Vario, c);
-    KmlOut o;
     folderHead(o, 367, minText + QStringLiteral("m/s   </span><span style=\"color:#FF0000\">") + maxText
                            + QStringLiteral("m/s</span></b>]]></description>"));
     appendTraceDegradee(o, 2, 0);
     placemark(o, pMin, altitudeOf(pMin), false, QStringLiteral("<name>Min :") + minText + QStringLiteral("m/s</name>"));
     placemark(o, pMax, altitudeOf(pMax), true, QStringLiteral("<name>Max : ") + maxText + QStringLiteral("m/s</name>"));
     folderFoot(o, mGen_Legende_Double(pMin.Vario, pMax.Vario));
-    return o.s;
 }
 
 QString Kml::kml_F_Track_Alti()
+{
+    KmlOut o;
+    appendTrackAlti(o);
+    return o.text();
+}
+
+void Kml::appendTrackAlti(KmlOut &o)
 {
     TraceIGC &t = track();
     const PointIGC &pMin = extreme(GraphAltiBaro ? t.Alt_Mini_Baro : t.Alt_Mini_GPS);
     const PointIGC &pMax = extreme(GraphAltiBaro ? t.Alt_Maxi_Baro : t.Alt_Maxi_GPS);
     const int minimum = altitudeOf(pMin);
     const int maximum = altitudeOf(pMax);
-    KmlOut o;
     folderHead(o, 365, QString::number(minimum) + QStringLiteral("m    </span><span style=\"color:#FF0000\">")
                            + QString::number(maximum) + QStringLiteral("m</span></b>]]></description>"));
     appendTraceDegradee(o, 1, 0);
     placemark(o, pMin, minimum, false, QStringLiteral("<name>Min : ") + QString::number(minimum) + QStringLiteral("m</name>"));
     placemark(o, pMax, maximum, true, QStringLiteral("<name>Max : ") + QString::number(maximum) + QStringLiteral("m</name>"));
     folderFoot(o, mGen_Legende_Int(minimum, maximum, 100));
-    return o.s;
 }
 
 QString Kml::kml_G_Track_Speed()
+{
+    KmlOut o;
+    appendTrackSpeed(o);
+    return o.text();
+}
+
+void Kml::appendTrackSpeed(KmlOut &o)
 {
     TraceIGC &t = track();
     const PointIGC &pMin = extreme(t.Vit_Mini);
@@ -230,12 +245,10 @@ QString Kml::kml_G_Track_Speed()
     const QChar mark = userDecimalMark();
     const QString minMasked = kmlMasked(pMin.Vitesse, 2, true, false, mark);
     const QString maxMasked = kmlMasked(pMax.Vitesse, 2, true, false, mark);
-    KmlOut o;
     folderHead(o, 366, kmlNumber(pMin.Vitesse) + QStringLiteral("km/h    </span><span style=\"color:#FF0000\">")
                            + maxMasked + QStringLiteral("km/h</span></b>]]></description>"));
     appendTraceDegradee(o, 3, 0);
     placemark(o, pMin, altitudeOf(pMin), false, QStringLiteral("<name>Min : ") + minMasked + QStringLiteral("km/h</name>"));
     placemark(o, pMax, altitudeOf(pMax), true, QStringLiteral("<name>Max :") + maxMasked + QStringLiteral("km/h</name>"));
     folderFoot(o, mGen_Legende_Int(pMin.Vitesse, pMax.Vitesse, 10));
-    return o.s;
 }

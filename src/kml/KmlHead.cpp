@@ -93,7 +93,7 @@ QString Kml::kml_A_Header_Deb()
         o.line(5, "<name>", kmlText(pilot), "</name>");
     o.line(0, description);
     o.line(5, "<Snippet maxLines=\"1\"> ", kmlText(date), "  ", kmlText(deco), " ", kmlText(attero), "</Snippet>");
-    return o.s;
+    return o.text();
 }
 
 QString Kml::kml_Z_Header_Fin()

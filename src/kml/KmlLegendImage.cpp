@@ -70,7 +70,8 @@ QByteArray legendPng(const KmlLegend &legend)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!legendImage(legend).save(&buffer, "PNG"))
+    // Light compression: a small picture, written at every run.
+    if (!legendImage(legend).save(&buffer, "PNG", 80))
         throw KmlRunError("the legend picture could not be made");
     return bytes;
 }

@@ -7,6 +7,7 @@
 #include "common/FileWriting.h"
 #include "common/RunTempFolder.h"
 #include "kml/KmlLegendImage.h"
+#include "kml/KmlText.h"
 #include "track/TraceIGC.h"
 
 #include <QDir>
@@ -32,6 +33,7 @@ void Kml::mMakeKml()
     ClipboardText.clear();
     ViewerFile.clear();
     Legendes.clear();
+    timeTexts.clear();
     try {
         // Inside the guarded part, so that a run without a track ends with the report too.
         TraceIGC &t = track();
@@ -42,40 +44,37 @@ void Kml::mMakeKml()
         const QString path = Kml_Rec ? Kml_Path : QDir(runTempFolder()).filePath(QStringLiteral("tempi.kml"));
         sLegendFolder = safeSegment(QFileInfo(path).completeBaseName()) + QStringLiteral("_legends");
 
-        // The document goes into its UTF-8 bytes section by section, so that the whole text is
-        // never copied twice.
+        // The document is built as its UTF-8 bytes, the long sections straight into it.
         const bool coloured = T_Deg_Vario || T_Deg_Alti || T_Deg_Speed;
-        QByteArray document;
-        document.reserve(static_cast<qsizetype>(t.Tb_Good_Points.size()) / qMax(1, Kml_Reduc) * (coloured ? 1200 : 150)
-                         + 32768);
-        const auto add = [&document](const QString &section) { document += section.toUtf8(); };
-        add(kml_A_Header_Deb());
-        add(kml_B_Style());
-        add(kml_C_Track_Simple(false));
+        KmlOut document(static_cast<qsizetype>(t.Tb_Good_Points.size()) / qMax(1, Kml_Reduc) * (coloured ? 1800 : 150)
+                        + 32768);
+        document.raw(kml_A_Header_Deb());
+        document.raw(kml_B_Style());
+        appendTrackSimple(document, false);
         if (coloured) {
-            add(kml_D_Folder_Rad_Deb());
+            document.raw(kml_D_Folder_Rad_Deb());
             if (T_Deg_Vario)
-                add(kml_E_Track_Climb());
+                appendTrackClimb(document);
             if (T_Deg_Alti)
-                add(kml_F_Track_Alti());
+                appendTrackAlti(document);
             if (T_Deg_Speed)
-                add(kml_G_Track_Speed());
-            add(kml_H_Folder_Rad_Fin());
+                appendTrackSpeed(document);
+            document.raw(kml_H_Folder_Rad_Fin());
         }
         if (T_CFD)
-            add(kml_I_CFD());
+            document.raw(kml_I_CFD());
         if (T_Thermique)
-            add(kml_J_Analyse());
+            document.raw(kml_J_Analyse());
         if (T_Replay)
-            add(kml_L_Anim_Compteur());
-        add(kml_Z_Header_Fin());
+            document.raw(kml_L_Anim_Compteur());
+        document.raw(kml_Z_Header_Fin());
 
         writeLegends(path);
         // The checked writer: a full disk keeps the earlier file and fails the run.
-        writeWholeFile(path, document);
+        writeWholeFile(path, document.bytes());
 
         if (Kml_Debug)
-            ClipboardText = QString::fromUtf8(document);
+            ClipboardText = document.text();
         if (a.Thread_Kml_Mail) {
             a.Thread_Kml_Fic = path;
             mEnvoi_Normal();

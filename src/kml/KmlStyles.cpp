@@ -133,7 +133,7 @@ QString styleBlock()
     trackStyle(o, "sn_track-0", "4");
     trackStyle(o, "sh_track-0", "5");
     styleMap(o, "msn_track-0", "sn_track-0", "sh_track-0");
-    return o.s;
+    return o.text();
 }
 } // namespace
 

@@ -24,9 +24,16 @@ static Entries entriesOf(const TraceIGC &t, bool thinned, int step)
 
 QString Kml::kml_C_Track_Simple(bool Avec_Modele)
 {
+    KmlOut o;
+    appendTrackSimple(o, Avec_Modele);
+    return o.text();
+}
+
+void Kml::appendTrackSimple(KmlOut &o, bool Avec_Modele)
+{
     const Entries e = entriesOf(track(), Appli_Reduc, Kml_Reduc);
     const App &a = app();
-    KmlOut o(static_cast<qsizetype>(e.n / e.s) * 110 + 4096);
+    o.reserveMore(static_cast<qsizetype>(e.n / e.s) * 140 + 4096);
     o.line(10, "<Folder>");
     o.line(15, "<name>", kmlText(a.T(361)), "</name>");
     o.line(15, "<description><![CDATA[", kmlHtml(a.T(362)), "]]></description>");
@@ -50,26 +57,31 @@ QString Kml::kml_C_Track_Simple(bool Avec_Modele)
     }
     if (Avec_Modele)
         o.raw(kml_C_Model());
-    o.raw(kml_C_Ext_Data());
+    appendExtData(o);
     o.line(20, "</gx:Track>");
     o.line(15, "</Placemark>");
     o.line(10, "</Folder>");
-    return o.s;
 }
 
 QString Kml::kml_C_Ext_Data()
 {
+    KmlOut o;
+    appendExtData(o);
+    return o.text();
+}
+
+void Kml::appendExtData(KmlOut &o)
+{
     const Entries e = entriesOf(track(), Appli_Reduc, Kml_Reduc);
-    KmlOut o(static_cast<qsizetype>(e.n / e.s) * 50 + 512);
+    const QString climb = QStringLiteral("C");
     o.line(25, "<ExtendedData>");
     o.line(28, "<SchemaData schemaUrl=\"#schema\">");
     o.line(31, "<gx:SimpleArrayData name=\"", kmlText(app().T(262)), "\">");
     for (int i = 1; i <= e.n - 1; i += e.s)
-        o.line(34, "<gx:value>", mValeur_Verifiee(goodPoint(i).Vario, QStringLiteral("C")), "</gx:value>");
+        o.line(34, "<gx:value>", mValeur_Verifiee(goodPoint(i).Vario, climb), "</gx:value>");
     o.line(31, "</gx:SimpleArrayData>");
     o.line(28, "</SchemaData>");
     o.line(25, "</ExtendedData>");
-    return o.s;
 }
 
 QString Kml::kml_C_Model()
@@ -98,5 +110,5 @@ QString Kml::kml_C_Model()
     o.line(28, "<ResourceMap>");
     o.line(28, "</ResourceMap>");
     o.line(25, "</Model>");
-    return o.s;
+    return o.text();
 }

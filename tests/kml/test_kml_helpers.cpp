@@ -1,6 +1,8 @@
 #include "KmlFixtures.h"
 
 #include "kml/KmlLegendImage.h"
+#include "kml/KmlText.h"
+#include "maps/PageText.h"
 
 #include <QLocale>
 #include <QUrlQuery>
@@ -60,6 +62,23 @@ private slots:
         QFETCH(QString, text);
         Kml k;
         QCOMPARE(k.mValeur_Verifiee(value, kind), text);
+    }
+
+    // The masks round as the program's other masked numbers: an exact half away from zero, a
+    // value just below a half down, carries through every digit.
+    void maskedNumbersRoundAsElsewhere()
+    {
+        QList<double> values{0, 0.005, 1.005, 2.675, 21.125, -21.125, 99.995, 9.995, 0.995, 999.9951, 0.125, 1e-9,
+                             -0.004, 123456.785, 0.5, 1.5, 2.5};
+        for (int i = 0; i < 2000; ++i)
+            values << (i * 7919 % 100003) / 997.0 - 30;
+        for (const double v : values) {
+            for (int decimals : {1, 2}) {
+                QCOMPARE(kmlMasked(v, decimals, true, true, QLatin1Char('.')), patternNumber(v, decimals, true, true));
+                QCOMPARE(kmlMasked(v, decimals, false, false, QLatin1Char(',')),
+                         patternNumber(v, decimals, false, false, QLatin1Char(',')));
+            }
+        }
     }
 
     void checkedValuesKeepAPointInACommaLocale()
