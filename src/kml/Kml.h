@@ -122,7 +122,8 @@ public:
     // The thinning step for a flight of `durationSeconds` over `upperBound` + 1 good points.
     static int reductionStep(int durationSeconds, int upperBound);
 
-protected:
+private:
+    // Shared by the sections, those of the contest, analysis and replay files included.
     // The track, or KmlRunError when the writer holds none.
     TraceIGC &track();
     // Good point i, or KmlRunError when outside the good points.
@@ -130,7 +131,6 @@ protected:
     // The altitude the document shows for a point: barometric or GPS.
     int altitudeOf(const PointIGC &p) const;
 
-private:
     // The long sections appended to the text being built, which their kml_ methods return and
     // mMakeKml builds the document with, without copies.
     void appendTrackSimple(KmlOut &o, bool Avec_Modele);

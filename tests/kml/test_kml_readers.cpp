@@ -124,7 +124,7 @@ private slots:
                 previous = t;
             }
         }
-        QVERIFY(!r.hasError());
+        QVERIFY2(!r.hasError(), qPrintable(r.errorString() + QStringLiteral(" at line ") + QString::number(r.lineNumber())));
         QCOMPARE(points, entries);
         QVERIFY(timed);
         QCOMPARE(tracks, 1 + placemarks);
