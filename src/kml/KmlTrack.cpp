@@ -12,15 +12,15 @@ namespace {
 // Entry i takes its time and position from point i - 1 and its climb from point i.
 struct Entries
 {
-    int n;
-    int s;
+    int n; // good points
+    int s; // step
 };
-} // namespace
 
-static Entries entriesOf(const TraceIGC &t, bool thinned, int step)
+Entries entriesOf(const TraceIGC &t, bool thinned, int step)
 {
     return {static_cast<int>(t.Tb_Good_Points.size()), thinned ? qMax(1, step) : 1};
 }
+} // namespace
 
 QString Kml::kml_C_Track_Simple(bool Avec_Modele)
 {
