@@ -17,6 +17,8 @@ packages=(
     libsqlite3-dev
     # the photo metadata tool, the track-format peer, a display for screenshots, fonts
     libimage-exiftool-perl gpsbabel xvfb xauth fonts-dejavu-core
+    # outside readers of the KML documents: libxml2's xmllint and GDAL's ogrinfo
+    libxml2-utils gdal-bin
     # an independent CSV reader that checks the logbook export; the SMTP relay of the mail tests
     # and the certificate it is given
     python3 python3-aiosmtpd openssl

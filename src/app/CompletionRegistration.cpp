@@ -10,6 +10,7 @@
 #include "flight/W_TraceOrdi.h"
 #include "instruments/InstrumentWindows.h"
 #include "instruments/skytraxx/SkytraxxEntries.h"
+#include "kml/KmlEntries.h"
 #include "logbook/Rebuild.h"
 #include "mail/MainMailTab.h"
 #include "mail/W_VisuGPS.h"
@@ -39,6 +40,7 @@ void registerCompletionSteps()
     registerImports();
     registerTrackPreviewAndScoring();
     registerExport();
+    registerKml();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));

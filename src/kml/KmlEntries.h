@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the KML runs complete: registers the "Kml_Gen" step with the mail window it opens.
+void registerKml();

@@ -1,0 +1,114 @@
+// The simple track: the whole flight once as a time-stamped gx:Track with its climb values,
+// and the glider model it can carry.
+
+#include "kml/Kml.h"
+
+#include "app/App.h"
+#include "kml/KmlText.h"
+#include "track/TraceIGC.h"
+
+namespace {
+// The counters of the track's entries: 1, 1 + s, 1 + 2s, ... up to the last good point's index.
+// Entry i takes its time and position from point i - 1 and its climb from point i.
+struct Entries
+{
+    int n; // good points
+    int s; // step
+};
+
+Entries entriesOf(const TraceIGC &t, bool thinned, int step)
+{
+    return {static_cast<int>(t.Tb_Good_Points.size()), thinned ? qMax(1, step) : 1};
+}
+} // namespace
+
+QString Kml::kml_C_Track_Simple(bool Avec_Modele)
+{
+    KmlOut o;
+    appendTrackSimple(o, Avec_Modele);
+    return o.text();
+}
+
+void Kml::appendTrackSimple(KmlOut &o, bool Avec_Modele)
+{
+    const Entries e = entriesOf(track(), Appli_Reduc, Kml_Reduc);
+    const App &a = app();
+    o.reserveMore(static_cast<qsizetype>(e.n / e.s) * 140 + 4096);
+    o.line(10, "<Folder>");
+    o.line(15, "<name>", kmlText(a.T(361)), "</name>");
+    o.line(15, "<description><![CDATA[", kmlHtml(a.T(362)), "]]></description>");
+    o.line(15, "<Placemark>");
+    o.line(20, "<styleUrl>#msn_track-0</styleUrl>");
+    o.line(20, "<gx:balloonVisibility>1</gx:balloonVisibility>");
+    o.line(20, "<gx:Track>");
+    o.line(25, "<altitudeMode>absolute</altitudeMode>");
+    for (int i = 1; i <= e.n - 1; i += e.s)
+        o.line(25, "<when>", mDateTime(goodPoint(i - 1).dHeure), "Z</when>");
+    for (int i = 1; i <= e.n - 1; i += e.s) {
+        const PointIGC &p = goodPoint(i - 1);
+        o.begin(25, "<gx:coord>");
+        o.number(p.Longitude);
+        o.more(QLatin1Char(' '));
+        o.number(p.Latitude);
+        o.more(QLatin1Char(' '));
+        o.number(altitudeOf(p));
+        o.more("</gx:coord>");
+        o.end();
+    }
+    if (Avec_Modele)
+        o.raw(kml_C_Model());
+    appendExtData(o);
+    o.line(20, "</gx:Track>");
+    o.line(15, "</Placemark>");
+    o.line(10, "</Folder>");
+}
+
+QString Kml::kml_C_Ext_Data()
+{
+    KmlOut o;
+    appendExtData(o);
+    return o.text();
+}
+
+void Kml::appendExtData(KmlOut &o)
+{
+    const Entries e = entriesOf(track(), Appli_Reduc, Kml_Reduc);
+    const QString climb = QStringLiteral("C");
+    o.line(25, "<ExtendedData>");
+    o.line(28, "<SchemaData schemaUrl=\"#schema\">");
+    o.line(31, "<gx:SimpleArrayData name=\"", kmlText(app().T(262)), "\">");
+    for (int i = 1; i <= e.n - 1; i += e.s)
+        o.line(34, "<gx:value>", mValeur_Verifiee(goodPoint(i).Vario, climb), "</gx:value>");
+    o.line(31, "</gx:SimpleArrayData>");
+    o.line(28, "</SchemaData>");
+    o.line(25, "</ExtendedData>");
+}
+
+QString Kml::kml_C_Model()
+{
+    const PointIGC &p = goodPoint(0);
+    KmlOut o;
+    o.line(25, "<Model id=\"model_4\">");
+    o.line(28, "<Location id=\"model_4\">");
+    o.line(31, "<longitude>", kmlNumber(p.Longitude), "</longitude>");
+    o.line(31, "<latitude>", kmlNumber(p.Latitude), "</latitude>");
+    o.line(31, "<altitude>", QString::number(altitudeOf(p)), "</altitude>");
+    o.line(28, "</Location>");
+    o.line(28, "<Orientation>");
+    o.line(31, "<heading>90</heading>");
+    o.line(31, "<tilt>0</tilt>");
+    o.line(31, "<roll>0</roll>");
+    o.line(28, "</Orientation>");
+    o.line(28, "<Scale>");
+    o.line(31, "<x>7</x>");
+    o.line(31, "<y>7</y>");
+    o.line(31, "<z>7</z>");
+    o.line(28, "</Scale>");
+    o.line(28, "<Link>");
+    o.line(31, "<href>model2/untitled.dae</href>");
+    o.line(28, "</Link>");
+    o.line(28, "<ResourceMap>");
+    o.line(28, "</ResourceMap>");
+    o.line(25, "</Model>");
+    return o.text();
+}
