@@ -1,5 +1,6 @@
 #include "app/CompletionRegistration.h"
 
+#include "airspace/AirspaceEntries.h"
 #include "app/Openers.h"
 #include "calendar/W_Cal.h"
 #include "common/Outils_Web.h"
@@ -35,6 +36,7 @@ void registerCompletionSteps()
     registerInstruments();
     registerImports();
     registerTrackPreviewAndScoring();
+    registerAirspace();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));
