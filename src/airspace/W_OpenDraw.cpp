@@ -75,7 +75,7 @@ W_OpenDraw::W_OpenDraw() : QWidget(nullptr, Qt::Window)
     list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
                           | QAbstractItemView::EditKeyPressed);
     list->setItemDelegateForColumn(ClassColumn, new ClassCellDelegate(list));
-    const int widths[] = {160, 90, 90, 90};
+    const int widths[] = {150, 88, 88, 88};
     for (int col = 0; col < 4; ++col)
         list->setColumnWidth(col, widths[col]);
     connect(list, &QTableWidget::cellClicked, this, &W_OpenDraw::classMenu);

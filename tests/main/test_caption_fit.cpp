@@ -1,3 +1,9 @@
+#include "airspace/OpenAirLib.h"
+#include "airspace/OpenAirParser.h"
+#include "airspace/W_OpenDraw.h"
+#include "airspace/W_OpenGeo.h"
+#include "airspace/ZoneDatabase.h"
+#include "airspace/ZoneGeojson.h"
 #include "calendar/Calendar.h"
 #include "calendar/CalendarFixture.h"
 #include "calendar/W_Cal.h"
@@ -64,8 +70,18 @@ enum class Window {
     Syride,
     Preview,
     FlightScore,
-    ContestAnswer
+    ContestAnswer,
+    AirspaceSet,
+    AirspaceSelection,
+    AirspaceDrawing,
+    DrawnZones
 };
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 // A real flight, decoded, as the track readers leave it.
 std::shared_ptr<TraceIGC> realFlight()
@@ -228,7 +244,11 @@ private slots:
                                                            {Window::Syride, "Syride"},
                                                            {Window::Preview, "track preview"},
                                                            {Window::FlightScore, "flight view score"},
-                                                           {Window::ContestAnswer, "contest answer"}};
+                                                           {Window::ContestAnswer, "contest answer"},
+                                                           {Window::AirspaceSet, "airspace set"},
+                                                           {Window::AirspaceSelection, "airspace selection"},
+                                                           {Window::AirspaceDrawing, "airspace drawing"},
+                                                           {Window::DrawnZones, "drawn zones"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -437,6 +457,34 @@ private slots:
             shown = w;
             break;
         }
+        case Window::AirspaceSet:
+        case Window::AirspaceSelection:
+        case Window::AirspaceDrawing: {
+            // The sample set's zone database beside its file, opened without decoding.
+            OpenAirReading set = readOpenAir(openAirText(readFile(testDataPath(QStringLiteral("openair/sample.txt")))));
+            Make_Geojson(set.zones);
+            const QString dbz = volumes.filePath(QStringLiteral("sample.dbz"));
+            QVERIFY(Cree_Dbz(set.zones, dbz));
+            W_OpenGeo *w = W_OpenGeo::instance();
+            w->Open_Dbz(dbz);
+            if (window == Window::AirspaceSet)
+                w->bt_Skytraxx_Action();
+            else if (window == Window::AirspaceSelection)
+                w->bt_Selection_Action();
+            else
+                w->bt_Draw_Action();
+            shown = w;
+            break;
+        }
+        case Window::DrawnZones: {
+            openAirLib().Texte_Page = QStringLiteral(R"([{"lat":45.5,"lng":6.5},{"lat":45.6,"lng":6.5},{"lat":45.6,"lng":6.6}])"
+                                                     R"(%{"lat":45.2,"lng":6.2} 2500)");
+            openAirLib().Decodage_Dessin();
+            W_OpenDraw *w = W_OpenDraw::instance();
+            w->Traduction();
+            shown = w;
+            break;
+        }
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
@@ -480,6 +528,9 @@ private slots:
         delete W_FFVL::ifOpen();
         extraSerialPorts().clear();
         delete W_Stat::ifOpen();
+        delete W_OpenDraw::ifOpen();
+        delete W_OpenGeo::ifOpen();
+        openAirLib().closeDbz();
         delete W_Main::ifOpen();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
