@@ -8,11 +8,11 @@
 #include "airspace/ZoneColours.h"
 #include "airspace/ZoneTree.h"
 #include "app/App.h"
-#include "app/MenuBar1.h"
 #include "app/RecentFiles.h"
 #include "common/Outils_Dialog.h"
 #include "jobs/W_Wait2.h"
 #include "maps/MapView.h"
+#include "tools/WebToolWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,11 +78,10 @@ W_OpenGeo::W_OpenGeo()
     setWindowTitle(QString());
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
-    MenuBar1::instance().installOn(this);
     createControls();
+    AddMenuHandlers();
     resize(780, 650 + (menuWidget() ? menuWidget()->sizeHint().height() : 0));
     wireControls();
-    AddMenuHandlers();
     Event_Open();
 }
 
@@ -129,12 +128,11 @@ bool W_OpenGeo::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+// The menus of the map windows: the help item opens the airspace page, the edit items act on
+// the page while it has the focus.
 void W_OpenGeo::AddMenuHandlers()
 {
-    MenuBar1::instance().registerHandler(this, QStringLiteral("AideIndexgénéral"), [] {
-        app().openHelpPage(HelpAirspace);
-        return true;
-    });
+    installWebToolMenus(this, c.HTMLViewer1, HelpAirspace);
 }
 
 void W_OpenGeo::Event_Open()
