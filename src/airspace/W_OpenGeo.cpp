@@ -231,19 +231,23 @@ void W_OpenGeo::Retour_Decodage()
     Hide_Wait();
     switch (lib.Statut_OA) {
     case 0:
-        c.Lb_FicName->setText(c.Lb_FicName->text() + QStringLiteral(" [") + QString::number(lib.Duree_OA / 1000.0, 'f', 2)
-                              + QStringLiteral(" s ]"));
         if (!lib.connectDbz(lib.Dbz_Cree)) {
             Message_OK(app().T(37));
             return;
         }
         CurrDbz = lib.Dbz_Cree;
         Affiche_OpenBrut();
+        // The decoding time stays beside the set's name until another set is shown.
+        c.Lb_FicName->setText(c.Lb_FicName->text() + QStringLiteral(" [") + QString::number(lib.Duree_OA / 1000.0, 'f', 2)
+                              + QStringLiteral(" s ]"));
         break;
     case 1: Message_OK(app().T(TextNoDatabase)); break;
     case 2: Message_OK(app().T(TextNoZone)); break;
     default: break;
     }
+    // The zones of unreadable records were left out: say which lines.
+    if (const QString problems = decodingProblemsMessage(lib.Problemes); !problems.isEmpty())
+        Message_OK(problems);
 }
 
 void W_OpenGeo::Affiche_OpenBrut()

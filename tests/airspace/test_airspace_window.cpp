@@ -14,6 +14,7 @@
 #include "jobs/W_Wait2.h"
 #include "maps/MapView.h"
 #include "support/TestApp.h"
+#include "support/TestData.h"
 
 #include <QApplication>
 #include <QDir>
@@ -220,7 +221,8 @@ private slots:
         QCOMPARE(w->CurrDbz, dbz);
         QCOMPARE(h.t.app.LastOpenAir, dbz);
         QCOMPARE(h.t.app.recentOpenAir, dbz);
-        QCOMPARE(w->Lb_FicName()->text(), QStringLiteral("alps"));
+        QVERIFY(w->Lb_FicName()->text().startsWith(QStringLiteral("alps [")));
+        QVERIFY(w->Lb_FicName()->text().endsWith(QStringLiteral(" s ]")));
         QCOMPARE(treeTexts(w), QStringList({QStringLiteral("A(2):Alpha One,Alpha Two"), QStringLiteral("CTR(1):Control \"Zone\""),
                                             QStringLiteral("D(1):Delta")}));
         QCOMPARE(classNode(w, QStringLiteral("CTR"))->foreground(0).color(), QColor(0xFF, 0, 0));
@@ -266,6 +268,18 @@ private slots:
         w->Decodage_OA(empty);
         QVERIFY(!W_Wait2::ifOpen());
         QCOMPARE(h.t.dialogs->calls.size(), 1);
+
+        // A file with an unreadable record: the other zones shown, the line named.
+        const QString broken = QDir(h.sets).filePath(QStringLiteral("broken.txt"));
+        QVERIFY(QFile::copy(testDataPath(QStringLiteral("openair/broken.txt")), broken));
+        w->Open_Dbz(broken);
+        QTRY_VERIFY_WITH_TIMEOUT(h.t.dialogs->calls.size() == 2, 15000);
+        QVERIFY(w->TreeView1()->topLevelItemCount() > 0);
+        const QString told = h.t.dialogs->messages().last();
+        QVERIFY(told.startsWith(h.t.app.T(OwnText::airspaceLinesUnread) + u'\n'));
+        QVERIFY(told.contains(QStringLiteral("\nLine 9: XX SFC")));
+        JobRunner::waitForJobs(10000);
+        QTRY_VERIFY(!W_Wait2::ifOpen());
     }
 
     // Unchecking a class marks all its zones hidden; the tree keeps its checks, the map changes
