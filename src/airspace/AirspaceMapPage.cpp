@@ -3,6 +3,7 @@
 #include "airspace/OpenAirLib.h"
 #include "airspace/ZoneDatabase.h"
 #include "app/App.h"
+#include "common/LeadingNumber.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
 #include "common/RunTempFolder.h"
@@ -42,6 +43,13 @@ QString airspaceMapPage(const QStringList &features)
     const LeafMap builder(MapSettings::current());
     return fillTemplate(builder.pageTemplate(QStringLiteral("airspace")),
                         {{QStringLiteral("%ZAgeojson%"), zoneScript(features)}});
+}
+
+QString airspaceDrawPage(const QString &latitude, const QString &longitude)
+{
+    const LeafMap builder(MapSettings::current());
+    const QString centre = plainNumber(leadingNumber(latitude)) + u',' + plainNumber(leadingNumber(longitude));
+    return fillTemplate(builder.pageTemplate(QStringLiteral("airspace_draw")), {{QStringLiteral("%CoordIni%"), centre}});
 }
 
 bool OpenAirLib::Carte_Zones(const QString &floorLimit, bool selectionOnly)

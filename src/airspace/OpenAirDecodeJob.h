@@ -1,6 +1,9 @@
 #pragma once
 
+#include "airspace/OpenAirParser.h"
 #include "jobs/Job.h"
+
+#include <QList>
 
 #include <QString>
 
@@ -19,3 +22,8 @@ protected:
 private:
     QString folder;
 };
+
+// What the user is told of the lines a decoding could not read: one line each (the first
+// twelve, then how many more), after the note that their zones were left out. Empty when there
+// was none.
+QString decodingProblemsMessage(const QList<OpenAirProblem> &problems);

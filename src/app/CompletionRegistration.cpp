@@ -1,5 +1,6 @@
 #include "app/CompletionRegistration.h"
 
+#include "airspace/AirspaceEntries.h"
 #include "app/Openers.h"
 #include "calendar/W_Cal.h"
 #include "export/W_Export.h"
@@ -41,6 +42,7 @@ void registerCompletionSteps()
     registerTrackPreviewAndScoring();
     registerExport();
     registerKml();
+    registerAirspace();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));

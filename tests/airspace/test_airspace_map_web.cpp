@@ -1,10 +1,12 @@
 // The airspace map page in a real browser page, with the libraries the build ships: it reports
 // the bounds of its zones when loaded, and the selection rectangle's after each move.
 #include "airspace/AirspaceMapPage.h"
+#include "airspace/DrawnShapes.h"
 #include "airspace/OpenAirParser.h"
 #include "airspace/ZoneGeojson.h"
 #include "maps/MapView.h"
 #include "support/TestApp.h"
+#include "../maps/PageScript.h"
 
 #include <QApplication>
 #include <QWebEnginePage>
@@ -70,6 +72,55 @@ private slots:
         });
         QTRY_VERIFY(answered);
         QCOMPARE(zoom, 12);
+    }
+
+    // The drawing page: centred on the finder's position, its shapes sent as the title and read
+    // back as the OpenAir lines of the drawn zones.
+    void drawingPageSendsItsShapes()
+    {
+        TestApp t;
+        t.app.paths.resources = QStringLiteral(VANTIL_RESOURCES);
+        t.app.internetAvailable = true;
+        MapView view;
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(view.showPage(airspaceDrawPage(QStringLiteral("45.863"), QStringLiteral("6.1725"))));
+        QWebEnginePage *page = view.page();
+        QVERIFY(waitForPageCondition(page, QStringLiteral("window.drawControl && window.drawnItems"), 30000));
+        QCOMPARE(runPageScript(page, QStringLiteral("map.getZoom()")).toInt(), 12);
+        // Within a pixel of the position asked for.
+        QVERIFY(qAbs(runPageScript(page, QStringLiteral("map.getCenter().lat")).toDouble() - 45.863) < 1e-4);
+        QVERIFY(qAbs(runPageScript(page, QStringLiteral("map.getCenter().lng")).toDouble() - 6.1725) < 1e-4);
+        QVERIFY(runPageScript(page, QStringLiteral("map.hasLayer(osmlayer)")).toBool());
+        // The tools offered: polygons (never crossing), rectangles and circles.
+        QVERIFY(runPageScript(page, QStringLiteral("drawControl.options.draw.polyline === false && "
+                                                   "drawControl.options.draw.marker === false && "
+                                                   "drawControl.options.draw.polygon.allowIntersection === false"))
+                    .toBool());
+
+        // Shapes as the draw tools hand them over, one of them deleted before recording.
+        runPageScript(page, QStringLiteral(
+            "map.fire('draw:created', {layer: L.polygon([[45.5, 6.5], [45.6, 6.5], [45.6, 6.6]])});"
+            "map.fire('draw:created', {layer: L.circle([45.2, 6.2], 2500)});"
+            "var gone = L.circle([44, 5], 100); map.fire('draw:created', {layer: gone}); drawnItems.removeLayer(gone);"
+            "map.fire('draw:created', {layer: L.rectangle([[44.0, 5.0], [44.5, 5.5]])}); true;"));
+        view.callFunction(QStringLiteral("How_Shapes"));
+        QTRY_VERIFY_WITH_TIMEOUT(view.title().count(u'%') == 2, 10000);
+        const QList<ZA> zones = drawnShapeZones(view.title());
+        QCOMPARE(zones.size(), 3);
+        QCOMPARE(zones[0].Name, QStringLiteral("Polygone0"));
+        QCOMPARE(zones[0].Code_Ascii, QStringLiteral("DP 45:30:00 N 006:30:00 E\r\nDP 45:36:00 N 006:30:00 E\r\n"
+                                                     "DP 45:36:00 N 006:36:00 E\r\n"));
+        QCOMPARE(zones[1].Name, QStringLiteral("Cercle1"));
+        QCOMPARE(zones[1].Code_Ascii, QStringLiteral("V X=45:12:00 N 006:12:00 E\r\nDC 1.35"));
+        QCOMPARE(zones[2].Name, QStringLiteral("Polygone2"));
+        QCOMPARE(zones[2].Code_Ascii.count(QStringLiteral("DP ")), 4);
+
+        // Nothing drawn: no shape in the title.
+        runPageScript(page, QStringLiteral("drawnItems.clearLayers(); true;"));
+        view.callFunction(QStringLiteral("How_Shapes"));
+        QTRY_VERIFY_WITH_TIMEOUT(!view.title().contains(u'%'), 10000);
+        QVERIFY(drawnShapeZones(view.title()).isEmpty());
     }
 };
 

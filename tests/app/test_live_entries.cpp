@@ -214,11 +214,11 @@ void closeNewWindows(const QList<QWidget *> &keep)
 }
 
 // A logbook with two real flights of one year, stored by the program's own insertion, and a
-// settings file naming it and a recent track.
+// settings file naming it, a recent track and a recent airspace file.
 void setUpLogbook(TestApp &t)
 {
     setUpProgramHome(t, {QStringLiteral("fai.igc"), QStringLiteral("flat-ffvl-26.37.igc")},
-                     {{34, testDataPath(QStringLiteral("igc/fai.igc"))}});
+                     {{34, testDataPath(QStringLiteral("igc/fai.igc"))}, {35, testDataPath(QStringLiteral("openair/mini.txt"))}});
 }
 
 // The program as main starts it, on a logbook of two flights, with the test's seams (offline).
@@ -346,7 +346,7 @@ QList<Entry> sharedItems(Program &p, bool mainInFront)
     return {
         {"FichierConfiguration", "window W_Pref"},
         {"LastOpenTrack", Untried}, // a sub-menu: its entry reads the stored track into the preview
-        {"LastOpenOA", Off},
+        {"LastOpenOA", Untried}, // a sub-menu: its entry opens the stored airspace file in the airspace window
         {"FileQuit", Untried},
         {"EditCancel", editing("changed Tx_Edit_Comment"),
          [&p] {
@@ -407,7 +407,7 @@ private slots:
             {"Bv_Wayp", Off},
             {"Bv_GMF", "window W_HTMLFinder"},
             {"Bv_Cal", "window W_Cal"},
-            {"Bv_OA", Off},
+            {"Bv_OA", "window W_OpenGeo"},
             {"Bv_Img_Find", Off},
             {"Bv_Img_Del", Off},
             {"Bv_Photo", Off},

@@ -1,3 +1,9 @@
+#include "airspace/OpenAirLib.h"
+#include "airspace/OpenAirParser.h"
+#include "airspace/W_OpenDraw.h"
+#include "airspace/W_OpenGeo.h"
+#include "airspace/ZoneDatabase.h"
+#include "airspace/ZoneGeojson.h"
 #include "calendar/Calendar.h"
 #include "calendar/CalendarFixture.h"
 #include "calendar/W_Cal.h"
@@ -85,8 +91,18 @@ enum class Window {
     SkytraxxFlights,
     SkytraxxSettings,
     SkytraxxWaypointWriter,
-    SkytraxxWaypointReader
+    SkytraxxWaypointReader,
+    AirspaceSet,
+    AirspaceSelection,
+    AirspaceDrawing,
+    DrawnZones
 };
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 // A real flight, decoded, as the track readers leave it.
 std::shared_ptr<TraceIGC> realFlight()
@@ -220,8 +236,9 @@ void keepScreenshot(QWidget *w, const QString &name)
 // the map finder, the calendar's two views, the date picker and the instrument download (with a
 // simulated instrument's flight list, and with a volume instrument's files), the Syride window,
 // the statistics window, the track preview, the flight view's score, the contest answer, the
-// Flynet settings and firmware windows, the logbook export and the Skytraxx flight, settings and
-// waypoint windows fit their controls in each language.
+// Flynet settings and firmware windows, the logbook export, the Skytraxx flight, settings and
+// waypoint windows and the airspace window with its drawn zones fit their controls in each
+// language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -258,7 +275,11 @@ private slots:
                                                            {Window::SkytraxxFlights, "Skytraxx flights"},
                                                            {Window::SkytraxxSettings, "Skytraxx settings"},
                                                            {Window::SkytraxxWaypointWriter, "Skytraxx waypoint writer"},
-                                                           {Window::SkytraxxWaypointReader, "Skytraxx waypoint reader"}};
+                                                           {Window::SkytraxxWaypointReader, "Skytraxx waypoint reader"},
+                                                           {Window::AirspaceSet, "airspace set"},
+                                                           {Window::AirspaceSelection, "airspace selection"},
+                                                           {Window::AirspaceDrawing, "airspace drawing"},
+                                                           {Window::DrawnZones, "drawn zones"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -574,6 +595,34 @@ private slots:
             shown = w;
             break;
         }
+        case Window::AirspaceSet:
+        case Window::AirspaceSelection:
+        case Window::AirspaceDrawing: {
+            // The sample set's zone database beside its file, opened without decoding.
+            OpenAirReading set = readOpenAir(openAirText(readFile(testDataPath(QStringLiteral("openair/sample.txt")))));
+            Make_Geojson(set.zones);
+            const QString dbz = volumes.filePath(QStringLiteral("sample.dbz"));
+            QVERIFY(Cree_Dbz(set.zones, dbz));
+            W_OpenGeo *w = W_OpenGeo::instance();
+            w->Open_Dbz(dbz);
+            if (window == Window::AirspaceSet)
+                w->bt_Skytraxx_Action();
+            else if (window == Window::AirspaceSelection)
+                w->bt_Selection_Action();
+            else
+                w->bt_Draw_Action();
+            shown = w;
+            break;
+        }
+        case Window::DrawnZones: {
+            openAirLib().Texte_Page = QStringLiteral(R"([{"lat":45.5,"lng":6.5},{"lat":45.6,"lng":6.5},{"lat":45.6,"lng":6.6}])"
+                                                     R"(%{"lat":45.2,"lng":6.2} 2500)");
+            openAirLib().Decodage_Dessin();
+            W_OpenDraw *w = W_OpenDraw::instance();
+            w->Traduction();
+            shown = w;
+            break;
+        }
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
@@ -626,6 +675,9 @@ private slots:
         delete W_Export::ifOpen();
         extraSerialPorts().clear();
         delete W_Stat::ifOpen();
+        delete W_OpenDraw::ifOpen();
+        delete W_OpenGeo::ifOpen();
+        openAirLib().closeDbz();
         delete W_Main::ifOpen();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }

@@ -1,0 +1,60 @@
+#include "airspace/AirspaceFiles.h"
+
+#include "airspace/OpenAirParser.h"
+#include "app/App.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+QString airspaceFolder()
+{
+    const QString work = app().Wpath;
+    if (work.trimmed().isEmpty() || !QFileInfo(work).isDir())
+        return {};
+    QDir dir(work);
+    if (!dir.exists(QStringLiteral("Airspace")))
+        dir.mkdir(QStringLiteral("Airspace"));
+    const QString folder = dir.filePath(QStringLiteral("Airspace"));
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
+QString withTxtWhenNoExtension(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString extension = dot < 0 ? QString() : name.mid(dot + 1);
+    if (dot > 0 && !extension.trimmed().isEmpty())
+        return path;
+    return path + QStringLiteral(".txt");
+}
+
+QString siblingDbz(const QString &file)
+{
+    const QFileInfo info(file);
+    QString base = info.fileName();
+    const qsizetype dot = base.lastIndexOf(u'.');
+    if (dot > 0)
+        base.truncate(dot);
+    return info.dir().filePath(base + QStringLiteral(".dbz"));
+}
+
+void removeSiblingDbz(const QString &file)
+{
+    const QString dbz = siblingDbz(file);
+    if (!QFileInfo::exists(dbz))
+        return;
+    QFile::remove(dbz);
+}
+
+bool readOpenAirFile(const QString &file, QString &text)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return false;
+    text = openAirText(bytes);
+    return true;
+}
