@@ -49,9 +49,11 @@ bool readAll(const QString &path, QByteArray &bytes)
 
 QString childCI(const QString &folder, const QString &name)
 {
+    if (folder.isEmpty())
+        return {};
     const QDir dir(folder);
     const QString exact = dir.filePath(name);
-    if (folder.isEmpty() || QFileInfo::exists(exact))
+    if (QFileInfo::exists(exact))
         return exact;
     const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &entry : entries)

@@ -86,5 +86,5 @@ public:
 };
 
 // The entry `name` of `folder`, found without regard to letter case; folder/name as written
-// when there is no such entry.
+// when there is no such entry; the empty text for an unbound folder.
 QString childCI(const QString &folder, const QString &name);
