@@ -14,6 +14,9 @@
 #include "instruments/VolumeInstruments.h"
 #include "instruments/W_ComGPS.h"
 #include "instruments/W_Syride.h"
+#include "instruments/reversale/W_ReverAnn.h"
+#include "instruments/reversale/W_ReverRwayp.h"
+#include "instruments/reversale/W_ReverWwayp.h"
 #include "main/W_Main.h"
 #include "stats/W_Stat.h"
 #include "tools/ToolsFixture.h"
@@ -64,7 +67,10 @@ enum class Window {
     Syride,
     Preview,
     FlightScore,
-    ContestAnswer
+    ContestAnswer,
+    ReversaleRebuild,
+    ReversaleWriter,
+    ReversaleChooser
 };
 
 // A real flight, decoded, as the track readers leave it.
@@ -198,8 +204,8 @@ void keepScreenshot(QWidget *w, const QString &name)
 // the installer download, the mail and support windows, the track upload, the online viewer,
 // the map finder, the calendar's two views, the date picker and the instrument download (with a
 // simulated instrument's flight list, and with a volume instrument's files), the Syride window,
-// the statistics window, the track preview, the flight view's score and the contest answer fit their
-// controls in each language.
+// the statistics window, the track preview, the flight view's score, the contest answer and the
+// Reversale card's rebuild and waypoint windows fit their controls in each language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -228,7 +234,10 @@ private slots:
                                                            {Window::Syride, "Syride"},
                                                            {Window::Preview, "track preview"},
                                                            {Window::FlightScore, "flight view score"},
-                                                           {Window::ContestAnswer, "contest answer"}};
+                                                           {Window::ContestAnswer, "contest answer"},
+                                                           {Window::ReversaleRebuild, "Reversale rebuild"},
+                                                           {Window::ReversaleWriter, "Reversale waypoint writer"},
+                                                           {Window::ReversaleChooser, "Reversale waypoint chooser"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -437,6 +446,47 @@ private slots:
             shown = w;
             break;
         }
+        case Window::ReversaleRebuild:
+        case Window::ReversaleWriter:
+        case Window::ReversaleChooser: {
+            // A card laid out with two flights and two waypoint files.
+            const QDir card(volumes.filePath(QStringLiteral("CARD")));
+            for (const char *folder : {"VOLS", "LOG", "WPTS"})
+                QVERIFY(card.mkpath(QLatin1String(folder)));
+            const QStringList files{"PARAM.VGP", "LOG/14071301.IGC", "LOG/14071401.IGC", "WPTS/ROUTE.WPT", "WPTS/ALPES.WPT"};
+            for (int i = 0; i < files.size(); ++i) {
+                QFile file(card.filePath(files[i]));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                QByteArray text = "AXXX001\r\nHFDTE1" + QByteArray::number(3 + i % 2) + "0714\r\nHFPLTPILOT:A\r\n";
+                for (int s = 0; s < 50; ++s)
+                    text += "B1200" + QByteArray::number(10 + s) + "4553" + QByteArray::number(100 + s * 10)
+                            + "N00612000EA0100001000\r\n";
+                file.write(text);
+            }
+            class Card : public VolumeProvider
+            {
+            public:
+                QStringList list;
+                QStringList roots() const override { return list; }
+                qint64 sizeKB(const QString &) const override { return 3'900'000; }
+            };
+            auto roots = std::make_unique<Card>();
+            roots->list = {card.path()};
+            setVolumeProvider(std::move(roots));
+            if (window == Window::ReversaleRebuild) {
+                W_ReverAnn *w = W_ReverAnn::instance();
+                w->Traduction();
+                w->Lit_Dossiers();
+                QCOMPARE(w->Lsb_Traces()->rowCount(), 2);
+                shown = w;
+            } else if (window == Window::ReversaleWriter) {
+                shown = W_ReverWwayp::instance();
+            } else {
+                Revers_R_Wp();
+                shown = W_ReverRwayp::instance();
+            }
+            break;
+        }
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
@@ -478,6 +528,9 @@ private slots:
         delete W_TraceOrdi::ifOpen();
         delete W_HTMLVisu::ifOpen();
         delete W_FFVL::ifOpen();
+        delete W_ReverAnn::ifOpen();
+        delete W_ReverWwayp::ifOpen();
+        delete W_ReverRwayp::ifOpen();
         extraSerialPorts().clear();
         delete W_Stat::ifOpen();
         delete W_Main::ifOpen();

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 enum : int { TextDuration = 4, TextUnselect = 46, TextUnreadableTrack = 293, TextRead = 332, TextWrite = 333,
              TextPurge = 340 };
@@ -135,6 +137,11 @@ void W_ReverAnn::Lit_Dossiers()
     list->setRowCount(0);
     for (const RebuildRow &row : std::as_const(rows))
         addRow(row, true);
+    // The row text with its box is wider than the layout's 200 in some languages: it is never cut.
+    list->resizeColumnToContents(0);
+    list->setColumnWidth(0, std::max(list->columnWidth(0), 200));
+    list->resizeColumnToContents(1);
+    list->setColumnWidth(1, std::max(list->columnWidth(1), list->viewport()->width() - list->columnWidth(0)));
     unselect->show();
     write->show();
     purge->show();
