@@ -46,7 +46,7 @@ W_ReverWwayp::W_ReverWwayp()
     errors = new ErrorProvider(this);
     errors->setObjectName(QStringLiteral("ErrorProvider1"));
 
-    connect(name, &QLineEdit::textEdited, this, &W_ReverWwayp::txNomFic_TextChange);
+    connect(name, &QLineEdit::textChanged, this, &W_ReverWwayp::txNomFic_TextChange);
     connect(wpt, &QPushButton::clicked, this, &W_ReverWwayp::pb_Wpt_Action);
     connect(kml, &QPushButton::clicked, this, &W_ReverWwayp::pb_Kml_Action);
     connect(cancel, &QPushButton::clicked, this, &W_ReverWwayp::pb_Cancel_Action);
@@ -56,8 +56,11 @@ W_ReverWwayp::W_ReverWwayp()
 void W_ReverWwayp::txNomFic_TextChange()
 {
     errors->ClearAll();
+    const QString upper = name->text().toUpper();
+    if (upper == name->text())
+        return;
     const int at = name->cursorPosition();
-    name->setText(name->text().toUpper());
+    name->setText(upper);
     name->setCursorPosition(at);
 }
 
