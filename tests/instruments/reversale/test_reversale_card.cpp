@@ -219,6 +219,35 @@ private slots:
         QVERIFY(!QFileInfo::exists(QDir(card).filePath(QStringLiteral("PARAM.VGP"))));
     }
 
+    void parameterFileOnTheCard()
+    {
+        TestApp t;
+        QTemporaryDir dir;
+        const QString card = makeCard(dir.filePath(QStringLiteral("card")));
+        putFile(card, QStringLiteral("param.bak"), QByteArray(1300, 'B'));
+        mountVolumes({{card, CardKB}});
+        Rever_Acces r;
+        r.Detecte_SD();
+        r.Lit_VGP();
+        QVERIFY(r.VGP_Bak);
+        QCOMPARE(r.mbP, QByteArray(1400, '#'));
+        r.Param.NomDuPilote = QStringLiteral("PILOTX    ");
+        r.Lit_VGP_Bak();
+        QCOMPARE(r.mbP, QByteArray(1300, 'B'));
+        QVERIFY(r.Param.NomDuPilote.isEmpty());
+        r.Vide_Param();
+        QCOMPARE(r.mbP.size(), 1);
+
+        // Without a backup nothing is read and the record stays.
+        QFile::remove(QDir(card).filePath(QStringLiteral("param.bak")));
+        r.Param.NomDuPilote = QStringLiteral("KEPT");
+        r.Lit_VGP_Bak();
+        QVERIFY(!r.VGP_Read);
+        QCOMPARE(r.Param.NomDuPilote, QStringLiteral("KEPT"));
+        r.Lit_VGP();
+        QVERIFY(!r.VGP_Bak);
+    }
+
     void archiveNames_data()
     {
         QTest::addColumn<QString>("pilot");
