@@ -6,6 +6,7 @@
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
 #include "instruments/VolumeInstruments.h"
+#include "instruments/reversale/ReverAcces.h"
 #include "instruments/skytraxx/Sky_Acces.h"
 
 #include <QDir>
@@ -22,40 +23,7 @@ enum : int {
     TextNoAirspaceFolder = 524,
 };
 
-bool has(const QString &root, const QString &name)
-{
-    return QFileInfo::exists(QDir(root).filePath(name));
-}
-
-// The index of the last sized root carrying every marker, or -1.
-int lastVolumeWith(const QStringList &roots, const QStringList &markers)
-{
-    for (int i = int(roots.size()) - 1; i >= 0; --i) {
-        if (!instrumentSized(roots[i]))
-            continue;
-        bool all = true;
-        for (const QString &m : markers)
-            all = all && has(roots[i], m);
-        if (all)
-            return i;
-    }
-    return -1;
-}
-
 } // namespace
-
-bool instrumentSized(const QString &root)
-{
-    const qint64 kb = volumeProvider().totalKb(root);
-    return kb > 1900000 && kb < 8000000;
-}
-
-QString Rever_Acces::Detecte_Airsp()
-{
-    const QStringList roots = volumeProvider().roots();
-    No_Volume = lastVolumeWith(roots, {QStringLiteral("PARAM.VGP")});
-    return No_Volume < 0 ? QString() : QDir(roots[No_Volume]).filePath(QStringLiteral("AIRSP"));
-}
 
 QString skytraxxFileName(const QString &typed)
 {

@@ -8,20 +8,8 @@
 // the selection while one is in force. Each writes its files into the work folder's "Airspace"
 // folder first, and tells the user how it ended.
 
-// The volumes looked at are those of volumeProvider(), from the last to the first, whose size
-// (VolumeProvider::totalKb) lies strictly between 1,900,000 and 8,000,000 KB.
-bool instrumentSized(const QString &root);
-
-// The Reversale's card: the first volume with "PARAM.VGP" at its root. No_Volume is its index
-// among the provider's roots, -1 when there is none; the airspace folder is that volume's
-// "AIRSP", whether it exists or not.
-struct Rever_Acces
-{
-    int No_Volume = -1;
-    QString Detecte_Airsp();
-};
-
-// The Skytraxx is found by Sky_Acces::Detecte_Airsp (instruments/skytraxx).
+// The Reversale's card is found by Rever_Acces::Detecte_Airsp (instruments/reversale), the
+// Skytraxx by Sky_Acces::Detecte_Airsp (instruments/skytraxx).
 
 // The name of the Skytraxx copy: the typed text without its blanks, path separators and control
 // characters made "_", then ".txt". Empty when nothing is left.

@@ -12,6 +12,7 @@
 #include "instruments/InstrumentWindows.h"
 #include "instruments/skytraxx/SkytraxxEntries.h"
 #include "kml/KmlEntries.h"
+#include "instruments/reversale/ReversaleEntries.h"
 #include "logbook/Rebuild.h"
 #include "mail/MainMailTab.h"
 #include "mail/W_VisuGPS.h"
@@ -43,6 +44,7 @@ void registerCompletionSteps()
     registerExport();
     registerKml();
     registerAirspace();
+    registerReversaleCard();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));

@@ -32,6 +32,9 @@
 #include "instruments/skytraxx/W_SkyRwayp.h"
 #include "instruments/skytraxx/W_SkyWwayp.h"
 #include "instruments/skytraxx/W_Skytraax.h"
+#include "instruments/reversale/W_ReverAnn.h"
+#include "instruments/reversale/W_ReverRwayp.h"
+#include "instruments/reversale/W_ReverWwayp.h"
 #include "main/W_Main.h"
 #include "stats/W_Stat.h"
 #include "tools/ToolsFixture.h"
@@ -95,7 +98,10 @@ enum class Window {
     AirspaceSet,
     AirspaceSelection,
     AirspaceDrawing,
-    DrawnZones
+    DrawnZones,
+    ReversaleRebuild,
+    ReversaleWriter,
+    ReversaleChooser
 };
 
 QByteArray readFile(const QString &path)
@@ -237,8 +243,8 @@ void keepScreenshot(QWidget *w, const QString &name)
 // simulated instrument's flight list, and with a volume instrument's files), the Syride window,
 // the statistics window, the track preview, the flight view's score, the contest answer, the
 // Flynet settings and firmware windows, the logbook export, the Skytraxx flight, settings and
-// waypoint windows and the airspace window with its drawn zones fit their controls in each
-// language.
+// waypoint windows, the airspace window with its drawn zones and the Reversale card's rebuild
+// and waypoint windows fit their controls in each language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -279,7 +285,10 @@ private slots:
                                                            {Window::AirspaceSet, "airspace set"},
                                                            {Window::AirspaceSelection, "airspace selection"},
                                                            {Window::AirspaceDrawing, "airspace drawing"},
-                                                           {Window::DrawnZones, "drawn zones"}};
+                                                           {Window::DrawnZones, "drawn zones"},
+                                                           {Window::ReversaleRebuild, "Reversale rebuild"},
+                                                           {Window::ReversaleWriter, "Reversale waypoint writer"},
+                                                           {Window::ReversaleChooser, "Reversale waypoint chooser"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -623,6 +632,47 @@ private slots:
             shown = w;
             break;
         }
+        case Window::ReversaleRebuild:
+        case Window::ReversaleWriter:
+        case Window::ReversaleChooser: {
+            // A card laid out with two flights and two waypoint files.
+            const QDir card(volumes.filePath(QStringLiteral("CARD")));
+            for (const char *folder : {"VOLS", "LOG", "WPTS"})
+                QVERIFY(card.mkpath(QLatin1String(folder)));
+            const QStringList files{"PARAM.VGP", "LOG/14071301.IGC", "LOG/14071401.IGC", "WPTS/ROUTE.WPT", "WPTS/ALPES.WPT"};
+            for (int i = 0; i < files.size(); ++i) {
+                QFile file(card.filePath(files[i]));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                QByteArray text = "AXXX001\r\nHFDTE1" + QByteArray::number(3 + i % 2) + "0714\r\nHFPLTPILOT:A\r\n";
+                for (int s = 0; s < 50; ++s)
+                    text += "B1200" + QByteArray::number(10 + s) + "4553" + QByteArray::number(100 + s * 10)
+                            + "N00612000EA0100001000\r\n";
+                file.write(text);
+            }
+            class Card : public VolumeProvider
+            {
+            public:
+                QStringList list;
+                QStringList roots() const override { return list; }
+                qint64 totalKb(const QString &) const override { return 3'900'000; }
+            };
+            auto roots = std::make_unique<Card>();
+            roots->list = {card.path()};
+            setVolumeProvider(std::move(roots));
+            if (window == Window::ReversaleRebuild) {
+                W_ReverAnn *w = W_ReverAnn::instance();
+                w->Traduction();
+                w->Lit_Dossiers();
+                QCOMPARE(w->Lsb_Traces()->rowCount(), 2);
+                shown = w;
+            } else if (window == Window::ReversaleWriter) {
+                shown = W_ReverWwayp::instance();
+            } else {
+                Revers_R_Wp();
+                shown = W_ReverRwayp::instance();
+            }
+            break;
+        }
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
@@ -673,6 +723,9 @@ private slots:
         delete W_FlynetFN::ifOpen();
         delete W_Flynetfw::ifOpen();
         delete W_Export::ifOpen();
+        delete W_ReverAnn::ifOpen();
+        delete W_ReverWwayp::ifOpen();
+        delete W_ReverRwayp::ifOpen();
         extraSerialPorts().clear();
         delete W_Stat::ifOpen();
         delete W_OpenDraw::ifOpen();

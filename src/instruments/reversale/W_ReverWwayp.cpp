@@ -1,0 +1,121 @@
+#include "instruments/reversale/W_ReverWwayp.h"
+
+#include "app/App.h"
+#include "common/ErrorProvider.h"
+#include "common/FileWriting.h"
+#include "common/Outils_Dialog.h"
+#include "instruments/W_ComGPS.h"
+#include "instruments/reversale/CardWaypoints.h"
+#include "instruments/reversale/ReverAcces.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+enum : int { TextCancel = 31, TextFileName = 136, TextAccessProblem = 321, TextWaypoints = 327, TextNoFileName = 589 };
+constexpr int NameLength = 8;
+} // namespace
+
+W_ReverWwayp::W_ReverWwayp()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("W_ReverWwayp"));
+    setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setWindowTitle(QString());
+    setMinimumSize(64, 64);
+    resize(341, 118);
+
+    const App &a = app();
+    label = new QLabel(a.T(TextFileName), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(40, 31, 129, 20);
+    name = new QLineEdit(this);
+    name->setObjectName(QStringLiteral("txNomFic"));
+    name->setGeometry(187, 30, 102, 22);
+    name->setMaxLength(NameLength);
+    kml = new QPushButton(QStringLiteral("Google"), this);
+    kml->setObjectName(QStringLiteral("pb_Kml"));
+    kml->setGeometry(23, 78, 90, 20);
+    wpt = new QPushButton(a.T(TextWaypoints), this);
+    wpt->setObjectName(QStringLiteral("pb_Wpt"));
+    wpt->setGeometry(125, 78, 90, 20);
+    cancel = new QPushButton(a.T(TextCancel), this);
+    cancel->setObjectName(QStringLiteral("pb_Cancel"));
+    cancel->setGeometry(231, 78, 90, 20);
+    errors = new ErrorProvider(this);
+    errors->setObjectName(QStringLiteral("ErrorProvider1"));
+
+    connect(name, &QLineEdit::textChanged, this, &W_ReverWwayp::txNomFic_TextChange);
+    connect(wpt, &QPushButton::clicked, this, &W_ReverWwayp::pb_Wpt_Action);
+    connect(kml, &QPushButton::clicked, this, &W_ReverWwayp::pb_Kml_Action);
+    connect(cancel, &QPushButton::clicked, this, &W_ReverWwayp::pb_Cancel_Action);
+    name->setFocus();
+}
+
+void W_ReverWwayp::txNomFic_TextChange()
+{
+    errors->ClearAll();
+    const QString upper = name->text().toUpper();
+    if (upper == name->text())
+        return;
+    const int at = name->cursorPosition();
+    name->setText(upper);
+    name->setCursorPosition(at);
+}
+
+void W_ReverWwayp::pb_Wpt_Action()
+{
+    writeCard(false);
+}
+
+void W_ReverWwayp::pb_Kml_Action()
+{
+    writeCard(true);
+}
+
+void W_ReverWwayp::pb_Cancel_Action()
+{
+    close();
+}
+
+void W_ReverWwayp::writeCard(bool asKml)
+{
+    const App &a = app();
+    const QString fileName = cardFileName(name->text());
+    if (fileName.isEmpty()) {
+        errors->ShowError(name, a.T(TextNoFileName), true);
+        return;
+    }
+    if (!cardFileNameAllowed(fileName)) {
+        errors->ShowError(name, a.T(OwnText::cardFileNameRefused), true);
+        return;
+    }
+    if (W_ComGPS *download = W_ComGPS::ifOpen())
+        download->close();
+    if (asKml)
+        setCursor(Qt::WaitCursor);
+    const auto fail = [&](const QString &message) {
+        Message_OK(message);
+        unsetCursor();
+    };
+    Rever_Acces card;
+    card.Detecte_SD();
+    if (card.No_Volume < 0)
+        return fail(a.T(TextAccessProblem));
+    card.Lit_SD();
+    const WaypointManagerLink &manager = waypointManagerLink();
+    const WaypointRows rows = manager.rows ? manager.rows() : WaypointRows();
+    if (rows.isEmpty())
+        return fail(a.T(TextAccessProblem));
+    try {
+        const QString current = manager.currentFile ? manager.currentFile() : QString();
+        const QString written = writeCardWaypoints(card, asKml, fileName, rows, WaypointWriteContext::current(current));
+        if (manager.setCurrentFile)
+            manager.setCurrentFile(written);
+    } catch (const FileWriteError &error) {
+        return fail(unwrittenFileMessage(error));
+    }
+    unsetCursor();
+    close();
+}
