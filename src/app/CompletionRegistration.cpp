@@ -8,6 +8,7 @@
 #include "imports/ImportStarters.h"
 #include "flight/W_TraceOrdi.h"
 #include "instruments/InstrumentWindows.h"
+#include "instruments/reversale/W_ReverParam.h"
 #include "logbook/Rebuild.h"
 #include "mail/MainMailTab.h"
 #include "mail/W_VisuGPS.h"
@@ -35,6 +36,7 @@ void registerCompletionSteps()
     registerInstruments();
     registerImports();
     registerTrackPreviewAndScoring();
+    registerReverParam();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));

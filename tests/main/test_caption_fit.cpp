@@ -14,6 +14,10 @@
 #include "instruments/VolumeInstruments.h"
 #include "instruments/W_ComGPS.h"
 #include "instruments/W_Syride.h"
+#include "instruments/ReversaleCard.h"
+#include "instruments/reversale/ReversaleParamFile.h"
+#include "instruments/reversale/ReversaleParamLink.h"
+#include "instruments/reversale/W_ReverParam.h"
 #include "main/W_Main.h"
 #include "stats/W_Stat.h"
 #include "tools/ToolsFixture.h"
@@ -64,7 +68,8 @@ enum class Window {
     Syride,
     Preview,
     FlightScore,
-    ContestAnswer
+    ContestAnswer,
+    ReversaleSettings
 };
 
 // A real flight, decoded, as the track readers leave it.
@@ -198,8 +203,8 @@ void keepScreenshot(QWidget *w, const QString &name)
 // the installer download, the mail and support windows, the track upload, the online viewer,
 // the map finder, the calendar's two views, the date picker and the instrument download (with a
 // simulated instrument's flight list, and with a volume instrument's files), the Syride window,
-// the statistics window, the track preview, the flight view's score and the contest answer fit their
-// controls in each language.
+// the statistics window, the track preview, the flight view's score, the contest answer and the
+// Reversale settings fit their controls in each language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -228,7 +233,8 @@ private slots:
                                                            {Window::Syride, "Syride"},
                                                            {Window::Preview, "track preview"},
                                                            {Window::FlightScore, "flight view score"},
-                                                           {Window::ContestAnswer, "contest answer"}};
+                                                           {Window::ContestAnswer, "contest answer"},
+                                                           {Window::ReversaleSettings, "Reversale settings"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -424,6 +430,15 @@ private slots:
             shown = w;
             break;
         }
+        case Window::ReversaleSettings: {
+            // Opened on a card whose settings file and backup were read.
+            makeCard(volumes.path(), paramBlock(), paramBlock(false, 1300));
+            auto file = std::make_shared<ReversaleParamFile>();
+            file->Lit_VGP(volumes.path());
+            ReversaleParamLink::share(file, volumes.path());
+            shown = W_ReverParam::instance();
+            break;
+        }
         case Window::ContestAnswer: {
             W_FFVL *w = W_FFVL::instance();
             w->ffvlJson = QJsonDocument::fromJson(
@@ -480,6 +495,8 @@ private slots:
         delete W_FFVL::ifOpen();
         extraSerialPorts().clear();
         delete W_Stat::ifOpen();
+        delete W_ReverParam::ifOpen();
+        ReversaleParamLink::share(nullptr, {});
         delete W_Main::ifOpen();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
