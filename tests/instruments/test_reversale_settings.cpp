@@ -208,6 +208,30 @@ private slots:
         }
     }
 
+    void returnAndTabMoveOn()
+    {
+        Fixture f;
+        W_ReverParam *w = f.open();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        // Return leaves a field; a value out of range brings the focus straight back.
+        w->vIntegration()->setFocus();
+        w->vIntegration()->setText(QStringLiteral("0"));
+        QTest::keyClick(w->vIntegration(), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), w->vIntegration());
+        QCOMPARE(f.beeps, 1);
+        w->vIntegration()->setText(QStringLiteral("20"));
+        QTest::keyClick(w->vIntegration(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->vFrequence());
+        QCOMPARE(w->vIntegration()->text(), QStringLiteral("20"));
+        // In the name fields Tab moves on once and types nothing.
+        w->pPilote()->setFocus();
+        QTest::keyClick(w->pPilote(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->pVoile());
+        QCOMPARE(w->pPilote()->text(), QStringLiteral("PILOTX    "));
+        QCOMPARE(f.beeps, 1);
+    }
+
     void namesAreUpperCase()
     {
         Fixture f;
