@@ -62,6 +62,12 @@ bool detectFolders(const QString &flights, const QString &second, const QString 
 
 } // namespace
 
+qint64 VolumeProvider::sizeKB(const QString &root) const
+{
+    const QStorageInfo volume(root);
+    return volume.isValid() ? volume.bytesTotal() / 1024 : 0;
+}
+
 QStringList MountedVolumes::roots() const
 {
     QStringList out;

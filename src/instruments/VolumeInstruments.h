@@ -18,6 +18,8 @@ class VolumeProvider
 public:
     virtual ~VolumeProvider() = default;
     virtual QStringList roots() const = 0;
+    // The size of the volume mounted at `root`, in kilobytes; 0 when it cannot be had.
+    virtual qint64 sizeKB(const QString &root) const;
 };
 
 // The system's mounts that are valid and ready, in mount order. Pseudo file systems (proc,
