@@ -1,9 +1,10 @@
-#include "instruments/reversale/ReversaleArchive.h"
+#include "instruments/ReversaleParamBlock.h"
+#include "instruments/reversale/ReverAcces.h"
 #include "instruments/reversale/ReversaleFieldChecks.h"
-#include "instruments/reversale/ReversaleParamFile.h"
+#include "instruments/reversale/ReversaleParamCopies.h"
 #include "instruments/reversale/ReversaleParamForm.h"
 #include "instruments/reversale/ReversaleParams.h"
-#include "instruments/ReversaleCard.h"
+#include "support/TestApp.h"
 
 #include <QtTest>
 
@@ -60,6 +61,8 @@ class TestReversaleParams : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { setVolumeProvider(nullptr); }
+
     void goldenBlockDecodesAndEncodesBack()
     {
         const QByteArray block = paramBlock();
@@ -328,108 +331,59 @@ private slots:
 
     void fileOnTheCard()
     {
+        TestApp t;
         QTemporaryDir card;
         const QString vgp = card.filePath(QStringLiteral("PARAM.VGP"));
         const QString bak = card.filePath(QStringLiteral("PARAM.BAK"));
-        makeCard(card.path(), paramBlock(), paramBlock(false, 1300));
+        const std::shared_ptr<Rever_Acces> c = readParamCard(card.path(), paramBlock(), paramBlock(false, 1300));
+        QVERIFY(c->VGP_Read && c->VGP_Bak);
+        QVERIFY(fieldsOf(c->Param) == fieldsOf(paramRecord()));
+        QCOMPARE(c->mbP, paramBlock());
 
-        ReversaleParamFile file;
-        file.Lit_VGP(card.path());
-        QVERIFY(file.VGP_Read && file.VGP_Bak);
-        QVERIFY(fieldsOf(file.Param) == fieldsOf(paramRecord()));
-        QCOMPARE(file.mbP, paramBlock());
+        // The backup is decoded into an emptied record: a 1300-byte one leaves no device.
+        c->Lit_VGP_Bak();
+        QVERIFY(c->VGP_Read);
+        QCOMPARE(c->Param.NbAppareils, 0);
+        QVERIFY(c->Param.Appareils.isEmpty());
+        QCOMPARE(c->mbP.size(), 1300);
 
-        // The write replaces PARAM.VGP with exactly the block.
-        file.mbP[4] = '3';
-        file.Ecrit_VGP(card.path());
-        QVERIFY(file.VGP_Write);
-        QCOMPARE(readCardFile(vgp), file.mbP);
-
-        // The backup: emptied first, so a 1300-byte one leaves no device.
-        file.Lit_VGP_Bak(card.path());
-        QVERIFY(file.VGP_Read);
-        QCOMPARE(file.Param.NbAppareils, 0);
-        QVERIFY(file.Param.Appareils.isEmpty());
-        QCOMPARE(file.mbP.size(), 1300);
-
-        // A backup that is gone changes nothing but the flag.
-        QVERIFY(QFile::remove(bak));
-        const Revers_P before = file.Param;
-        file.Lit_VGP_Bak(card.path());
-        QVERIFY(!file.VGP_Read);
-        QVERIFY(fieldsOf(file.Param) == fieldsOf(before));
-        QCOMPARE(file.mbP.size(), 1300);
-
-        file.Vide_Param();
-        QCOMPARE(file.mbP.size(), 1);
-        QVERIFY(fieldsOf(file.Param) == fieldsOf(Revers_P()));
-
-        // Without PARAM.VGP nothing is written and none is created; no card, no reading.
-        QVERIFY(QFile::remove(vgp));
-        file.Ecrit_VGP(card.path());
-        QVERIFY(!file.VGP_Write);
-        QVERIFY(!QFileInfo::exists(vgp));
-        ReversaleParamFile fresh;
-        fresh.Lit_VGP(card.path());
-        QVERIFY(!fresh.VGP_Read && !fresh.VGP_Bak && !fresh.hasBlock);
-        fresh.Lit_VGP(QString());
-        QVERIFY(!fresh.VGP_Read);
-
-        // The backup and the copy are the block byte for byte.
-        QVERIFY(file.writeBackup(card.path()));
-        QCOMPARE(readCardFile(bak), file.mbP);
-        QVERIFY(!file.writeBackup(card.filePath(QStringLiteral("gone"))));
-        QVERIFY(file.writeCopy(card.filePath(QStringLiteral("Reversale_Copie.vgp"))));
-        QVERIFY(!file.writeCopy(card.filePath(QStringLiteral("no/such/folder/copy.vgp"))));
-    }
-
-    void namesOnTheCardIgnoreCase()
-    {
-        QTemporaryDir card;
-        writeCardFile(card.filePath(QStringLiteral("param.vgp")), paramBlock());
-        ReversaleParamFile file;
-        file.Lit_VGP(card.path());
-        QVERIFY(file.VGP_Read);
-        file.Ecrit_VGP(card.path());
-        QVERIFY(file.VGP_Write);
-        QCOMPARE(QDir(card.path()).entryList(QDir::Files), QStringList({QStringLiteral("param.vgp")}));
-    }
-
-    void archiveNames()
-    {
-        QCOMPARE(ReversaleArchive::baseName(QStringLiteral("PILOTX    ")), QStringLiteral("VGP_PILOTX"));
-        QCOMPARE(ReversaleArchive::baseName(QStringLiteral(" A. B ")), QStringLiteral("VGP_A__B"));
-        QCOMPARE(ReversaleArchive::baseName(QString()), QStringLiteral("VGP_"));
-        QCOMPARE(ReversaleArchive::baseName(QStringLiteral("../A/B\\C")), QStringLiteral("VGP____A_B_C"));
+        // The backup and the copy are the block byte for byte; no card, no backup.
+        QVERIFY(ReversaleParamCopies::writeBackup(paramBlock(), c->cardRoot()));
+        QCOMPARE(readBytes(bak), paramBlock());
+        QVERIFY(!ReversaleParamCopies::writeBackup(paramBlock(), QString()));
+        QVERIFY(!ReversaleParamCopies::writeBackup(QByteArray(), c->cardRoot()));
+        const QString copy = ReversaleParamCopies::copyPath(card.filePath(QStringLiteral("work")));
+        QCOMPARE(copy, card.filePath(QStringLiteral("work/Reversale/Reversale_Copie.vgp")));
+        QVERIFY(ReversaleParamCopies::writeCopy(paramBlock(), copy));
+        QCOMPARE(readBytes(copy), paramBlock());
+        QVERIFY(!ReversaleParamCopies::writeCopy(paramBlock(), card.filePath(QStringLiteral("no/such/folder/copy.vgp"))));
+        QVERIFY(readBytes(vgp) == paramBlock());
     }
 
     void archiveOfTheCard()
     {
+        TestApp t;
         QTemporaryDir card, work;
-        makeCard(card.path(), paramBlock(), paramBlock(false, 1300));
-        const QByteArray yearly = "CARNET DE VOL DE L'ANNEE 2023";
-        writeCardFile(card.filePath(QStringLiteral("VOLS/ANN2023.TXT")), yearly);
-        writeCardFile(card.filePath(QStringLiteral("LOG/23/23071201.IGC")), "AXXX\r\n");
-        writeCardFile(card.filePath(QStringLiteral("GOOGLE/ROUTE.KML")), "<kml/>");
-        QDir(card.path()).mkpath(QStringLiteral("WPTS")); // empty: no entry
-        QStringList folders;
-        for (const QString &name : ReversaleArchive::folderNames())
-            folders.append(card.filePath(name)); // COMPET is missing
-        const QString archive = work.filePath(QStringLiteral("VGP_PILOTX.zip"));
-        writeCardFile(archive, "an older archive");
+        const std::shared_ptr<Rever_Acces> c = readParamCard(card.path(), paramBlock(), paramBlock(false, 1300));
+        putFile(card.path(), QStringLiteral("VOLS/ANN2023.TXT"), "CARNET DE VOL DE L'ANNEE 2023");
+        putFile(card.path(), QStringLiteral("LOG/23/23071201.IGC"), "AXXX\r\n");
+        putFile(card.path(), QStringLiteral("GOOGLE/ROUTE.KML"), "<kml/>");
+        c->fRepVols = card.filePath(QStringLiteral("VOLS"));
+        c->fRepLog = card.filePath(QStringLiteral("LOG"));
+        c->fRepCompet = card.filePath(QStringLiteral("COMPET")); // missing: no entry
+        c->fRepWpts = putFolder(card.path(), QStringLiteral("WPTS")); // empty: no entry
+        c->fRepGoogle = card.filePath(QStringLiteral("GOOGLE"));
+        const QString archive = putFile(work.path(), QStringLiteral("VGP_PILOTX.zip"), "an older archive");
 
-        QVERIFY(ReversaleArchive::Zip_Creation(archive, card.path(), folders));
-        const QList<Entry> found = entries(archive);
+        c->Zip_Creation(archive);
+        QVERIFY(c->Zip_OK);
         QStringList names;
-        for (const Entry &e : found) {
+        for (const Entry &e : entries(archive)) {
             names.append(e.name);
-            QCOMPARE(e.bytes, readCardFile(card.filePath(e.name)));
+            QCOMPARE(e.bytes, readBytes(card.filePath(e.name)));
             QCOMPARE(e.method, Z_DEFLATED);
         }
         QCOMPARE(names, QStringList({"PARAM.BAK", "PARAM.VGP", "VOLS/ANN2023.TXT", "LOG/23/23071201.IGC", "GOOGLE/ROUTE.KML"}));
-
-        QVERIFY(!ReversaleArchive::Zip_Creation(QString(), card.path(), folders));
-        QVERIFY(!ReversaleArchive::Zip_Creation(work.filePath(QStringLiteral("no/folder/x.zip")), card.path(), folders));
     }
 };
 

@@ -1,6 +1,5 @@
-#include "instruments/ReversaleCard.h"
-#include "instruments/reversale/ReversaleParamFile.h"
-#include "instruments/reversale/ReversaleParamLink.h"
+#include "instruments/ReversaleParamBlock.h"
+#include "instruments/reversale/ReversaleCardMail.h"
 #include "instruments/reversale/W_ReverParam.h"
 #include "jobs/JobRunner.h"
 #include "mail/W_Mail.h"
@@ -30,11 +29,8 @@ struct Fixture
         t.app.Ini_Langues();
         t.app.Lang = 2;
         t.app.Wpath = work.path();
-        makeCard(card.path(), paramBlock(), bak);
-        file = std::make_shared<ReversaleParamFile>();
-        file->Lit_VGP(card.path());
-        ReversaleParamLink::share(file, card.path());
-        ReversaleParamLink::setWritePauseMs(0);
+        file = readParamCard(card.path(), paramBlock(), bak);
+        W_ReverParam::writePauseMs = 0;
         registerReverParam();
     }
     ~Fixture()
@@ -42,7 +38,7 @@ struct Fixture
         JobRunner::waitForJobs(5000);
         delete W_ReverParam::ifOpen();
         delete W_Mail::ifOpen();
-        ReversaleParamLink::share(nullptr, {});
+        setVolumeProvider(nullptr);
     }
     W_ReverParam *open()
     {
@@ -55,7 +51,7 @@ struct Fixture
 
     TestApp t;
     QTemporaryDir card, work;
-    std::shared_ptr<ReversaleParamFile> file;
+    std::shared_ptr<Rever_Acces> file;
     int beeps = 0;
 };
 
@@ -288,10 +284,10 @@ private slots:
         w->pPilote()->setText(QStringLiteral("pilotY"));
         w->bt_Valid_Action();
         QVERIFY(!w->bt_Recup()->isHidden());
-        QCOMPARE(readCardFile(f.bak()), before); // the block as it was before the edit
+        QCOMPARE(readBytes(f.bak()), before); // the block as it was before the edit
         QTRY_VERIFY_WITH_TIMEOUT(!f.t.dialogs->messages().isEmpty(), 5000);
         QCOMPARE(f.t.dialogs->messages(), QStringList({f.t.app.T(541)}));
-        const QByteArray written = readCardFile(f.vgp());
+        const QByteArray written = readBytes(f.vgp());
         QCOMPARE(written, f.file->mbP);
         QCOMPARE(written.mid(54, 10), QByteArray("-1.5\0\0\0\0\0\0", 10));
         QCOMPARE(written.mid(606, 12), QByteArray("PILOTY\0\0\0\0\0\0", 12));
@@ -302,17 +298,28 @@ private slots:
         const QByteArray first = f.file->mbP;
         w->vFrequence()->setText(QStringLiteral("1200"));
         w->bt_Valid_Action();
-        QCOMPARE(readCardFile(f.bak()), first);
+        QCOMPARE(readBytes(f.bak()), first);
         QTRY_COMPARE_WITH_TIMEOUT(f.t.dialogs->messages().size(), 2, 5000);
-        QCOMPARE(readCardFile(f.vgp()).mid(808, 5), QByteArray("1200\0", 5));
+        QCOMPARE(readBytes(f.vgp()).mid(808, 5), QByteArray("1200\0", 5));
 
-        // A card that has gone: nothing is written and row 292 is shown.
+        // A card whose PARAM.VGP has gone is no card: nothing is written and row 292 is shown.
         QVERIFY(QFile::remove(f.vgp()));
         w->bt_Valid_Action();
         QTRY_COMPARE_WITH_TIMEOUT(f.t.dialogs->messages().size(), 3, 5000);
         QCOMPARE(f.t.dialogs->messages().last(), f.t.app.T(292));
-        QCOMPARE(readCardFile(f.bak()), first);
         QVERIFY(!QFileInfo::exists(f.vgp()));
+
+        // A card no longer mounted: no backup either.
+        putFile(f.card.path(), QStringLiteral("PARAM.VGP"), paramBlock());
+        const QByteArray backup = readBytes(f.bak());
+        setVolumeProvider(std::make_unique<SizedVolumes>(QList<std::pair<QString, qint64>>()));
+        w->vFrequence()->setText(QStringLiteral("1300"));
+        w->bt_Valid_Action();
+        QTRY_COMPARE_WITH_TIMEOUT(f.t.dialogs->messages().size(), 4, 5000);
+        QCOMPARE(f.t.dialogs->messages().last(), f.t.app.T(292));
+        QCOMPARE(readBytes(f.bak()), backup);
+        QCOMPARE(readBytes(f.vgp()), paramBlock());
+        QVERIFY(!w->bt_Recup()->isHidden());
     }
 
     void validationRefusesBadValues()
@@ -324,7 +331,7 @@ private slots:
         w->bt_Valid_Action();
         QCOMPARE(f.beeps, 1);
         QCOMPARE(w->focusWidget(), w->vIntegration());
-        QVERIFY(!QFileInfo::exists(f.bak()) || readCardFile(f.bak()) == paramBlock(false, 1300));
+        QVERIFY(!QFileInfo::exists(f.bak()) || readBytes(f.bak()) == paramBlock(false, 1300));
         QCOMPARE(f.file->mbP, record);
         QVERIFY(!JobRunner::running());
 
@@ -334,7 +341,7 @@ private slots:
         w->bt_Valid_Action();
         QCOMPARE(f.t.dialogs->messages(), QStringList({f.t.app.T(292)}));
         QCOMPARE(f.file->mbP, paramBlock(true, 1250));
-        QCOMPARE(readCardFile(f.vgp()), paramBlock());
+        QCOMPARE(readBytes(f.vgp()), paramBlock());
     }
 
     void restoreFromAnOldBackup()
@@ -352,16 +359,16 @@ private slots:
         QVERIFY(w->bt_Recup()->isHidden());
         QCOMPARE(w->focusWidget(), w->pPilote());
         QCOMPARE(f.file->mbP, old);
-        QCOMPARE(readCardFile(f.vgp()), paramBlock());
-        QCOMPARE(readCardFile(f.bak()), old);
+        QCOMPARE(readBytes(f.vgp()), paramBlock());
+        QCOMPARE(readBytes(f.bak()), old);
 
         // Validated, the old block goes to the card widened to 1400 bytes.
         w->bt_Valid_Action();
         QTRY_VERIFY_WITH_TIMEOUT(!f.t.dialogs->messages().isEmpty(), 5000);
-        const QByteArray written = readCardFile(f.vgp());
+        const QByteArray written = readBytes(f.vgp());
         QCOMPARE(written.size(), 1400);
         QCOMPARE(written.mid(1300, 6), QByteArray("AERO:1"));
-        QCOMPARE(readCardFile(f.bak()), old);
+        QCOMPARE(readBytes(f.bak()), old);
 
         // A backup that has gone changes nothing on screen.
         QVERIFY(QFile::remove(f.bak()));
@@ -373,6 +380,26 @@ private slots:
         QVERIFY(!f.file->VGP_Read);
     }
 
+    void mailsTheCardArchive()
+    {
+        Fixture f;
+        f.file->fRepVols = f.card.filePath(QStringLiteral("VOLS"));
+        Mail_Zip_VGP();
+        QTRY_VERIFY_WITH_TIMEOUT(W_Mail::ifOpen(), 5000);
+        const QString archive = QDir(f.work.path()).filePath(QStringLiteral("Reversale/VGP_PILOTX.zip"));
+        QCOMPARE(W_Mail::ifOpen()->Fichier, archive);
+        QCOMPARE(W_Mail::ifOpen()->Type_Envoi, QStringLiteral("REV_ZIP"));
+        QVERIFY(QFileInfo(archive).isFile());
+        QVERIFY(f.t.dialogs->messages().isEmpty());
+        delete W_Mail::ifOpen();
+
+        // No work folder: the failure is told and nothing is attached.
+        f.t.app.Wpath.clear();
+        Mail_Zip_VGP();
+        QTRY_COMPARE_WITH_TIMEOUT(f.t.dialogs->messages(), QStringList({f.t.app.T(292)}), 5000);
+        QVERIFY(!W_Mail::ifOpen());
+    }
+
     void sendsACopyWithTheReport()
     {
         Fixture f;
@@ -380,7 +407,7 @@ private slots:
         w->vSeuilBeep()->setText(QStringLiteral("1,5")); // shown in the mail, not validated
         w->bt_Envoi_Action();
         const QString copy = QDir(f.work.path()).filePath(QStringLiteral("Reversale/Reversale_Copie.vgp"));
-        QCOMPARE(readCardFile(copy), paramBlock());
+        QCOMPARE(readBytes(copy), paramBlock());
         W_Mail *mail = W_Mail::ifOpen();
         QVERIFY(mail);
         QCOMPARE(mail->Fichier, copy);

@@ -14,9 +14,7 @@
 #include "instruments/VolumeInstruments.h"
 #include "instruments/W_ComGPS.h"
 #include "instruments/W_Syride.h"
-#include "instruments/ReversaleCard.h"
-#include "instruments/reversale/ReversaleParamFile.h"
-#include "instruments/reversale/ReversaleParamLink.h"
+#include "instruments/ReversaleParamBlock.h"
 #include "instruments/reversale/W_ReverParam.h"
 #include "main/W_Main.h"
 #include "stats/W_Stat.h"
@@ -432,10 +430,7 @@ private slots:
         }
         case Window::ReversaleSettings: {
             // Opened on a card whose settings file and backup were read.
-            makeCard(volumes.path(), paramBlock(), paramBlock(false, 1300));
-            auto file = std::make_shared<ReversaleParamFile>();
-            file->Lit_VGP(volumes.path());
-            ReversaleParamLink::share(file, volumes.path());
+            readParamCard(volumes.path(), paramBlock(), paramBlock(false, 1300));
             shown = W_ReverParam::instance();
             break;
         }
@@ -496,7 +491,6 @@ private slots:
         extraSerialPorts().clear();
         delete W_Stat::ifOpen();
         delete W_ReverParam::ifOpen();
-        ReversaleParamLink::share(nullptr, {});
         delete W_Main::ifOpen();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }

@@ -3,9 +3,10 @@
 #include "app/App.h"
 #include "app/seams/Clock.h"
 #include "common/Outils_Dialog.h"
-#include "common/RunTempFolder.h"
-#include "instruments/reversale/ReversaleParamFile.h"
-#include "instruments/reversale/ReversaleParamLink.h"
+#include "instruments/reversale/ReverAcces.h"
+#include "instruments/reversale/ReversJobs.h"
+#include "instruments/reversale/ReversaleCardMail.h"
+#include "instruments/reversale/ReversaleParamCopies.h"
 #include "jobs/CompletionSteps.h"
 #include "jobs/JobRunner.h"
 #include "jobs/W_Wait.h"
@@ -87,9 +88,9 @@ W_ReverParam::W_ReverParam() : QDialog(nullptr)
     Event_Open();
 }
 
-ReversaleParamFile *W_ReverParam::file() const
+Rever_Acces *W_ReverParam::card() const
 {
-    return ReversaleParamLink::sharedFile();
+    return app().Thread_Rever.get();
 }
 
 void W_ReverParam::Event_Open()
@@ -98,7 +99,7 @@ void W_ReverParam::Event_Open()
     CaracNumEntier = ReversaleFieldChecks::CaracNumEntier();
     title->show();
     Traduction();
-    recup->setVisible(file() && file()->VGP_Bak);
+    recup->setVisible(card() && card()->VGP_Bak);
     Affichage();
     pilote->setFocus();
 }
@@ -191,23 +192,23 @@ void W_ReverParam::showForm(const ReversaleParamForm &f)
 
 void W_ReverParam::Affichage()
 {
-    if (file())
-        showForm(formFromRecord(file()->Param));
+    if (card())
+        showForm(formFromRecord(card()->Param));
 }
 
 void W_ReverParam::Encodage()
 {
-    ReversaleParamFile *f = file();
-    if (!f)
+    Rever_Acces *c = card();
+    if (!c)
         return;
-    recordFromForm(form(), f->Param);
-    ReversaleParams::encode(f->Param, f->mbP);
+    recordFromForm(form(), c->Param);
+    ReversaleParams::encode(c->Param, c->mbP);
 }
 
 void W_ReverParam::Sauvegarde()
 {
-    if (file())
-        file()->writeBackup(ReversaleParamLink::cardRoot());
+    if (card())
+        ReversaleParamCopies::writeBackup(card()->mbP, card()->cardRoot());
     recup->show();
 }
 
@@ -218,16 +219,10 @@ QString W_ReverParam::Prepa_Texte() const
 
 void W_ReverParam::Prepa_Envoi()
 {
-    ReversaleParamFile *f = file();
-    if (!f)
+    if (!card())
         return;
-    // The copy goes where the program may write: the Reversale folder of the work folder, or the
-    // run's own folder when there is no work folder.
-    QString folder = runTempFolder();
-    if (!app().Wpath.isEmpty() && QDir(app().Wpath).mkpath(QStringLiteral("Reversale")))
-        folder = QDir(app().Wpath).filePath(QStringLiteral("Reversale"));
-    const QString copy = QDir(folder).filePath(QStringLiteral("Reversale_Copie.vgp"));
-    if (!f->writeCopy(copy))
+    const QString copy = ReversaleParamCopies::copyPath(app().Wpath);
+    if (!ReversaleParamCopies::writeCopy(card()->mbP, copy))
         return;
     const QString body = Prepa_Texte();
     W_Mail *mail = W_Mail::instance();
@@ -253,8 +248,8 @@ bool W_ReverParam::allInRange()
 
 void W_ReverParam::bt_Valid_Action()
 {
-    ReversaleParamFile *f = file();
-    if (!f)
+    Rever_Acces *c = card();
+    if (!c)
         return;
     // One write at a time; values out of range never reach the instrument.
     if (JobRunner::running()) {
@@ -264,13 +259,15 @@ void W_ReverParam::bt_Valid_Action()
     if (!allInRange())
         return;
     // A block too short to hold every value is not written.
-    if (!ReversaleParams::encodable(f->mbP.size())) {
+    if (!ReversaleParams::encodable(c->mbP.size())) {
         Message_OK(app().T(UnreadableRow));
         return;
     }
     Sauvegarde();
     Encodage();
-    W_Wait::start(std::make_unique<ParamWriteJob>(), WriteOperation, TitleRow);
+    auto job = std::make_unique<Revers_EcritVGP>();
+    job->pauseMs = writePauseMs;
+    W_Wait::start(std::move(job), WriteOperation, TitleRow);
 }
 
 void W_ReverParam::bt_Cancel_Action()
@@ -280,11 +277,11 @@ void W_ReverParam::bt_Cancel_Action()
 
 void W_ReverParam::bt_Recup_Action()
 {
-    ReversaleParamFile *f = file();
-    if (!f)
+    Rever_Acces *c = card();
+    if (!c)
         return;
-    f->Lit_VGP_Bak(ReversaleParamLink::cardRoot());
-    if (!f->VGP_Read)
+    c->Lit_VGP_Bak();
+    if (!c->VGP_Read)
         return;
     appareil->clear();
     for (QLineEdit *field : {pilote, voile, codeComp, cRdefaut(), gInterFinesse(), gInterPoints(), vAlarmeDesc(),
@@ -425,8 +422,8 @@ bool W_ReverParam::eventFilter(QObject *watched, QEvent *event)
 
 void openReverParam()
 {
-    ReversaleParamFile *f = ReversaleParamLink::sharedFile();
-    if (!f || !f->VGP_Read)
+    const Rever_Acces *c = app().Thread_Rever.get();
+    if (!c || !c->VGP_Read)
         return;
     W_ReverParam::instance()->exec();
 }
@@ -434,11 +431,12 @@ void openReverParam()
 void registerReverParam()
 {
     CompletionSteps::add(WriteOperation, [](WaitWindow &) {
-        const ReversaleParamFile *f = ReversaleParamLink::sharedFile();
-        Message_OK(app().T(f && f->VGP_Write ? RecordedRow : UnreadableRow));
+        const Rever_Acces *c = app().Thread_Rever.get();
+        Message_OK(app().T(c && c->VGP_Write ? RecordedRow : UnreadableRow));
         W_ReverParam *window = W_ReverParam::instance();
         window->show();
         window->activateWindow();
         window->setFocus();
     });
+    registerReversaleCardMail();
 }

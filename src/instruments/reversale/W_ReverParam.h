@@ -15,7 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class ReversaleParamFile;
+class Rever_Acces;
 
 // The Reversale's settings window. It keeps no copy of the settings: it shows the record of the
 // shared card's parameter file and, at validation, encodes its controls back into that record
@@ -30,6 +30,8 @@ public:
     QString CaracNumEntier;
     // The system beep; tests count it.
     std::function<void()> beep;
+    // How long the write job leaves the card alone before it writes (tests shorten it).
+    static inline int writePauseMs = 2000;
 
     void Event_Open();
     void Traduction();
@@ -92,7 +94,8 @@ private:
     QPushButton *push(const char *name, int x, int y, int w, int h, const QString &caption);
     void setTabOrder();
 
-    ReversaleParamFile *file() const;
+    // The shared card object (App::Thread_Rever); null while no card has been read.
+    Rever_Acces *card() const;
     // Key filter and focus handling of the fields (true: the event is dropped).
     bool numericKey(ReversaleFieldChecks::Field f, QChar key);
     bool nameKey(QChar key, bool swallow);
@@ -122,5 +125,6 @@ private:
 // parameter file has been read, else does nothing.
 void openReverParam();
 
-// Registers the completion step of the settings' write job ("ReversP_Write").
+// Registers the completion steps of the settings' write job ("ReversP_Write") and of the card
+// archive ("Revers_Zip").
 void registerReverParam();

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "app/App.h"
+#include "instruments/reversale/ReverAcces.h"
+#include "instruments/reversale/ReversaleCard.h"
 #include "instruments/reversale/ReversaleParams.h"
 
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // A parameter block built from the slot layout: "#" in every byte that carries no value (the
 // instrument's labels and fillers), the values at their places. With `padded`, the value areas
@@ -101,24 +104,19 @@ inline QStringList fieldsOf(const Revers_P &p)
             n(p.AvecRayonVariable), p.RayonPardefaut, n(p.SignalApprocheBalise), n(p.NbAppareils), p.Appareils};
 }
 
-inline bool writeCardFile(const QString &path, const QByteArray &bytes)
+// A card as the card reading finds it: mounted (the only volume, of a card's size), PARAM.VGP
+// and VOLS on it and, when given, PARAM.BAK. The card object that read it is made the shared one.
+inline std::shared_ptr<Rever_Acces> readParamCard(const QString &root, const QByteArray &vgp, const QByteArray &bak = {})
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray readCardFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A card: PARAM.VGP, the flights folder VOLS and, when given, PARAM.BAK.
-inline void makeCard(const QString &root, const QByteArray &vgp, const QByteArray &bak = {})
-{
-    QDir(root).mkpath(QStringLiteral("VOLS"));
-    writeCardFile(QDir(root).filePath(QStringLiteral("PARAM.VGP")), vgp);
+    makeCard(root);
+    putFile(root, QStringLiteral("PARAM.VGP"), vgp);
     if (!bak.isNull())
-        writeCardFile(QDir(root).filePath(QStringLiteral("PARAM.BAK")), bak);
+        putFile(root, QStringLiteral("PARAM.BAK"), bak);
+    mountVolumes({{root, CardKB}});
+    auto card = std::make_shared<Rever_Acces>();
+    card->Detecte_SD();
+    card->Lit_VGP();
+    if (App *a = App::instance())
+        a->Thread_Rever = card;
+    return card;
 }
