@@ -110,6 +110,15 @@ private slots:
         QVERIFY(noBackup.open()->bt_Recup()->isHidden());
     }
 
+    void settingsButtonNeedsTheFileRead()
+    {
+        Fixture f;
+        f.file->VGP_Read = false;
+        openReverParam();
+        QVERIFY(!W_ReverParam::ifOpen());
+        QVERIFY(f.t.dialogs->messages().isEmpty());
+    }
+
     void keyFilters_data()
     {
         QTest::addColumn<Field>("field");
