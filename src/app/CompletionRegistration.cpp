@@ -13,6 +13,7 @@
 #include "instruments/skytraxx/SkytraxxEntries.h"
 #include "kml/KmlEntries.h"
 #include "instruments/reversale/ReversaleEntries.h"
+#include "instruments/reversale/W_ReverParam.h"
 #include "logbook/Rebuild.h"
 #include "mail/MainMailTab.h"
 #include "mail/W_VisuGPS.h"
@@ -45,6 +46,7 @@ void registerCompletionSteps()
     registerKml();
     registerAirspace();
     registerReversaleCard();
+    registerReverParam();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));

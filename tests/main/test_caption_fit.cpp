@@ -35,6 +35,8 @@
 #include "instruments/reversale/W_ReverAnn.h"
 #include "instruments/reversale/W_ReverRwayp.h"
 #include "instruments/reversale/W_ReverWwayp.h"
+#include "instruments/ReversaleParamBlock.h"
+#include "instruments/reversale/W_ReverParam.h"
 #include "main/W_Main.h"
 #include "stats/W_Stat.h"
 #include "tools/ToolsFixture.h"
@@ -101,7 +103,8 @@ enum class Window {
     DrawnZones,
     ReversaleRebuild,
     ReversaleWriter,
-    ReversaleChooser
+    ReversaleChooser,
+    ReversaleSettings
 };
 
 QByteArray readFile(const QString &path)
@@ -243,8 +246,8 @@ void keepScreenshot(QWidget *w, const QString &name)
 // simulated instrument's flight list, and with a volume instrument's files), the Syride window,
 // the statistics window, the track preview, the flight view's score, the contest answer, the
 // Flynet settings and firmware windows, the logbook export, the Skytraxx flight, settings and
-// waypoint windows, the airspace window with its drawn zones and the Reversale card's rebuild
-// and waypoint windows fit their controls in each language.
+// waypoint windows, the airspace window with its drawn zones and the Reversale card's rebuild,
+// waypoint and settings windows fit their controls in each language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -288,7 +291,8 @@ private slots:
                                                            {Window::DrawnZones, "drawn zones"},
                                                            {Window::ReversaleRebuild, "Reversale rebuild"},
                                                            {Window::ReversaleWriter, "Reversale waypoint writer"},
-                                                           {Window::ReversaleChooser, "Reversale waypoint chooser"}};
+                                                           {Window::ReversaleChooser, "Reversale waypoint chooser"},
+                                                           {Window::ReversaleSettings, "Reversale settings"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -551,6 +555,12 @@ private slots:
             }
             break;
         }
+        case Window::ReversaleSettings: {
+            // Opened on a card whose settings file and backup were read.
+            readParamCard(volumes.path(), paramBlock(), paramBlock(false, 1300));
+            shown = W_ReverParam::instance();
+            break;
+        }
         case Window::ContestAnswer: {
             W_FFVL *w = W_FFVL::instance();
             w->ffvlJson = QJsonDocument::fromJson(
@@ -731,6 +741,7 @@ private slots:
         delete W_OpenDraw::ifOpen();
         delete W_OpenGeo::ifOpen();
         openAirLib().closeDbz();
+        delete W_ReverParam::ifOpen();
         delete W_Main::ifOpen();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }

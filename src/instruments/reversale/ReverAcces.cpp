@@ -6,6 +6,7 @@
 #include "common/Outils_Dialog.h"
 #include "common/Outils_Zip.h"
 #include "instruments/VolumeInstruments.h"
+#include "instruments/reversale/ReversaleParams.h"
 
 #include <QDate>
 #include <QDir>
@@ -84,7 +85,7 @@ QString Rever_Acces::Comp_Lig_Ann_Txt(const QString &line) const
 bool Rever_Acces::Decodage_VGP(const QByteArray &bytes)
 {
     mbP = bytes;
-    return false;
+    return ReversaleParams::decode(mbP, Param);
 }
 
 QString Rever_Acces::Detecte_Airsp()
