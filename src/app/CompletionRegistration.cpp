@@ -20,6 +20,7 @@
 #include "tools/W_Pilote.h"
 #include "tools/W_SQL.h"
 #include "tools/WebToolWindows.h"
+#include "sites/SiteEntries.h"
 
 void registerCompletionSteps()
 {
@@ -35,6 +36,7 @@ void registerCompletionSteps()
     registerInstruments();
     registerImports();
     registerTrackPreviewAndScoring();
+    registerSites();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));
