@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QToolButton>
@@ -107,6 +108,7 @@ QString siteFilterHelp(int lang, bool picker)
 
 W_Site::W_Site()
 {
+    setObjectName(QStringLiteral("W_Site"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setWindowTitle(QString());
@@ -116,7 +118,8 @@ W_Site::W_Site()
     buildControls();
     AddMenuHandlers();
     setMinimumSize(64, 64);
-    resize(690, 488);
+    // 690 by 488 below the menu bar.
+    resize(690, 488 + (menuBar() ? menuBar()->sizeHint().height() : 0));
     Traduction();
     Maj_Sites(0);
 }
@@ -138,7 +141,8 @@ void W_Site::buildControls()
     filterLocality = field(QRect(366, 437, 112, 22));
     filterPostcode = field(QRect(479, 437, 51, 22));
     filterButton = iconButton(area, app().Filter(), QRect(634, 430, 30, 30));
-    lb_Depart = smallLabel(area, QRect(475, 419, 46, 20));
+    // The captions are placed a little wider than the fields so that every language fits.
+    lb_Depart = smallLabel(area, QRect(464, 419, 72, 20));
     filterCountry = field(QRect(532, 437, 100, 22));
     typePopup = new QComboBox(area);
     typePopup->addItems({QStringLiteral("Tous"), QStringLiteral("Déco"), QStringLiteral("Att"), QStringLiteral("Nul")});
@@ -147,11 +151,11 @@ void W_Site::buildControls()
     typePopup->setFont(small);
     typePopup->setGeometry(193, 439, 50, 18);
     lb_Nom = smallLabel(area, QRect(231, 419, 121, 20));
-    lb_Localite = smallLabel(area, QRect(362, 419, 103, 20));
+    lb_Localite = smallLabel(area, QRect(362, 419, 100, 20));
     searchFrame = greyFrame(area, QRect(20, 422, 164, 46));
     simpleText = field(QRect(25, 432, 119, 24));
     simpleButton = iconButton(area, app().Search(), QRect(148, 426, 30, 34));
-    lb_Pays = smallLabel(area, QRect(529, 419, 103, 20));
+    lb_Pays = smallLabel(area, QRect(538, 419, 94, 20));
     for (QWidget *w : std::initializer_list<QWidget *>{filterName, filterLocality, filterPostcode, filterButton,
                                                        lb_Depart, filterCountry, typePopup})
         w->raise();

@@ -38,6 +38,7 @@ QFrame *greyFrame(QWidget *parent, const QRect &geometry)
 
 W_Site_Dlg::W_Site_Dlg()
 {
+    setObjectName(QStringLiteral("W_Site_Dlg"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setWindowTitle(QString());

@@ -32,6 +32,7 @@
 
 W_Site_Fiche_M::W_Site_Fiche_M()
 {
+    setObjectName(QStringLiteral("W_Site_Fiche_M"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     MenuBar1::instance().installOn(this);
@@ -67,7 +68,8 @@ W_Site_Fiche_M::W_Site_Fiche_M()
     labels[7] = label(QRect(354, 48, 100, 20));
     postcode = field(QRect(466, 45, 71, 22), true);
     alt = field(QRect(522, 122, 43, 22), false);
-    labels[8] = label(QRect(406, 123, 107, 20));
+    // The refresh button stands left of the altitude's caption, so that a long caption stays clear of it.
+    labels[8] = label(QRect(426, 123, 94, 20));
     comment = new QTextEdit(area);
     comment->setGeometry(124, 162, 536, 161);
     comment->setTabChangesFocus(true);
@@ -86,14 +88,14 @@ W_Site_Fiche_M::W_Site_Fiche_M()
     map = new MapView(area);
     map->setGeometry(124, 335, 536, 250);
     lb_Marqueur = new QLabel(area);
-    lb_Marqueur->setGeometry(134, 584, 383, 20);
+    lb_Marqueur->setGeometry(134, 584, 526, 20); // wide enough for the French hint
     QFont hint = lb_Marqueur->font();
     hint.setItalic(true);
     hint.setPointSize(9);
     lb_Marqueur->setFont(hint);
     lb_Marqueur->setAutoFillBackground(true);
     refreshButton = new QToolButton(area);
-    refreshButton->setGeometry(412, 120, 26, 26);
+    refreshButton->setGeometry(398, 120, 26, 26);
     refreshButton->setIcon(QIcon(QPixmap::fromImage(app().Refresh())));
     area->setMinimumSize(0, 0);
     area->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -190,6 +192,8 @@ void W_Site_Fiche_M::Ini_Map()
 {
     if (!app().internetAvailable) {
         Message_OK(app().T(382));
+        if (!map->hasView())
+            map->showNoConnection();
         return;
     }
     const MapCentre centre = sheetMapCentre(lat->text(), lon->text(), app().FinderLat, app().FinderLong);

@@ -22,6 +22,7 @@ constexpr int FileRole = Qt::UserRole;
 
 W_Sites_Web::W_Sites_Web()
 {
+    setObjectName(QStringLiteral("W_Sites_Web"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window);
     setWindowTitle(QString());
