@@ -5,7 +5,13 @@
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
 #include "flight/MainListHooks.h"
+#include "imports/ImportStarters.h"
+#include "jobs/JobRunner.h"
+#include "jobs/W_Wait2.h"
+#include "maps/MapView.h"
+#include "sites/SiteEntries.h"
 #include "sites/SiteListBox.h"
+#include "tools/W_Html.h"
 #include "sites/SiteWaypoints.h"
 #include "sites/W_Site.h"
 #include "sites/W_Site_Dlg.h"
@@ -187,6 +193,48 @@ private slots:
         W_Site *w = W_Site::instance();
         w->runAction(W_Site::Action::Map);
         QCOMPARE(f->messages(), QStringList{QStringLiteral("No internet connection")});
+    }
+
+    void mapOfTheSelectedSites()
+    {
+        f->app().internetAvailable = true;
+        W_Site *w = W_Site::instance();
+        w->Lst_Sites()->clearSelection();
+        w->runAction(W_Site::Action::Map);
+        QVERIFY(!W_Html::ifOpen()); // nothing selected: no window, no message
+        selectRows(w->Lst_Sites(), {0, 2});
+        w->runAction(W_Site::Action::Map);
+        QVERIFY(W_Html::ifOpen());
+        QVERIFY(!W_Html::ifOpen()->HTMLViewer1()->noConnection());
+        QVERIFY(!W_Html::ifOpen()->Recup_Coord);
+        QVERIFY(f->messages().isEmpty());
+        W_Html::ifOpen()->close();
+    }
+
+    void importFromTheSitesMenu()
+    {
+        registerImports();
+        registerSites();
+        const QString file = QDir(f->app().Wpath).filePath(QStringLiteral("club.csv"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("POINT_ID;NOM;LAT;LON;ALT;TYPE;;;;;;;;;;;\n"
+                  ";planfait;45.86;6.17;1250;Décollage;;O;;;74290;TALLOIRES;FRANCE;;;;\n"
+                  ";semnoz bis;45.8002;6.1002;1650;Décollage;;E;;;74600;QUINTAL;FRANCE;;;;\n");
+        out.close();
+        W_Site *w = W_Site::instance();
+        w->chooseOpenFile = [&](const QString &, const QString &, const QString &) { return file; };
+        f->app().Fen_Origine.clear();
+        QVERIFY(MenuBar1::instance().dispatch(QStringLiteral("SitesImportFichier"), w));
+        QCOMPARE(f->app().Fen_Origine, QStringLiteral("W_Site"));
+        QTRY_VERIFY_WITH_TIMEOUT(!W_Wait2::ifOpen(), 10000);
+        QVERIFY(JobRunner::waitForJobs(5000));
+        // The count, then the list again; the chosen file stays; the one near SEMNOZ is passed over.
+        QCOMPARE(f->messages(), QStringList{QStringLiteral("1 site forms processed")});
+        QCOMPARE(shownNames(w->Lst_Sites()),
+                 (QStringList{QStringLiteral("ANNECY"), QStringLiteral("MONTMIN"), QStringLiteral("PLANFAIT"),
+                              QStringLiteral("SEMNOZ")}));
+        QVERIFY(QFile::exists(file));
     }
 
     void exportsTheSelectedSites()
