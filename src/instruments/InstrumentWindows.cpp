@@ -2,6 +2,7 @@
 
 #include "app/Openers.h"
 #include "instruments/W_ComGPS.h"
+#include "instruments/flynet/W_Flynet.h"
 #include "instruments/W_Syride.h"
 #include "main/W_Main.h"
 
@@ -12,4 +13,5 @@ void registerInstruments()
         return true;
     }));
     registerSyride();
+    registerFlynet();
 }

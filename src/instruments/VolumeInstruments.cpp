@@ -107,6 +107,12 @@ void setFirmwareCheck(FirmwareCheck check)
     firmwareCheck() = std::move(check);
 }
 
+QString checkFirmware(const QString &revision)
+{
+    const FirmwareCheck &check = firmwareCheck();
+    return check ? check(revision) : Verif_Firmware(revision);
+}
+
 bool Detecte_Flynet()
 {
     for (const QString &root : volumeProvider().roots()) {
@@ -121,8 +127,7 @@ bool Detecte_Flynet()
         f.fFlynet = root;
         if (!f.FwFlynetVerifie) {
             const QString revision = line.mid(line.indexOf(u"XC", 0, Qt::CaseInsensitive));
-            const FirmwareCheck &check = firmwareCheck();
-            f.urlFwFlynet = check ? check(revision) : Verif_Firmware(revision);
+            f.urlFwFlynet = checkFirmware(revision);
             f.FwFlynetVerifie = true;
         }
         return true;

@@ -58,6 +58,8 @@ Folders &folders();
 // firmware or the empty text. Asked once per run, at the first Flynet found.
 using FirmwareCheck = std::function<QString(const QString &revision)>;
 void setFirmwareCheck(FirmwareCheck check); // empty: the web check of Verif_Firmware
+// The check in service: the one set above, or the web check.
+QString checkFirmware(const QString &revision);
 
 bool Detecte_Flynet();   // 3: CONFIG.TXT whose first line holds "FirmwareRev = XC"
 bool Detecte_Reversale(); // 5: PARAM.VGP

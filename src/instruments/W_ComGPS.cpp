@@ -158,6 +158,7 @@ void W_ComGPS::buildControls()
     connect(popGps, &QComboBox::currentIndexChanged, this, [this] { PopGPS_Change(); });
     connect(popSerial, &QComboBox::currentIndexChanged, this, [this] { PopSerial_Change(); });
     connect(retry, &QToolButton::clicked, this, &W_ComGPS::bv_Retry_Action);
+    connect(config, &QToolButton::clicked, this, &W_ComGPS::bvConfig_Action);
     connect(unselect, &QPushButton::clicked, this, &W_ComGPS::pb_Unselect_Action);
     connect(simpleView, &QPushButton::clicked, this, &W_ComGPS::pb_Vol_Sec_Action);
     connect(update, &QPushButton::clicked, this, &W_ComGPS::pb_Maj_Action);
@@ -345,6 +346,8 @@ void W_ComGPS::RepGPS(int code, bool found)
     led->show();
     if (!found)
         return;
+    if (code == FlynetCode)
+        flynetFound();
     if (isVolumeInstrument(code)) {
         serveVolume(code);
         return;

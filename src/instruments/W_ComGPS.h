@@ -53,6 +53,7 @@ public:
     static constexpr int ClosedHeight = 140; // the instrument row and the status
     static constexpr int ListHeight = 425;   // with the flight list and its buttons
     static constexpr int CompanionCode = 11; // the newer Flymaster, served by `avionics`
+    static constexpr int FlynetCode = 3;
 
     ~W_ComGPS() override;
 
@@ -130,6 +131,10 @@ public:
     void Vol_Sec_IGC(const QString &text);
 
     // ---- Instruments mounted as volumes ---------------------------------------------------
+    // A Flynet XC found: its configuration button, and the offer of a newer firmware.
+    void flynetFound();
+    // Reads the vario's configuration into its settings window.
+    void bvConfig_Action();
     static bool isVolumeInstrument(int code);
     // Lists the IGC files of the instrument's flight folder, newest day first.
     void List_USB_Vols(int code);

@@ -14,6 +14,7 @@
 #include "jobs/W_Wait.h"
 #include "jobs/W_Wait2.h"
 #include "logbook/Rebuild.h"
+#include "instruments/VolumeInstruments.h"
 #include "main/FlynetSearch.h"
 #include "app/RecentFiles.h"
 #include "main/FlightListWidget.h"
@@ -32,7 +33,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
-#include <QStorageInfo>
 #include <QToolButton>
 
 namespace {
@@ -333,11 +333,7 @@ void W_Main::copyLogbooksTo(const QString &folder)
 
 void W_Main::Flynet_Maj()
 {
-    QStringList roots;
-    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes())
-        if (volume.isValid() && volume.isReady())
-            roots << volume.rootPath();
-    openFlynetOn(roots);
+    openFlynetOn(volumeProvider().roots());
 }
 
 void W_Main::openFlynetOn(const QStringList &volumeRoots)

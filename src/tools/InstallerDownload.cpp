@@ -1,13 +1,11 @@
 #include "tools/InstallerDownload.h"
 
 #include "app/App.h"
-#include "common/FileWriting.h"
+#include "common/FileDownload.h"
 #include "common/RunTempFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProcess>
 
 #include <algorithm>
@@ -55,15 +53,24 @@ bool verifyDetachedSignature(const QString &file, const QString &signature, cons
     return true;
 }
 
-InstallerDownload::InstallerDownload(QObject *parent)
-    : QObject(parent), network(std::make_unique<QNetworkAccessManager>())
+InstallerDownload::InstallerDownload(QObject *parent) : QObject(parent), transfer(new FileDownload(this))
 {
+    connect(transfer, &FileDownload::progress, this, [this](qint64 received, qint64 total) {
+        if (!fetchingSignature)
+            emit progress(received, total);
+    });
+    connect(transfer, &FileDownload::finished, this, &InstallerDownload::transferEnded);
 }
 
 InstallerDownload::~InstallerDownload()
 {
     if (running())
         abort();
+}
+
+bool InstallerDownload::running() const
+{
+    return transfer->running();
 }
 
 void InstallerDownload::start(const QUrl &url, const QString &folder, const QString &fileName)
@@ -75,86 +82,25 @@ void InstallerDownload::start(const QUrl &url, const QString &folder, const QStr
     // A file left by an earlier download in this run is replaced, never written through.
     QFile::remove(targetPath);
     QFile::remove(signaturePath);
-    if (begin(targetPath))
-        fetch(address, true);
+    transfer->start(address, targetPath);
 }
 
-bool InstallerDownload::begin(const QString &path)
+void InstallerDownload::transferEnded(bool ok, const QString &why)
 {
-    try {
-        out = std::make_unique<FileWriter>(path);
-    } catch (const FileWriteError &e) {
-        fail(unwrittenFileMessage(e));
-        return false;
-    }
-    return true;
-}
-
-bool InstallerDownload::store(const QByteArray &bytes)
-{
-    try {
-        if (!out)
-            return false;
-        out->write(bytes);
-    } catch (const FileWriteError &e) {
-        abort();
-        fail(unwrittenFileMessage(e));
-        return false;
-    }
-    return true;
-}
-
-void InstallerDownload::fetch(const QUrl &url, bool reportProgress)
-{
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    reply = network->get(request);
-    connect(reply, &QNetworkReply::readyRead, this, [this] {
-        if (reply)
-            store(reply->readAll());
-    });
-    if (reportProgress)
-        connect(reply, &QNetworkReply::downloadProgress, this, &InstallerDownload::progress);
-    connect(reply, &QNetworkReply::finished, this, &InstallerDownload::transferEnded);
-}
-
-void InstallerDownload::transferEnded()
-{
-    QNetworkReply *r = reply;
-    if (!r)
-        return;
-    const QByteArray rest = r->readAll();
-    const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool ok = r->error() == QNetworkReply::NoError && status == 200;
-    const QString error = r->errorString();
-    reply.clear();
-    r->deleteLater();
     if (!ok) {
-        fail(app().T(OwnText::installerDownloadFailed) + QLatin1Char(' ')
-             + (status > 0 ? QStringLiteral("HTTP %1").arg(status) : error));
+        fail(app().T(OwnText::installerDownloadFailed) + QLatin1Char(' ') + why);
         return;
     }
-    if (!store(rest))
-        return;
-    try {
-        out->commit();
-    } catch (const FileWriteError &e) {
-        fail(unwrittenFileMessage(e));
-        return;
-    }
-    out.reset();
     if (!fetchingSignature) {
         fetchingSignature = true;
-        if (!begin(signaturePath))
-            return;
         QUrl sigUrl = address;
         sigUrl.setPath(address.path() + QStringLiteral(".sig"));
-        fetch(sigUrl, false);
+        transfer->start(sigUrl, signaturePath);
         return;
     }
-    QString why;
-    if (!verifyDetachedSignature(targetPath, signaturePath, app().installerKeyring, &why)) {
-        fail(why);
+    QString reason;
+    if (!verifyDetachedSignature(targetPath, signaturePath, app().installerKeyring, &reason)) {
+        fail(reason);
         return;
     }
     QFile::remove(signaturePath);
@@ -169,18 +115,12 @@ void InstallerDownload::fail(const QString &why)
 
 void InstallerDownload::removeFiles()
 {
-    out.reset(); // an unfinished file never reaches its name
     QFile::remove(targetPath);
     QFile::remove(signaturePath);
 }
 
 void InstallerDownload::abort()
 {
-    if (QNetworkReply *r = reply) {
-        reply.clear();
-        r->disconnect(this);
-        r->abort();
-        r->deleteLater();
-    }
+    transfer->abort();
     removeFiles();
 }

@@ -1,15 +1,10 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
-#include <memory>
-
-class FileWriter;
-class QNetworkAccessManager;
-class QNetworkReply;
+class FileDownload;
 
 // The progress bar's value: received / total of `maximum`, rounded, clamped; -1 when the
 // size is not known (the bar then runs without an end).
@@ -22,9 +17,10 @@ bool verifyDetachedSignature(const QString &file, const QString &signature, cons
                              QString *why = nullptr);
 
 // Downloads the installer and its detached signature (the same address + ".sig") into a
-// folder, each through the checked writer, so a file takes its name only once received whole
-// (an entry already there is replaced, never followed or written through), then checks the signature against App::installerKeyring. Anything but status 200
-// for both, a transfer error or a refused signature deletes both files.
+// folder, each through a FileDownload, so a file takes its name only once received whole (an
+// entry already there is replaced, never followed or written through), then checks the
+// signature against App::installerKeyring. Anything but status 200 for both, a transfer error
+// or a refused signature deletes both files.
 class InstallerDownload : public QObject
 {
     Q_OBJECT
@@ -38,7 +34,7 @@ public:
     void abort();
 
     QString filePath() const { return targetPath; }
-    bool running() const { return !reply.isNull(); }
+    bool running() const;
 
 signals:
     void progress(qint64 received, qint64 total);
@@ -47,18 +43,13 @@ signals:
     void finished(bool ok, const QString &why);
 
 private:
-    bool begin(const QString &path);
-    bool store(const QByteArray &bytes);
-    void fetch(const QUrl &address, bool reportProgress);
-    void transferEnded();
+    void transferEnded(bool ok, const QString &why);
     void fail(const QString &why);
     void removeFiles();
 
-    std::unique_ptr<QNetworkAccessManager> network;
-    QPointer<QNetworkReply> reply;
+    FileDownload *transfer;
     QUrl address;
     QString targetPath;
     QString signaturePath;
-    std::unique_ptr<FileWriter> out; // the file being received
     bool fetchingSignature = false;
 };

@@ -375,7 +375,7 @@ QList<Entry> sharedItems(Program &p, bool mainInFront)
         {"SitesCommunes", Off},
         {"SitesExportSitesFFVL", Off},
         {"SitesReset", Off},
-        {"OutilsFlynet", Off},
+        {"OutilsFlynet", only("message No device detected")}, // no vario is plugged in
         {"Maint_Support", only("modal W_Support")},
         {"Maint_Rep", only("question")},
         {"Maint_SQL", only("window W_SQL")},

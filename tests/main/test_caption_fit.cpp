@@ -14,6 +14,10 @@
 #include "instruments/VolumeInstruments.h"
 #include "instruments/W_ComGPS.h"
 #include "instruments/W_Syride.h"
+#include "instruments/flynet/FlynetConfig.h"
+#include "instruments/flynet/W_Flynet.h"
+#include "instruments/flynet/W_FlynetFN.h"
+#include "instruments/flynet/W_Flynetfw.h"
 #include "main/W_Main.h"
 #include "sites/W_Site.h"
 #include "sites/W_Site_Dlg.h"
@@ -73,7 +77,10 @@ enum class Window {
     Sites,
     SitePicker,
     SiteSheet,
-    SiteDownload
+    SiteDownload,
+    FlynetXC,
+    FlynetFN,
+    FlynetUpdate
 };
 
 // Real take-off and landing sites of the Annecy lake, as a logbook holds them.
@@ -227,8 +234,8 @@ void keepScreenshot(QWidget *w, const QString &name)
 // the installer download, the mail and support windows, the track upload, the online viewer,
 // the map finder, the calendar's two views, the date picker and the instrument download (with a
 // simulated instrument's flight list, and with a volume instrument's files), the Syride window,
-// the statistics window, the track preview, the flight view's score and the contest answer fit their
-// controls in each language.
+// the statistics window, the track preview, the flight view's score, the contest answer and the
+// Flynet settings and firmware windows fit their controls in each language.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -261,7 +268,10 @@ private slots:
                                                            {Window::Sites, "sites"},
                                                            {Window::SitePicker, "site picker"},
                                                            {Window::SiteSheet, "site sheet"},
-                                                           {Window::SiteDownload, "site list download"}};
+                                                           {Window::SiteDownload, "site list download"},
+                                                           {Window::FlynetXC, "Flynet XC settings"},
+                                                           {Window::FlynetFN, "Flynet FN settings"},
+                                                           {Window::FlynetUpdate, "Flynet firmware update"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -498,6 +508,34 @@ private slots:
             shown = W_Sites_Web::instance();
             break;
         }
+        case Window::FlynetXC:
+        case Window::FlynetFN: {
+            // A newer firmware published: the New button shows.
+            GPS_Usb::setFirmwareCheck([](const QString &) { return QStringLiteral("http://127.0.0.1:1/fw.zip"); });
+            if (window == Window::FlynetXC) {
+                GPS_Usb::flynetConfig().FirmwareRev.set(QStringLiteral("XC1.15"));
+                GPS_Usb::flynetConfig().PilotName.set(QStringLiteral("JEAN-CHRISTOPHE DUPON"));
+                W_Flynet *w = W_Flynet::instance();
+                w->Traduction();
+                shown = w;
+            } else {
+                W_FlynetFN *w = W_FlynetFN::instance();
+                w->CurrFNConf.FirmwareRev.set(QStringLiteral("FN3A5"));
+                w->Traduction();
+                shown = w;
+            }
+            GPS_Usb::setFirmwareCheck(nullptr);
+            break;
+        }
+        case Window::FlynetUpdate: {
+            // Ended at once: an address without a file name.
+            W_Flynetfw *w = W_Flynetfw::instance();
+            w->fFlynetCible = volumes.path();
+            w->urlFw = QStringLiteral("http://127.0.0.1:1/");
+            w->Traduction();
+            shown = w;
+            break;
+        }
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
@@ -539,6 +577,9 @@ private slots:
         delete W_TraceOrdi::ifOpen();
         delete W_HTMLVisu::ifOpen();
         delete W_FFVL::ifOpen();
+        delete W_Flynet::ifOpen();
+        delete W_FlynetFN::ifOpen();
+        delete W_Flynetfw::ifOpen();
         extraSerialPorts().clear();
         delete W_Stat::ifOpen();
         delete W_Site::ifOpen();
