@@ -26,6 +26,7 @@
 #include "tools/W_Pilote.h"
 #include "tools/W_SQL.h"
 #include "tools/WebToolWindows.h"
+#include "sites/SiteEntries.h"
 
 void registerCompletionSteps()
 {
@@ -47,6 +48,7 @@ void registerCompletionSteps()
     registerAirspace();
     registerReversaleCard();
     registerReverParam();
+    registerSites();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));

@@ -6,7 +6,7 @@
 #include "common/Outils_Dialog.h"
 #include "flight/FlightWindows.h"
 #include "flight/MainListHooks.h"
-#include "flight/W_SitePickerMin.h"
+#include "sites/W_Site_Dlg.h"
 #include "logbook/LogbookSchema.h"
 
 #include <QApplication>
@@ -53,7 +53,7 @@ W_VolManu::W_VolManu()
         const std::optional<QDateTime> chosen = Calendar::GetDate(this, QDateTime(start, app().clock->now().time()));
         return chosen ? std::optional<QDate>(chosen->date()) : std::nullopt;
     };
-    chooseSite = [this] { return W_SitePickerMin::chooseSite(this); };
+    chooseSite = [this] { return W_Site_Dlg::chooseSite(this); };
 
     auto *panel = new QWidget(this);
     setCentralWidget(panel);

@@ -5,7 +5,7 @@
 #include "app/Openers.h"
 #include "app/seams/Clock.h"
 #include "common/Outils_Dialog.h"
-#include "flight/W_SitePickerMin.h"
+#include "sites/W_Site_Dlg.h"
 #include "flight/W_Vol.h"
 #include "flight/W_VolManu.h"
 #include "logbook/LogbookSchema.h"
@@ -291,7 +291,7 @@ void W_Main::Corrige_UTC()
 void W_Main::Dem_Site_Vols_Manu()
 {
     App &a = app();
-    const std::optional<qint64> siteId = pickSite ? pickSite() : W_SitePickerMin::chooseSiteId(this);
+    const std::optional<qint64> siteId = pickSite ? pickSite() : W_Site_Dlg::chooseSiteId(this);
     if (!siteId)
         return;
     const std::optional<SiteChoice> site = readSiteChoice(a.db, *siteId);

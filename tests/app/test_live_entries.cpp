@@ -369,7 +369,7 @@ QList<Entry> sharedItems(Program &p, bool mainInFront)
         {"CopieCarnet", only("modal QFileDialog")},
         {"ExportCarnetcsv", only("window W_Export")},
         {"OutilsImport", only("modal QFileDialog")},
-        {"SitesDownload", Off},
+        {"SitesDownload", only("window W_Sites_Web")},
         {"SitesImportPGE", only("modal QFileDialog")},
         {"SitesImportFichier", only("modal QFileDialog")},
         {"SitesCommunes", Off},
@@ -399,7 +399,7 @@ private slots:
         Program p;
         const QList<Entry> table = {
             {"bv_GPS", "window W_ComGPS"},
-            {"Bv_Sites", Off},
+            {"Bv_Sites", "window W_Site"},
             {"Bv_Stat", "window W_Stat"},
             {"Bv_Import", "window W_Import"},
             {"Bv_Manuel", "window W_VolManu"},
@@ -419,7 +419,7 @@ private slots:
             {"bt_Mail_Cancel", "changed tx_Mail_To",
              [&p] { p.main->tx_Mail_To()->setPlainText(QStringLiteral("friend@club.fr")); }},
             {"bt_Support", "changed tx_Mail_Subject"},
-            {"pbFicheSite", Off},
+            {"pbFicheSite", "window W_Site_Fiche_M"},
             {"Bt_Edit_OK", "logbook", [&p] { p.main->Tx_Edit_Engin()->setText(QStringLiteral("Rush 5")); }},
             {"Bt_Edit_Cancel", "changed Tx_Edit_Engin",
              [&p] { p.main->Tx_Edit_Engin()->setText(QStringLiteral("not kept")); }},
@@ -464,14 +464,14 @@ private slots:
         QList<Entry> table = {
             {"Edit", "window W_Vol"},
             {"Del", "question"},
-            {"EditSite", Off},
+            {"EditSite", "window W_Site_Fiche_M"},
             {"LocSite", "logbook"},
             {"DemSite", "logbook"},
             {"Fusion", keyboard ? "window W_VolManu" : "question"},
             {"Voile", "modal W_Pilote"},
             {"UTC", "message"},
             {"AttSite", "modal"},
-            {"DiffSite", Off},
+            {"DiffSite", "window W_Site_Fiche_M"},
         };
         // The site assignments have a site to put back.
         const auto siteLost = [] { QSqlQuery(app().db).exec(QStringLiteral("UPDATE Vol SET V_Site = 'Nowhere'")); };

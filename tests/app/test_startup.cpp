@@ -95,8 +95,8 @@ private slots:
                                             [&](App &a) { installTestSeams(a, home); });
         QCOMPARE(status, 0);
         QVERIFY(answer.shown);
-        // The site-list window is not built yet: no empty window in its place.
-        QCOMPARE(otherWindows, QStringList());
+        // The end of the first run offers the site lists to download.
+        QCOMPARE(otherWindows, QStringList{QStringLiteral("W_Sites_Web")});
         const QString work = home.path("Documents/Vantil");
         QVERIFY(QFileInfo(work + "/Import").isDir());
         QVERIFY(QFileInfo(work + "/Vantil.db").isFile());

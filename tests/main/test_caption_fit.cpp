@@ -38,7 +38,12 @@
 #include "instruments/ReversaleParamBlock.h"
 #include "instruments/reversale/W_ReverParam.h"
 #include "main/W_Main.h"
+#include "sites/W_Site.h"
+#include "sites/W_Site_Dlg.h"
+#include "sites/W_Site_Fiche_M.h"
+#include "sites/W_Sites_Web.h"
 #include "stats/W_Stat.h"
+#include "support/FakeHttpServer.h"
 #include "tools/ToolsFixture.h"
 #include "tools/W_HTMLFinder.h"
 #include "tools/W_Pref.h"
@@ -89,6 +94,10 @@ enum class Window {
     Preview,
     FlightScore,
     ContestAnswer,
+    Sites,
+    SitePicker,
+    SiteSheet,
+    SiteDownload,
     FlynetXC,
     FlynetFN,
     FlynetUpdate,
@@ -111,6 +120,26 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Real take-off and landing sites of the Annecy lake, as a logbook holds them.
+void addSites(QSqlDatabase &db)
+{
+    const char *rows[][8] = {
+        {"PLANFAIT", "TALLOIRES-MONTMIN", "74290", "FRANCE", "D", "OUEST", "1250", "45.8631"},
+        {"COL DE LA FORCLAZ", "MONTMIN", "74210", "FRANCE", "D", "NORD-OUEST SUD-OUEST", "1157", "45.8133"},
+        {"DOUSSARD", "DOUSSARD", "74210", "FRANCE", "A", "", "450", "45.7781"},
+        {"SEMNOZ", "QUINTAL", "74600", "FRANCE", "D", "EST", "1650", "45.7975"},
+        {"ANNECY-LE-VIEUX", "ANNECY", "74940", "FRANCE", "A", "", "448", "45.9167"},
+    };
+    for (const auto &r : rows) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO Site (S_Nom, S_Localite, S_CP, S_Pays, S_Type, S_Orientation, S_Alti,"
+                                 " S_Latitude, S_Longitude, S_Maj) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 6.2, '2024-06-30')"));
+        for (const char *v : r)
+            q.addBindValue(QString::fromUtf8(v));
+        q.exec();
+    }
 }
 
 // A real flight, decoded, as the track readers leave it.
@@ -277,6 +306,10 @@ private slots:
                                                            {Window::Preview, "track preview"},
                                                            {Window::FlightScore, "flight view score"},
                                                            {Window::ContestAnswer, "contest answer"},
+                                                           {Window::Sites, "sites"},
+                                                           {Window::SitePicker, "site picker"},
+                                                           {Window::SiteSheet, "site sheet"},
+                                                           {Window::SiteDownload, "site list download"},
                                                            {Window::FlynetXC, "Flynet XC settings"},
                                                            {Window::FlynetFN, "Flynet FN settings"},
                                                            {Window::FlynetUpdate, "Flynet firmware update"},
@@ -574,6 +607,34 @@ private slots:
             shown = w;
             break;
         }
+        case Window::Sites:
+        case Window::SitePicker:
+        case Window::SiteSheet: {
+            ToolsFixture::makeLogbook(f.inLogbooks(QStringLiteral("Vantil.db")), 0);
+            QVERIFY(f.open(QStringLiteral("Vantil.db")));
+            addSites(f.app().db);
+            f.app().internetAvailable = false;
+            if (window == Window::Sites) {
+                shown = W_Site::instance();
+            } else if (window == Window::SitePicker) {
+                shown = W_Site_Dlg::instance();
+            } else {
+                W_Site_Fiche_M *w = W_Site_Fiche_M::instance();
+                w->pID_Site = QStringLiteral("2");
+                w->Ini_Fiche_Site(SheetMode::EditFromList); // offline: the notice in place of the map
+                shown = w;
+            }
+            break;
+        }
+        case Window::SiteDownload: {
+            FakeHttpServer server;
+            server.route("/download/sites/Liste_Sites.txt",
+                         QByteArray("France*Haute-Savoie*France FFVL*fr74.csv\nFrance*Isère*France FFVL*fr38.csv\n"
+                                    "Schweiz*Wallis / Valais*Schweizerischer Hängegleiter-Verband*ch_vs.csv"));
+            f.app().urlSite = server.url(QStringLiteral("/")).toString().chopped(1);
+            shown = W_Sites_Web::instance();
+            break;
+        }
         case Window::FlynetXC:
         case Window::FlynetFN: {
             // A newer firmware published: the New button shows.
@@ -742,6 +803,10 @@ private slots:
         delete W_OpenGeo::ifOpen();
         openAirLib().closeDbz();
         delete W_ReverParam::ifOpen();
+        delete W_Site::ifOpen();
+        delete W_Site_Dlg::ifOpen();
+        delete W_Site_Fiche_M::ifOpen();
+        delete W_Sites_Web::ifOpen();
         delete W_Main::ifOpen();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }

@@ -1,0 +1,135 @@
+#include "sites/SiteListBox.h"
+
+#include "app/App.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+namespace {
+constexpr int IdRole = Qt::UserRole;
+constexpr int TypeRole = Qt::UserRole + 1;
+} // namespace
+
+SiteListBox::SiteListBox(QWidget *parent) : QTreeWidget(parent)
+{
+    setRootIsDecorated(false);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setColumnCount(1);
+    setHeaderHidden(true);
+    setSortingEnabled(false);
+    header()->setSectionsMovable(false);
+    // A click on a heading sorts the rows by that column's text; a fill keeps the query's order.
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        const Qt::SortOrder order = sortedColumn == column && sortedOrder == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                                               : Qt::AscendingOrder;
+        sortedColumn = column;
+        sortedOrder = order;
+        sortItems(column, order);
+    });
+}
+
+void SiteListBox::fill(const QList<SiteListRow> &rows, const QList<int> &widths, bool colourTakeOffs)
+{
+    clear();
+    sortedColumn = -1;
+    setColumnCount(5);
+    setHeaderHidden(false);
+    setHeaderLabels({app().T(65), app().T(66), app().T(69), app().T(67), app().T(68)});
+    header()->setSectionResizeMode(QHeaderView::Fixed);
+    header()->setSectionsClickable(true);
+    for (int i = 0; i < widths.size() && i < 5; ++i)
+        setColumnWidth(i, widths[i]);
+    QList<QTreeWidgetItem *> items;
+    for (const SiteListRow &r : rows) {
+        auto *item = new QTreeWidgetItem({r.name, r.locality, r.postcode, r.altitude, r.orientation});
+        item->setData(0, IdRole, r.id);
+        item->setData(0, TypeRole, r.type);
+        if (colourTakeOffs && r.type.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0) {
+            item->setForeground(3, QColor(51, 51, 255));
+            item->setForeground(4, QColor(51, 51, 255));
+        }
+        items.append(item);
+    }
+    addTopLevelItems(items);
+}
+
+void SiteListBox::selectOnly(int row)
+{
+    clearSelection();
+    QTreeWidgetItem *item = row >= 0 ? topLevelItem(row) : nullptr;
+    if (!item)
+        return;
+    setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollToItem(item, QAbstractItemView::PositionAtTop);
+}
+
+void SiteListBox::selectFirstStartingWith(const QString &text)
+{
+    QList<QString> names;
+    for (int i = 0; i < rowCount(); ++i)
+        names.append(rowName(i));
+    const int row = firstRowStartingWith(names, text);
+    clearSelection();
+    if (row >= 0)
+        setCurrentItem(topLevelItem(row), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+qint64 SiteListBox::rowId(int row) const
+{
+    const QTreeWidgetItem *item = topLevelItem(row);
+    return item ? item->data(0, IdRole).toLongLong() : -1;
+}
+
+QString SiteListBox::rowName(int row) const
+{
+    const QTreeWidgetItem *item = topLevelItem(row);
+    return item ? item->text(0) : QString();
+}
+
+QString SiteListBox::rowType(int row) const
+{
+    const QTreeWidgetItem *item = topLevelItem(row);
+    return item ? item->data(0, TypeRole).toString() : QString();
+}
+
+QList<int> SiteListBox::selectedRowIndexes() const
+{
+    QList<int> rows;
+    for (int i = 0; i < rowCount(); ++i)
+        if (topLevelItem(i)->isSelected())
+            rows.append(i);
+    return rows;
+}
+
+int SiteListBox::currentRow() const
+{
+    const QList<int> rows = selectedRowIndexes();
+    return rows.isEmpty() ? -1 : rows.first();
+}
+
+QList<qint64> SiteListBox::selectedIds() const
+{
+    QList<qint64> ids;
+    for (int row : selectedRowIndexes())
+        ids.append(rowId(row));
+    return ids;
+}
+
+void SiteListBox::selectAllRows()
+{
+    for (int i = 0; i < rowCount(); ++i)
+        topLevelItem(i)->setSelected(true);
+}
+
+void SiteListBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        // The actions work on the selection as it was before the click.
+        if (itemAt(event->position().toPoint()))
+            emit contextClicked(event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}

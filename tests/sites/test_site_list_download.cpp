@@ -1,0 +1,169 @@
+// The site list download window against a test server: the index, a download and its import,
+// the failures, and a silent server that the window's wait bounds.
+#include "SiteFixture.h"
+
+#include "imports/ImportStarters.h"
+#include "jobs/JobRunner.h"
+#include "jobs/W_Wait2.h"
+#include "sites/W_Sites_Web.h"
+#include "support/FakeHttpServer.h"
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(FakeHttpServer::Response)
+
+namespace {
+const QByteArray Index = "France*Alpes du Nord*France FFVL*alpes.csv\nSuisse*Valais*FSVL*ch/valais.csv\n";
+
+QByteArray siteLine(const char *name, const char *lat)
+{
+    return QByteArray(";") + name + ";" + lat + ";6.1;1200;Décollage;;N;;;74000;ANNECY;FRANCE;;;;\n";
+}
+} // namespace
+
+class TestSiteListDownload : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SiteFixture> f;
+    std::unique_ptr<FakeHttpServer> server;
+
+    W_Sites_Web *open()
+    {
+        f->app().urlSite = server->url(QStringLiteral("/")).toString().chopped(1);
+        return W_Sites_Web::instance();
+    }
+
+    void choose(W_Sites_Web *w, int row)
+    {
+        w->Lsb_Down()->setCurrentItem(w->Lsb_Down()->topLevelItem(row));
+        w->Lsb_Down_DoubleClick();
+    }
+
+private slots:
+    void initTestCase() { registerImports(); }
+    void init()
+    {
+        f = std::make_unique<SiteFixture>();
+        server = std::make_unique<FakeHttpServer>();
+    }
+    void cleanup()
+    {
+        if (W_Sites_Web *w = W_Sites_Web::ifOpen())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(JobRunner::waitForJobs(10000));
+        server.reset();
+        f.reset();
+    }
+
+    void listsTheIndex()
+    {
+        server->route("/download/sites/Liste_Sites.txt", Index);
+        W_Sites_Web *w = open();
+        QCOMPARE(w->Label3()->text(), QStringLiteral("Sites files available to download"));
+        QTreeWidget *list = w->Lsb_Down();
+        QVERIFY(!list->isHeaderHidden());
+        QCOMPARE(list->headerItem()->text(1), QStringLiteral("Area"));
+        QCOMPARE(list->topLevelItemCount(), 3); // the final line end gives an empty row
+        QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("Suisse"));
+        QCOMPARE(list->topLevelItem(2)->text(0), QString());
+        QVERIFY(w->DownloadProgress()->isHidden());
+    }
+
+    void refusedIndexes_data()
+    {
+        QTest::addColumn<FakeHttpServer::Response>("answer");
+        QTest::newRow("not found") << FakeHttpServer::Response{404, Index};
+        QTest::newRow("html page") << FakeHttpServer::Response{200, "<HTML>" + Index};
+        QTest::newRow("too short") << FakeHttpServer::Response{200, "France FFVL*x\n"};
+    }
+    void refusedIndexes()
+    {
+        QFETCH(FakeHttpServer::Response, answer);
+        server->route("/download/sites/Liste_Sites.txt", answer);
+        W_Sites_Web *w = open();
+        if (answer.status == 404)
+            QCOMPARE(w->Lsb_Down()->topLevelItemCount(), 3); // the body counts, not the status
+        else
+            QCOMPARE(w->Lsb_Down()->topLevelItemCount(), 0);
+        QVERIFY(f->messages().isEmpty());
+    }
+
+    void silentServerIsBounded()
+    {
+        server->route("/download/sites/Liste_Sites.txt", FakeHttpServer::Response{200, Index, "text/plain", FakeHttpServer::Mode::Silent});
+        QElapsedTimer clock;
+        clock.start();
+        W_Sites_Web *w = open();
+        QVERIFY2(clock.elapsed() < 9000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(w->Lsb_Down()->topLevelItemCount(), 0);
+        QVERIFY(w->Lsb_Down()->isHeaderHidden());
+    }
+
+    void downloadsAndImports()
+    {
+        server->route("/download/sites/Liste_Sites.txt", Index);
+        server->route("/download/sites/ch/valais.csv", siteLine("VERBIER", "46.1") + siteLine("OVRONNAZ", "46.2"));
+        f->app().Fen_Origine.clear();
+        W_Sites_Web *w = open();
+        QSignalSpy ended(w, &W_Sites_Web::downloadEnded);
+        choose(w, 1);
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(ended.first().first().toBool(), true);
+        QCOMPARE(f->app().Fen_Origine, QStringLiteral("W_Sites_Web"));
+        QTRY_VERIFY_WITH_TIMEOUT(!W_Wait2::ifOpen(), 10000);
+        QVERIFY(JobRunner::waitForJobs(5000));
+        QCOMPARE(f->rows(QStringLiteral("SELECT S_Nom FROM Site ORDER BY S_Nom")),
+                 (QList<QVariantList>{{QStringLiteral("OVRONNAZ")}, {QStringLiteral("VERBIER")}}));
+        // The downloaded list went with its import; the window keeps its rows.
+        QVERIFY(!QFile::exists(QDir(f->app().Wpath).filePath(QStringLiteral("valais.csv"))));
+        QCOMPARE(w->Lsb_Down()->topLevelItemCount(), 3);
+        QVERIFY(w->DownloadProgress()->isHidden());
+
+        // An origin already set stays; the row without a file downloads nothing.
+        f->app().Fen_Origine = QStringLiteral("W_Site");
+        const int asked = server->requests().size();
+        choose(w, 2);
+        QVERIFY(!ended.wait(300));
+        QCOMPARE(server->requests().size(), asked);
+        QCOMPARE(f->app().Fen_Origine, QStringLiteral("W_Site"));
+    }
+
+    void failedDownloadsImportNothing_data()
+    {
+        QTest::addColumn<FakeHttpServer::Response>("answer");
+        QTest::addColumn<bool>("fileKept");
+        QTest::newRow("not found") << FakeHttpServer::Response{404, siteLine("A", "45")} << false;
+        QTest::newRow("html page") << FakeHttpServer::Response{200, "<html><body>gone</body></html>"} << true;
+    }
+    void failedDownloadsImportNothing()
+    {
+        QFETCH(FakeHttpServer::Response, answer);
+        QFETCH(bool, fileKept);
+        server->route("/download/sites/Liste_Sites.txt", Index);
+        server->route("/download/sites/alpes.csv", answer);
+        f->app().Fen_Origine.clear();
+        W_Sites_Web *w = open();
+        QSignalSpy ended(w, &W_Sites_Web::downloadEnded);
+        choose(w, 0);
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(ended.first().first().toBool(), false);
+        QCOMPARE(f->messages(), QStringList{QStringLiteral("The file could not be uploaded")});
+        QVERIFY(w->DownloadProgress()->isHidden());
+        QVERIFY(!W_Wait2::ifOpen());
+        QVERIFY(f->app().Fen_Origine.isEmpty());
+        QCOMPARE(QFile::exists(QDir(f->app().Wpath).filePath(QStringLiteral("alpes.csv"))), fileKept);
+        QCOMPARE(f->rows(QStringLiteral("SELECT count(*) FROM Site")).first().first().toInt(), 0);
+    }
+};
+
+
+QTEST_MAIN(TestSiteListDownload)
+#include "test_site_list_download.moc"
