@@ -27,6 +27,7 @@
 #include "tools/W_SQL.h"
 #include "tools/WebToolWindows.h"
 #include "sites/SiteEntries.h"
+#include "waypoints/WaypointEntries.h"
 
 void registerCompletionSteps()
 {
@@ -49,6 +50,7 @@ void registerCompletionSteps()
     registerReversaleCard();
     registerReverParam();
     registerSites();
+    registerWaypointManager();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));

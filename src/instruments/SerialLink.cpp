@@ -71,6 +71,15 @@ void SerialPortLink::write(const QByteArray &bytes)
         port->write(bytes);
 }
 
+void SerialPortLink::flush()
+{
+    if (!port->isOpen())
+        return;
+    port->flush();
+    if (port->bytesToWrite() > 0)
+        port->waitForBytesWritten(1000);
+}
+
 QByteArray SerialPortLink::readAll()
 {
     return port->readAll();

@@ -28,6 +28,8 @@ public:
     // Drops what waits in both directions.
     virtual void clear() = 0;
     virtual void write(const QByteArray &bytes) = 0;
+    // Hands what waits to be written to the line before a close (at most a second).
+    virtual void flush() {}
     // Takes everything received so far.
     virtual QByteArray readAll() = 0;
 
@@ -55,6 +57,7 @@ public:
     int errorCode() const override;
     void clear() override;
     void write(const QByteArray &bytes) override;
+    void flush() override;
     QByteArray readAll() override;
 
 private:

@@ -24,6 +24,18 @@ class TraceIGC;
 // registered it, the single-flight view shows the flight in the flight view.
 inline const QString TrackPreviewOpener = QStringLiteral("W_TraceOrdi");
 
+// The waypoint manager's entries that waypoint transfers end in.
+namespace WaypointOpeners {
+// Argument: the waypoint sentences an instrument sent; the manager (opened when closed) reads
+// them into its list.
+inline const QString Answer = QStringLiteral("W_Balises_Full.Retour_GPS");
+// Argument: a volume instrument's waypoint folder, whose files the reader lists.
+inline const QString ReadVolume = QStringLiteral("W_Balises_R_USB");
+// Argument: a JSON object {"folder": the waypoint folder, "idGPS": the instrument code}; the
+// writer asks for a file name and writes the manager's list there.
+inline const QString WriteVolume = QStringLiteral("W_Balises_W_USB");
+} // namespace WaypointOpeners
+
 // The instrument download window: the pilot picks an instrument, the window asks it who it is
 // on the chosen serial port, lists its flights marked NEW (ticked) or OLD against the logbook,
 // and downloads the ticked flights into the logbook one after the other, or shows the selected
@@ -37,10 +49,11 @@ inline const QString TrackPreviewOpener = QStringLiteral("W_TraceOrdi");
 // Served so far: the serial instruments 6020/6030, 6015 and the older Flymaster (whose flights
 // come as binary packets, decoded by flymDecode), and the instruments mounted as volumes
 // (Flynet, Oudie, Element, Sensbox, Connect, C Pilot Evo; the Syride's own window; the Skytraxx 2
-// and 3 through their reading job, flight window and waypoint windows), and the
-// newer Flymaster through the companion program `avionics` (flights only: its waypoint
-// transfers wait for the waypoint manager). The other entries of the instrument list are
-// disabled.
+// and 3 through their reading job, flight window and waypoint windows), and the newer Flymaster
+// through the companion program `avionics`. Waypoints ("Rwayp", "Wwayp") go to and from the
+// serial instruments and the companion here; an answer goes to the waypoint manager and the
+// volume instruments' requests open its reader or writer (WaypointOpeners). The other entries of
+// the instrument list are disabled.
 class W_ComGPS : public QMainWindow, public SingleWindow<W_ComGPS>
 {
     Q_OBJECT
@@ -155,6 +168,16 @@ public:
     // Shows the selected flight ("volFlySD").
     void Vol_sec_FlySD();
 
+    // ---- Waypoints -----------------------------------------------------------------------
+    static bool isWaypointRequest(const QString &request);
+    // Sends the waypoint request (a read, or the next step of an upload).
+    void questionWaypoints();
+    // Handles the answer of a waypoint request.
+    void waypointAnswer(const SerialEngine::Answer &answer);
+    // The companion's waypoint read and write ("RwaypSD", "WwaypSD").
+    void Avionics_Wayp_R();
+    void Avionics_Wayp_W();
+
     // The notice that a first access to a volume can be long.
     void Warning_Long_On();
     void Warning_Long_Off();
@@ -189,6 +212,10 @@ private:
     void askCompanion();
     void serveCompanion();
     QString companionFlight(int row);
+    // The 6020/6030 upload: its lines one by one, 300 ms apart.
+    void sendWaypointLine620(int index);
+    // Ends a waypoint transfer: what was written reaches the line, then the window closes.
+    void endWaypointTransfer();
 
     QComboBox *popGps;
     QLabel *led;

@@ -71,8 +71,17 @@ void W_ComGPS::serveCompanion()
     if (GPS_Question.compare(QLatin1String("lvol"), Qt::CaseInsensitive) == 0) {
         GPS_Question = QStringLiteral("lvolSD");
         Avionics_List();
+    } else if (GPS_Question.compare(QLatin1String("Rwayp"), Qt::CaseInsensitive) == 0) {
+        GPS_Question = QStringLiteral("RwaypSD");
+        const int code = Avionics_Com(popSerial->currentText(), QStringLiteral("wr"));
+        if (code != 0)
+            Message_OK(avionicsMessage(code));
+        else
+            Avionics_Wayp_R();
+    } else if (GPS_Question.compare(QLatin1String("Wwayp"), Qt::CaseInsensitive) == 0) {
+        GPS_Question = QStringLiteral("WwaypSD");
+        Avionics_Wayp_W();
     }
-    // The waypoint transfers need the waypoint manager, which is not there yet.
 }
 
 void W_ComGPS::Avionics_List()

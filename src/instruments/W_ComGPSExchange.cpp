@@ -62,6 +62,10 @@ void W_ComGPS::hideStatus()
 
 void W_ComGPS::Question_GPS()
 {
+    if (isWaypointRequest(GPS_Question)) {
+        questionWaypoints();
+        return;
+    }
     if (GPS_Question.compare(QLatin1String("volUSB"), Qt::CaseInsensitive) == 0) {
         Vol_sec_USB();
         return;
@@ -134,6 +138,10 @@ void W_ComGPS::Retour_GPS(const SerialEngine::Answer &answer)
     GPS_Fin_Reponse = true;
     if (answer.timedOut)
         toClipboard(sRep); // what came, for the pilot to look at
+    if (isWaypointRequest(GPS_Question)) {
+        waypointAnswer(answer);
+        return;
+    }
     const SerialFamily family = familyOfRequest(GPS_Question);
     if (isTestRequest(GPS_Question)) {
         const bool found = identifies(family, sRep);

@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -97,8 +99,15 @@ void W_ComGPS::serveVolume(int code)
         const QString folder = GPS_Usb::waypointFolder(code);
         if (code == 3 || code == 9)
             Message_OK(app().T(TextNoWaypoints));
-        else if (folder.isEmpty() || !QFileInfo::exists(folder))
+        else if (folder.isEmpty() || !QFileInfo(folder).isDir())
             Message_OK(app().T(TextNoWaypointFolder));
+        else if (same(GPS_Question, "Rwayp"))
+            Openers::open(WaypointOpeners::ReadVolume, folder);
+        else
+            Openers::open(WaypointOpeners::WriteVolume,
+                          QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("folder"), folder},
+                                                                      {QStringLiteral("idGPS"), code}})
+                                                .toJson(QJsonDocument::Compact)));
     }
 }
 

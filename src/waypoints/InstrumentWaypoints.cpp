@@ -134,7 +134,9 @@ WaypointReading Lit_Fly(const QString &answer)
         if (latText.isEmpty() || lonText.isEmpty())
             return std::nullopt;
         const int tens = static_cast<int>(std::trunc(leadingNumber(f[5]) / 10));
-        return WaypointRow{f[6].left(3) + threeDigits(tens), Nettoie_Zero(f[5]), f[6],
+        // The sentence's checksum is no part of the name.
+        const QString name = f[6].left(f[6].indexOf(QLatin1Char('*')));
+        return WaypointRow{name.left(3) + threeDigits(tens), Nettoie_Zero(f[5]), name,
                            Signe_S(f[2]) + Nettoie_Zero(latText), Signe_W(f[4]) + Nettoie_Zero(lonText)};
     });
 }

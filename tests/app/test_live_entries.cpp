@@ -404,7 +404,8 @@ private slots:
             {"Bv_Import", "window W_Import"},
             {"Bv_Manuel", "window W_VolManu"},
             {"bv_Ordi", "modal QFileDialog"},
-            {"Bv_Wayp", Off},
+            {"Bv_Wayp", "window W_Balises_Full",
+             [&p] { p.main->Chkb_Internet()->setChecked(true); }}, // offline it only says so
             {"Bv_GMF", "window W_HTMLFinder"},
             {"Bv_Cal", "window W_Cal"},
             {"Bv_OA", "window W_OpenGeo"},

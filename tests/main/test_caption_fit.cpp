@@ -51,6 +51,11 @@
 #include "support/SimulatedInstrument.h"
 #include "support/TestData.h"
 #include "track/TraceIGC.h"
+#include "waypoints/W_Balises_Ed.h"
+#include "waypoints/W_Balises_Full.h"
+#include "waypoints/W_Balises_R_USB.h"
+#include "waypoints/W_Balises_Sites.h"
+#include "waypoints/W_Balises_W_USB.h"
 
 #include <QtTest>
 
@@ -113,7 +118,12 @@ enum class Window {
     ReversaleRebuild,
     ReversaleWriter,
     ReversaleChooser,
-    ReversaleSettings
+    ReversaleSettings,
+    WaypointManager,
+    WaypointEdit,
+    WaypointSites,
+    WaypointUsbReader,
+    WaypointUsbWriter
 };
 
 QByteArray readFile(const QString &path)
@@ -325,7 +335,12 @@ private slots:
                                                            {Window::ReversaleRebuild, "Reversale rebuild"},
                                                            {Window::ReversaleWriter, "Reversale waypoint writer"},
                                                            {Window::ReversaleChooser, "Reversale waypoint chooser"},
-                                                           {Window::ReversaleSettings, "Reversale settings"}};
+                                                           {Window::ReversaleSettings, "Reversale settings"},
+                                                           {Window::WaypointManager, "waypoint manager"},
+                                                           {Window::WaypointEdit, "waypoint edit"},
+                                                           {Window::WaypointSites, "waypoints to sites"},
+                                                           {Window::WaypointUsbReader, "USB waypoint reader"},
+                                                           {Window::WaypointUsbWriter, "USB waypoint writer"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -626,6 +641,40 @@ private slots:
             }
             break;
         }
+        case Window::WaypointManager:
+        case Window::WaypointEdit:
+        case Window::WaypointSites:
+        case Window::WaypointUsbReader:
+        case Window::WaypointUsbWriter: {
+            // The manager on a real waypoint file (offline: the notice in place of the map).
+            f.app().internetAvailable = false;
+            W_Balises_Full *manager = W_Balises_Full::instance();
+            manager->Traduction();
+            manager->readFile(testDataPath(QStringLiteral("waypoints/simple.cup")));
+            manager->resize(W_Balises_Full::DesignWidth, W_Balises_Full::DesignHeight);
+            shown = manager;
+            if (window == Window::WaypointEdit) {
+                manager->Ed_Ligne = -1;
+                W_Balises_Ed *w = W_Balises_Ed::instance();
+                w->Event_Open();
+                shown = w;
+            } else if (window == Window::WaypointSites) {
+                shown = W_Balises_Sites::instance();
+            } else if (window == Window::WaypointUsbReader) {
+                for (const char *name : {"Alpes du Nord.cup", "WAYPOINTS.wpt", "._WAYPOINTS.wpt"}) {
+                    QFile file(volumes.filePath(QLatin1String(name)));
+                    QVERIFY(file.open(QIODevice::WriteOnly));
+                }
+                W_Balises_R_USB *w = W_Balises_R_USB::instance();
+                w->Lit_Wpt(volumes.path());
+                shown = w;
+            } else if (window == Window::WaypointUsbWriter) {
+                W_Balises_W_USB *w = W_Balises_W_USB::instance();
+                w->txNomFic()->setText(QStringLiteral("ALPES"));
+                shown = w;
+            }
+            break;
+        }
         case Window::SiteDownload: {
             FakeHttpServer server;
             server.route("/download/sites/Liste_Sites.txt",
@@ -797,6 +846,11 @@ private slots:
         delete W_ReverAnn::ifOpen();
         delete W_ReverWwayp::ifOpen();
         delete W_ReverRwayp::ifOpen();
+        delete W_Balises_Ed::ifOpen();
+        delete W_Balises_Sites::ifOpen();
+        delete W_Balises_R_USB::ifOpen();
+        delete W_Balises_W_USB::ifOpen();
+        delete W_Balises_Full::ifOpen();
         extraSerialPorts().clear();
         delete W_Stat::ifOpen();
         delete W_OpenDraw::ifOpen();

@@ -125,7 +125,11 @@ void SimulatedInstrument::readMaster()
             sendPacket();
             continue;
         }
-        const qsizetype cr = pendingIn.indexOf('\r');
+        // A command ends at CR (CR LF, or CR alone) or, as the Flymaster's transfer end, LF.
+        qsizetype cr = pendingIn.indexOf('\r');
+        const qsizetype lf = pendingIn.indexOf('\n');
+        if (cr < 0 || (lf >= 0 && lf < cr))
+            cr = lf;
         if (cr < 0)
             return;
         const QString command = QString::fromLatin1(pendingIn.left(cr));
@@ -208,7 +212,30 @@ void SimulatedInstrument::answer(const QString &command)
 {
     const bool flytec = model != Model::FlymasterOld;
     const bool nmea = model == Model::Flytec6020 || model == Model::FlymasterOld;
-    if (command.startsWith(QLatin1String("$PBRSNP,")) && nmea) {
+    if (expect6015Line) {
+        // The waypoint line that follows "ACT_32_00".
+        expect6015Line = false;
+        if (waypointRoom >= 0 && waypointLines6015.size() >= waypointRoom) {
+            send(QByteArrayLiteral("FULL\r\n"));
+        } else {
+            waypointLines6015.append(command);
+            send(QByteArrayLiteral("Done\r\n"));
+        }
+        return;
+    }
+    if (command == QLatin1String("ACT_32_00") && (model == Model::Flytec6015 || model == Model::IqBasic)) {
+        expect6015Line = true;
+    } else if (command == QLatin1String("ACT_31_00") && (model == Model::Flytec6015 || model == Model::IqBasic)) {
+        QByteArray out;
+        for (const QString &w : waypoints)
+            out += w.toLatin1() + "\r\n";
+        sendText(out);
+    } else if (command.startsWith(QLatin1String("$PBRWPS,")) && model == Model::Flytec6020) {
+        QByteArray out;
+        for (const QString &w : waypoints)
+            out += lineWithChecksum(w);
+        sendText(out);
+    } else if (command.startsWith(QLatin1String("$PBRSNP,")) && nmea) {
         sendText(identity());
     } else if (command == QLatin1String("ACT_BD_00") && (model == Model::Flytec6015 || model == Model::IqBasic)) {
         sendText(identity());

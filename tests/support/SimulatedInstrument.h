@@ -44,7 +44,11 @@ public:
     bool silent = false;      // answers nothing at all
     int truncateAfter = -1;   // cuts every text answer after that many bytes, end mark included
     QList<int> damagedPackets; // packets (by index) sent once with a wrong check byte
-    QStringList waypoints;     // a Flymaster's "$PFMWPL,...*" sentences, checksums added when sent
+    // The waypoints it sends when asked: a Flymaster's or a 6020's "$PFMWPL,...*" or
+    // "$PBRWPS,...*" sentences (checksums added when sent), or a 6015's ";" lines.
+    QStringList waypoints;
+    int waypointRoom = -1; // a 6015 answers FULL to the waypoint lines beyond this many
+    QStringList waypointLines6015; // the 6015 lines it took, without their line end
 
     // ---- What the program sent ------------------------------------------------------------
     QByteArray received;
@@ -81,4 +85,5 @@ private:
     int packetFlight = -1;
     int packetIndex = 0;
     QList<int> damagedLeft;
+    bool expect6015Line = false;
 };

@@ -1,0 +1,192 @@
+#include "waypoints/W_Balises_Ed.h"
+
+#include "app/App.h"
+#include "common/LeadingNumber.h"
+#include "waypoints/W_Balises_Full.h"
+#include "waypoints/WaypointMarkers.h"
+#include "waypoints/WaypointTexts.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+enum : int {
+    TextCancel = 31,
+    TextDescription = 323,
+    TextShortName = 325,
+    TextApply = 331,
+    TextAltitude = 533,
+    TextHelp = 542,
+};
+
+void keepUpperCase(QLineEdit *field)
+{
+    QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int at = field->cursorPosition();
+            field->setText(upper);
+            field->setCursorPosition(at);
+        }
+    });
+}
+
+bool managesShortNames(const W_Balises_Full *manager)
+{
+    return manager && manager->Ch_Balises()->isChecked();
+}
+} // namespace
+
+W_Balises_Ed::W_Balises_Ed() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("W_Balises_Ed"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(true);
+    setFixedSize(362, 192);
+    altLabel = new QLabel(this);
+    altLabel->setObjectName(QStringLiteral("lb_Alt"));
+    altLabel->setGeometry(20, 15, 114, 20);
+    alt = new QLineEdit(this);
+    alt->setObjectName(QStringLiteral("txAlt"));
+    alt->setGeometry(133, 14, 71, 22);
+    descLabel = new QLabel(this);
+    descLabel->setObjectName(QStringLiteral("lb_Desc"));
+    descLabel->setGeometry(20, 47, 114, 20);
+    desc = new QLineEdit(this);
+    desc->setObjectName(QStringLiteral("txDesc"));
+    desc->setGeometry(133, 46, 185, 22);
+    codeLabel = new QLabel(this);
+    codeLabel->setObjectName(QStringLiteral("lb_Court"));
+    codeLabel->setGeometry(20, 79, 114, 20);
+    code = new QLineEdit(this);
+    code->setObjectName(QStringLiteral("txCourt"));
+    code->setGeometry(133, 79, 71, 22);
+    help = new QLabel(this);
+    help->setObjectName(QStringLiteral("lb_Help"));
+    help->setGeometry(20, 111, 322, 36);
+    help->setAlignment(Qt::AlignCenter);
+    help->setWordWrap(true);
+    cancel = new QPushButton(this);
+    cancel->setObjectName(QStringLiteral("bt_Cancel"));
+    cancel->setGeometry(77, 152, 87, 20);
+    valid = new QPushButton(this);
+    valid->setObjectName(QStringLiteral("bt_Valid"));
+    valid->setGeometry(192, 152, 87, 20);
+    for (QPushButton *b : {cancel, valid}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    for (QLineEdit *f : {alt, desc, code})
+        f->setMaxLength(FieldLength);
+    keepUpperCase(alt);
+    keepUpperCase(code);
+    setTabOrder(desc, alt);
+    setTabOrder(alt, code);
+    setTabOrder(code, cancel);
+    setTabOrder(cancel, valid);
+    desc->installEventFilter(this);
+    connect(valid, &QPushButton::clicked, this, &W_Balises_Ed::bt_Valid_Action);
+    connect(cancel, &QPushButton::clicked, this, &W_Balises_Ed::bt_Cancel_Action);
+}
+
+void W_Balises_Ed::Event_Open()
+{
+    const App &a = app();
+    cancel->setText(a.T(TextCancel));
+    valid->setText(a.T(TextApply));
+    codeLabel->setText(a.T(TextShortName));
+    descLabel->setText(a.T(TextDescription));
+    altLabel->setText(a.T(TextAltitude));
+    help->setText(a.T(TextHelp));
+    const W_Balises_Full *manager = W_Balises_Full::ifOpen();
+    Ligne = manager ? manager->Ed_Ligne : -1;
+    if (Ligne < 0) {
+        altLabel->hide();
+        alt->hide();
+        help->show();
+        // While the manager derives short names, the name comes when the marker is placed.
+        const bool derived = managesShortNames(manager);
+        codeLabel->setVisible(!derived);
+        code->setVisible(!derived);
+    } else {
+        code->setText(manager->Ed_Tx_Court);
+        desc->setText(manager->Ed_Tx_Desc);
+        alt->setText(manager->Ed_Tx_Alt);
+        help->hide();
+    }
+    desc->setFocus();
+}
+
+bool W_Balises_Ed::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == desc && event->type() == QEvent::FocusOut)
+        txDesc_LostFocus();
+    return QDialog::eventFilter(watched, event);
+}
+
+void W_Balises_Ed::txDesc_LostFocus()
+{
+    const QString altitude = alt->text().trimmed();
+    if (altitude.isEmpty() || desc->text().isEmpty() || !managesShortNames(W_Balises_Full::ifOpen()))
+        return;
+    code->setText(derivedShortName(desc->text(), static_cast<int>(leadingNumber(altitude))));
+}
+
+void W_Balises_Ed::bt_Valid_Action()
+{
+    W_Balises_Full *manager = W_Balises_Full::ifOpen();
+    if (!manager) {
+        close();
+        return;
+    }
+    if (Ligne < 0) {
+        Ajoute_Wayp();
+        return;
+    }
+    if (Ligne < manager->rowCount()) {
+        manager->setCell(Ligne, W_Balises_Full::CodeColumn, code->text());
+        manager->setCell(Ligne, W_Balises_Full::DescColumn, desc->text());
+        manager->setCell(Ligne, W_Balises_Full::AltColumn, alt->text());
+        manager->Modif_Desc_Marker(Ligne, W_Balises_Full::markerTextFor(desc->text().trimmed(), alt->text().trimmed()));
+    }
+    accept();
+    close();
+}
+
+void W_Balises_Ed::Ajoute_Wayp()
+{
+    W_Balises_Full *manager = W_Balises_Full::ifOpen();
+    if (!manager)
+        return;
+    ++manager->Nb_gMarkers;
+    const QString name = managesShortNames(manager) ? code->text()
+                                                     : QStringLiteral("WP") + threeDigits(manager->Nb_gMarkers);
+    const int row = manager->appendRow(name);
+    manager->setCell(row, W_Balises_Full::AltColumn, alt->text());
+    manager->setCell(row, W_Balises_Full::DescColumn, desc->text());
+    manager->setCell(row, W_Balises_Full::LatColumn, QStringLiteral("  "));
+    manager->setCell(row, W_Balises_Full::LonColumn, QStringLiteral("  "));
+    manager->setCell(row, W_Balises_Full::MarkerColumn, QString::number(manager->Nb_gMarkers - 1));
+    manager->Aff_Nb_Wayp(manager->rowCount());
+    manager->Ajoute_Carte(W_Balises_Full::markerTextFor(desc->text().trimmed(), alt->text().trimmed()));
+    accept();
+    close();
+}
+
+void W_Balises_Ed::bt_Cancel_Action()
+{
+    if (W_Balises_Full *manager = W_Balises_Full::ifOpen()) {
+        manager->Lsb_Point()->show();
+        manager->LB_Deplacer()->hide();
+    }
+    QDialog::reject();
+    close();
+}
+
+void W_Balises_Ed::reject()
+{
+    // Escape does nothing: only the two buttons close the dialog.
+}

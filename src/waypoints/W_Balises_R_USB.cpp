@@ -1,0 +1,74 @@
+#include "waypoints/W_Balises_R_USB.h"
+
+#include "app/App.h"
+#include "common/Outils_Dialog.h"
+#include "instruments/W_ComGPS.h"
+#include "waypoints/UsbWaypoints.h"
+#include "waypoints/W_Balises_Full.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+enum : int { TextCancel = 31, TextCannotRead = 321 };
+}
+
+W_Balises_R_USB::W_Balises_R_USB() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
+{
+    setObjectName(QStringLiteral("W_Balises_R_USB"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(216, 277);
+    setMinimumSize(64, 64);
+    list = new QListWidget(this);
+    list->setObjectName(QStringLiteral("Lsb_Wayp"));
+    list->setGeometry(20, 22, 176, 196);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    cancel = new QPushButton(this);
+    cancel->setObjectName(QStringLiteral("pb_Cancel"));
+    cancel->setGeometry(68, 237, 80, 20);
+    cancel->setAutoDefault(false);
+    cancel->setText(app().T(TextCancel));
+    connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { Lsb_Wayp_CellClick(list->row(item)); });
+    connect(cancel, &QPushButton::clicked, this, &W_Balises_R_USB::pb_Cancel_Action);
+}
+
+void W_Balises_R_USB::Lit_Wpt(const QString &folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    list->clear();
+    for (const FolderEntry &entry : waypointFolderEntries(folder)) {
+        auto *item = new QListWidgetItem(entry.name, list);
+        item->setData(Qt::UserRole, entry.path);
+    }
+}
+
+void W_Balises_R_USB::Lsb_Wayp_CellClick(int row)
+{
+    const QListWidgetItem *item = list->item(row);
+    if (!item)
+        return;
+    const QString path = item->data(Qt::UserRole).toString();
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        // A folder, or a file gone with its volume: both windows stay for another choice.
+        Message_OK(app().T(TextCannotRead) + QStringLiteral("\n") + QDir::toNativeSeparators(path));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (W_ComGPS *download = W_ComGPS::ifOpen())
+        download->close();
+    close();
+    W_Balises_Full *manager = W_Balises_Full::shown();
+    manager->FicBalises = decodeWaypointFile(bytes);
+    manager->FolderBalises = path;
+    manager->Decodage();
+}
+
+void W_Balises_R_USB::pb_Cancel_Action()
+{
+    close();
+}

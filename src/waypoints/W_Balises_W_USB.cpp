@@ -1,0 +1,94 @@
+#include "waypoints/W_Balises_W_USB.h"
+
+#include "app/App.h"
+#include "common/ErrorProvider.h"
+#include "common/FileWriting.h"
+#include "common/Outils_Dialog.h"
+#include "instruments/W_ComGPS.h"
+#include "waypoints/UsbWaypoints.h"
+#include "waypoints/W_Balises_Full.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+enum : int { TextCancel = 31, TextWrite = 333, TextFileName = 136, TextNoName = 589, TextEmptyList = 591 };
+}
+
+W_Balises_W_USB::W_Balises_W_USB() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
+{
+    const App &a = app();
+    setObjectName(QStringLiteral("W_Balises_W_USB"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(341, 118);
+    setMinimumSize(64, 64);
+    label = new QLabel(a.T(TextFileName), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(40, 31, 129, 20);
+    name = new QLineEdit(this);
+    name->setObjectName(QStringLiteral("txNomFic"));
+    name->setGeometry(175, 30, 146, 22);
+    name->setMaxLength(UsbNameLength);
+    cancel = new QPushButton(a.T(TextCancel), this);
+    cancel->setObjectName(QStringLiteral("pb_Cancel"));
+    cancel->setGeometry(79, 78, 90, 20);
+    write = new QPushButton(a.T(TextWrite), this);
+    write->setObjectName(QStringLiteral("pb_Wpt"));
+    write->setGeometry(195, 78, 90, 20);
+    for (QPushButton *b : {cancel, write})
+        b->setAutoDefault(false);
+    setTabOrder(cancel, name);
+    setTabOrder(name, write);
+    signs = new ErrorProvider(this);
+    connect(name, &QLineEdit::textChanged, this, [this](const QString &text) {
+        signs->ClearAll();
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int at = name->cursorPosition();
+            name->setText(upper);
+            name->setCursorPosition(at);
+        }
+    });
+    connect(write, &QPushButton::clicked, this, &W_Balises_W_USB::pb_Wpt_Action);
+    connect(cancel, &QPushButton::clicked, this, &W_Balises_W_USB::pb_Cancel_Action);
+    name->setFocus();
+}
+
+void W_Balises_W_USB::pb_Wpt_Action()
+{
+    const App &a = app();
+    switch (checkUsbFileName(name->text())) {
+    case UsbNameCheck::Empty:
+        signs->ShowError(name, a.T(TextNoName), true);
+        return;
+    case UsbNameCheck::Unsafe:
+        signs->ShowError(name, a.T(OwnText::waypointUnsafeFileName), true);
+        return;
+    case UsbNameCheck::Ok: break;
+    }
+    if (W_ComGPS *download = W_ComGPS::ifOpen())
+        download->close();
+    const W_Balises_Full *manager = W_Balises_Full::ifOpen();
+    if (!manager || manager->rowCount() == 0) {
+        Message_OK(a.T(TextEmptyList));
+        return;
+    }
+    const std::optional<QString> path = usbWaypointPath(fWaypUSB, name->text(), idGPS);
+    if (!path)
+        return; // an instrument the download window never hands over
+    try {
+        writeUsbWaypoints(*path, idGPS, manager->rows(), WaypointWriteContext::current(manager->FolderBalises));
+    } catch (const FileWriteError &error) {
+        Message_OK(unwrittenFileMessage(error));
+        return;
+    }
+    if (usbWaypointFormat(idGPS)->format == WaypointFormat::Ozi)
+        W_Balises_Full::instance()->FolderBalises = *path;
+    close();
+}
+
+void W_Balises_W_USB::pb_Cancel_Action()
+{
+    close();
+}
