@@ -4,10 +4,13 @@
 #include "app/Openers.h"
 #include "common/LeadingNumber.h"
 #include "common/RunTempFolder.h"
+#include "instruments/reversale/CardWaypoints.h"
+#include "instruments/skytraxx/SkyWaypoints.h"
 #include "logbook/LogbookFixture.h"
 #include "mail/W_Mail.h"
 #include "main/W_Main.h"
 #include "maps/MapView.h"
+#include "sites/SiteWaypoints.h"
 #include "support/TestData.h"
 #include "waypoints/W_Balises_Ed.h"
 #include "waypoints/W_Balises_Full.h"
@@ -409,6 +412,34 @@ private slots:
         r.answerLastLookUp(false);
         QVERIFY(!W_Mail::ifOpen());
         QVERIFY(r.f.messages().contains(r.f.app().T(382)));
+    }
+
+    // The instruments' waypoint windows and the sites window reach the list through the hooks the
+    // manager installs: its rows only while it is open, files and sites shown in its list.
+    void otherWindowsHandTheirWaypointsOver()
+    {
+        Rig r;
+        delete r.manager;
+        QVERIFY(skyWaypointManager().rows().isEmpty());
+        QVERIFY(waypointManagerLink().rows().isEmpty());
+        QVERIFY(waypointManagerLink().currentFile().isEmpty());
+
+        const QString cup = testDataPath(QStringLiteral("waypoints/simple.cup"));
+        QFile file(cup);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        skyWaypointManager().load(QStringLiteral("/media/SKY/waypoints/SIMPLE.CUP"), QString::fromUtf8(file.readAll()));
+        W_Balises_Full *manager = W_Balises_Full::ifOpen();
+        QVERIFY(manager && manager->isVisible());
+        QVERIFY(manager->rowCount() > 0);
+        QCOMPARE(waypointManagerLink().rows(), manager->rows());
+        QCOMPARE(waypointManagerLink().currentFile(), QStringLiteral("/media/SKY/waypoints/SIMPLE.CUP"));
+        waypointManagerLink().setCurrentFile(QStringLiteral("/media/CARD/WPTS/ALPES.WPT"));
+        QCOMPARE(manager->FolderBalises, QStringLiteral("/media/CARD/WPTS/ALPES.WPT"));
+
+        siteWaypointReceiver()(Four);
+        QCOMPARE(skyWaypointManager().rows(), Four);
+        QCOMPARE(r.markers(), (QStringList{"0", "1", "2", "3"}));
+        r.manager = manager;
     }
 
     void theListBecomesSites()
