@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -426,7 +427,8 @@ void W_Skytraax::Del_Vol()
     const QString path = box->data(PathRole).toString();
     if (!QFileInfo::exists(path))
         return;
-    QFile::remove(path);
+    if (!QFile::remove(path))
+        Message_OK(a.T(OwnText::flightFileNotDeleted) + QLatin1Char('\n') + QDir::toNativeSeparators(path));
     Cherche_Vols();
 }
 

@@ -280,6 +280,18 @@ private slots:
         QVERIFY(r.f.t.dialogs->calls.last().message.endsWith(QStringLiteral("]  ?")));
         QVERIFY(!QFileInfo::exists(a));
         QCOMPARE(r.rows(w->Lsb_igc()), (QStringList{"01 b.igc NEW+"}));
+        // A file that cannot be removed (here a folder has taken its name) is said so, and stays listed.
+        const QString b = r.root + QStringLiteral("/FLIGHTS/2015/b.igc");
+        QVERIFY(QFile::remove(b));
+        QVERIFY(QDir().mkpath(b + QStringLiteral("/inside")));
+        w->Lsb_igc()->selectRow(0);
+        r.answers() = {true};
+        w->contextAction(QStringLiteral("Del"));
+        QVERIFY(r.messages().contains(r.f.app().T(OwnText::flightFileNotDeleted) + QLatin1Char('\n') + b));
+        QVERIFY(QFileInfo(b).isDir());
+        QDir(b).removeRecursively();
+        makeFile(b, flight("130715", 9));
+        w->Cherche_Vols();
         // An unticked row asks the common question only; a No keeps the file.
         w->pb_Unselect_Action();
         w->Lsb_igc()->selectRow(0);
