@@ -33,7 +33,7 @@ Thermique segment(int deltaAlt, int numPoint, double vario = 0, double ratio = 0
     return s;
 }
 
-// Six good points up the meridian 6° E, where a distance is the angle: 0.01° of latitude is
+// Six good points up the meridian 6.25° E, where a distance is the angle: 0.01° of latitude is
 // 6371 km × 0.01 × 3.14159 / 180 = 1.111948 km, 0.0046° is 0.511496 km and 0.0044° 0.489257 km.
 // Barometric altitude 2000 + 10 i, GPS 2100 + 10 i.
 std::shared_ptr<Kml> analysed(const std::vector<Thermique> &segments)
