@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "kml/Kml.h"
+#include "track/ScorerRun.h"
 #include "track/TrackFixtures.h"
 
 #include <QFile>
@@ -13,7 +14,9 @@
 // The KML document of the longest real flight (bigflat.igc, about 28,000 fixes) with every
 // option of the writer's track sections (simple track, the three coloured tracks and their
 // legend pictures), written to a file, beside GPSBabel's plain KML of the same file in the
-// same run. Wall-clock times; GPSBabel's include its process start (BM_GpsbabelStart).
+// same run. Wall-clock times; GPSBabel's include its process start (BM_GpsbabelStart). The same
+// document with the contest score, as our scorer answers for the flight, and the flight
+// analysis (BM_VantilKmlAnalysed).
 
 namespace {
 const QString Flight = QStringLiteral(VANTIL_TEST_DATA_DIR "/igc/bigflat.igc");
@@ -35,7 +38,21 @@ struct Setup
         QFile e(empty);
         e.open(QIODevice::WriteOnly);
         e.write("AXXX001\r\nHFDTE140715\r\n");
+        // The score, once, by the scorer the program ships.
+        ScorerPlaces places;
+        places.library = QStringLiteral(VANTIL_LIBRARY_DIR);
+        places.work = dir.path();
+        track->Score_Type = QStringLiteral("FR");
+        std::atomic<bool> done{false};
+        if (track->Decodage)
+            track->Score_Calc(places, done);
+        try {
+            track->Score_Decode();
+            scored = true;
+        } catch (const std::exception &) {
+        }
     }
+    bool scored = false;
 };
 
 Setup &setup()
@@ -44,11 +61,15 @@ Setup &setup()
     return s;
 }
 
-void vantilKml(benchmark::State &state)
+void vantilKml(benchmark::State &state, bool analysed)
 {
     Setup &s = setup();
     if (!s.track->Decodage) {
         state.SkipWithError("bigflat.igc did not decode");
+        return;
+    }
+    if (analysed && !s.scored) {
+        state.SkipWithError("the scorer gave no score for bigflat.igc");
         return;
     }
     qint64 size = 0;
@@ -57,6 +78,7 @@ void vantilKml(benchmark::State &state)
         k.KmlTrace = s.track;
         k.GraphAltiBaro = true;
         k.T_Deg_Vario = k.T_Deg_Alti = k.T_Deg_Speed = true;
+        k.T_CFD = k.T_Thermique = analysed;
         k.Kml_Rec = true;
         k.Kml_Path = s.dir.filePath(QStringLiteral("ours.kml"));
         k.mMakeKml();
@@ -97,7 +119,8 @@ void gpsbabelKml(benchmark::State &state)
 }
 } // namespace
 
-BENCHMARK(vantilKml)->Name("BM_VantilKmlFull")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(vantilKml, full, false)->Name("BM_VantilKmlFull")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(vantilKml, analysed, true)->Name("BM_VantilKmlAnalysed")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(gpsbabelStart)->Name("BM_GpsbabelStart")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(gpsbabelKml)->Name("BM_GpsbabelIgcToKml")->Unit(benchmark::kMillisecond)->UseRealTime();
 

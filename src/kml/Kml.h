@@ -95,6 +95,24 @@ public:
     QString kml_H_Folder_Rad_Fin();
     QString kml_I_CFD();           // contest score folder (KmlContest.cpp)
     QString kml_J_Analyse();       // flight analysis folder (KmlAnalysis.cpp)
+    // The parts of the contest folder (KmlContest.cpp, KmlContestTable.cpp): the route table,
+    // which also leaves the route line's coordinates in sCoordTrace; the route line with one
+    // placemark per route point; a leg's kilometres between two points of the scorer's track
+    // Tb_Calcul; a route point's placemark, with its distances to the neighbours whose index is
+    // above 0 (mBalise: the same on the good points).
+    QString kml_I_CFD_Detail();
+    QString kml_I_CFD_Trace();
+    double mCalc_Dist_TbCalc(int a, int b);
+    QString mBalise_TbCalc(int point, const QString &label, int previous, const QString &previousLabel, int next,
+                           const QString &nextLabel);
+    QString mBalise(int point, const QString &label, int previous, const QString &previousLabel, int next,
+                    const QString &nextLabel);
+    // The sub-folders of the analysis folder (KmlAnalysis.cpp): thermals, best gain, glides,
+    // best glide.
+    QString kml_J_Ana_Therm();
+    QString kml_J_Ana_B_Gain();
+    QString kml_J_Ana_Trans();
+    QString kml_J_Ana_B_Trans();
     QString kml_L_Anim_Compteur(); // replay tour (KmlReplay.cpp)
     QString kml_Z_Header_Fin();
 

@@ -471,7 +471,7 @@ private slots:
         QTest::newRow("no track") << "no track";
         QTest::newRow("no good point") << "no point";
         QTest::newRow("no extremes") << "no extremes";
-        QTest::newRow("section not built") << "contest";
+        QTest::newRow("score without route") << "contest";
         QTest::newRow("unwritable file") << "unwritable";
         QTest::newRow("no file chosen") << "no path";
     }

@@ -1,0 +1,29 @@
+#include "kml/KmlPlaces.h"
+
+#include "kml/Kml.h"
+#include "kml/KmlText.h"
+#include "track/TraceIGC.h"
+
+int routePointCount(const std::array<int, 8> &route)
+{
+    int n = 0;
+    for (size_t k = 1; k < route.size(); ++k)
+        if (route[k] > 0)
+            ++n;
+    return n;
+}
+
+const PointIGC &calcPoint(const TraceIGC &track, int i)
+{
+    if (i < 0 || static_cast<size_t>(i) >= track.Tb_Calcul.size())
+        throw KmlRunError("route point outside the scorer's track");
+    const auto &p = track.Tb_Calcul[static_cast<size_t>(i)];
+    if (!p)
+        throw KmlRunError("missing point of the scorer's track");
+    return *p;
+}
+
+QString coordinateTriple(const PointIGC &p, int altitude)
+{
+    return kmlNumber(p.Longitude) + QLatin1Char(',') + kmlNumber(p.Latitude) + QLatin1Char(',') + QString::number(altitude);
+}
