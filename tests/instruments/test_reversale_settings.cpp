@@ -331,6 +331,27 @@ private slots:
         QVERIFY(!w->bt_Recup()->isHidden());
     }
 
+    // Without its backup nothing goes to the card, and the user is told why; a copy for the mail
+    // that cannot be written opens no mail.
+    void unwrittenCopiesAreTold()
+    {
+        Fixture f;
+        W_ReverParam *w = f.open();
+        QVERIFY(QFile::remove(f.bak()) || !QFileInfo::exists(f.bak()));
+        QVERIFY(QDir().mkpath(f.bak() + QStringLiteral("/taken"))); // a folder holds the name
+        w->vFrequence()->setText(QStringLiteral("1200"));
+        w->bt_Valid_Action();
+        QCOMPARE(f.t.dialogs->messages(), QStringList({f.t.app.T(OwnText::fileNotWritten) + QLatin1Char('\n') + f.bak()}));
+        QVERIFY(!JobRunner::running());
+        QCOMPARE(readBytes(f.vgp()), paramBlock());
+
+        const QString copy = QDir(f.work.path()).filePath(QStringLiteral("Reversale/Reversale_Copie.vgp"));
+        QVERIFY(QDir().mkpath(copy + QStringLiteral("/taken")));
+        w->bt_Envoi_Action();
+        QCOMPARE(f.t.dialogs->messages().last(), f.t.app.T(OwnText::fileNotWritten) + QLatin1Char('\n') + copy);
+        QVERIFY(!W_Mail::ifOpen());
+    }
+
     void validationRefusesBadValues()
     {
         Fixture f;

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -205,11 +206,23 @@ void W_ReverParam::Encodage()
     ReversaleParams::encode(c->Param, c->mbP);
 }
 
-void W_ReverParam::Sauvegarde()
+bool W_ReverParam::Sauvegarde()
 {
-    if (card())
-        ReversaleParamCopies::writeBackup(card()->mbP, card()->cardRoot());
+    if (!card())
+        return false;
+    const QString root = card()->cardRoot();
+    if (root.isEmpty() || !QFileInfo(root).isDir()) {
+        Message_OK(app().T(UnreadableRow));
+        return false;
+    }
+    // Without the backup the card's settings could not be restored: nothing is sent then.
+    if (!ReversaleParamCopies::writeBackup(card()->mbP, root)) {
+        Message_OK(app().T(OwnText::fileNotWritten) + QLatin1Char('\n')
+                   + QDir::toNativeSeparators(QDir(root).filePath(QStringLiteral("PARAM.BAK"))));
+        return false;
+    }
     recup->show();
+    return true;
 }
 
 QString W_ReverParam::Prepa_Texte() const
@@ -222,8 +235,10 @@ void W_ReverParam::Prepa_Envoi()
     if (!card())
         return;
     const QString copy = ReversaleParamCopies::copyPath(app().Wpath);
-    if (!ReversaleParamCopies::writeCopy(card()->mbP, copy))
+    if (!ReversaleParamCopies::writeCopy(card()->mbP, copy)) {
+        Message_OK(app().T(OwnText::fileNotWritten) + QLatin1Char('\n') + QDir::toNativeSeparators(copy));
         return;
+    }
     const QString body = Prepa_Texte();
     W_Mail *mail = W_Mail::instance();
     mail->Fichier = copy;
@@ -263,7 +278,8 @@ void W_ReverParam::bt_Valid_Action()
         Message_OK(app().T(UnreadableRow));
         return;
     }
-    Sauvegarde();
+    if (!Sauvegarde())
+        return;
     Encodage();
     auto job = std::make_unique<Revers_EcritVGP>();
     job->pauseMs = writePauseMs;

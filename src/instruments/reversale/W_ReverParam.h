@@ -37,7 +37,8 @@ public:
     void Traduction();
     void Affichage();
     void Encodage();
-    void Sauvegarde();
+    // Writes PARAM.BAK beside the parameter file; a failure is told and gives false.
+    bool Sauvegarde();
     void Prepa_Envoi();
     QString Prepa_Texte() const;
 
