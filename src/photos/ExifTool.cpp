@@ -193,7 +193,9 @@ QString zoneSuffix(const QString &gmtName)
 QStringList geotagArguments(const QString &track, const QString &photos, const QString &correction,
                             const QString &zone)
 {
-    QStringList a{QStringLiteral("-geotag"), track};
+    // No position is made up beyond the track's ends: a photo the track does not cover stays
+    // as it was (the tool would otherwise extend the track by half an hour).
+    QStringList a{QStringLiteral("-geotag"), track, QStringLiteral("-api"), QStringLiteral("GeoMaxExtSecs=0")};
     if (!correction.isEmpty())
         a << QStringLiteral("-geosync=") + correction;
     a << QStringLiteral("-geotime<${datetimeoriginal}") + zoneSuffix(zone) << QDir::cleanPath(photos)

@@ -76,3 +76,13 @@ QString Db_Img_Mini(QSqlDatabase &db, const QString &id, const QString &text)
     }
     return {};
 }
+
+QRect fullPictureRect(QSize picture, QSize area)
+{
+    const int pw = picture.width();
+    const int ph = picture.height();
+    if (pw <= 10 || ph <= 10)
+        return {};
+    const double r = std::min({double(area.width()) / pw, double(area.height()) / ph, 1.0});
+    return {int((area.width() - r * pw) / 2), int((area.height() - r * ph) / 2), int(r * pw), int(r * ph)};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QSqlDatabase>
 #include <QString>
@@ -32,3 +33,8 @@ CanvasPhoto Maj_Tab_Photo(const QString &text, QSize canvas);
 // Writes `text` into V_Photos of flight `id` with bound values and commits; the database's
 // error text on failure (nothing committed), empty otherwise.
 QString Db_Img_Mini(QSqlDatabase &db, const QString &id, const QString &text);
+
+// Where the picture viewer draws a picture of `picture` in an area of `area`: shrunk to fit,
+// never enlarged, centred, every size and offset cut to whole pixels. An empty rectangle for a
+// picture of 10 pixels or less in either direction.
+QRect fullPictureRect(QSize picture, QSize area);

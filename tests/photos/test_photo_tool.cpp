@@ -135,7 +135,8 @@ private slots:
         QCOMPARE(zoneSuffix(QStringLiteral("Error 1")), QString());
         const QStringList plain = geotagArguments(QStringLiteral("/f/trace.igc"), QStringLiteral("/p q"), QString(),
                                                   QStringLiteral("GMT+02:00 *"));
-        QCOMPARE(plain, (QStringList{QStringLiteral("-geotag"), QStringLiteral("/f/trace.igc"),
+        QCOMPARE(plain, (QStringList{QStringLiteral("-geotag"), QStringLiteral("/f/trace.igc"), QStringLiteral("-api"),
+                                     QStringLiteral("GeoMaxExtSecs=0"),
                                      QStringLiteral("-geotime<${datetimeoriginal}+02:00"), QStringLiteral("/p q"),
                                      QStringLiteral("-overwrite_original")}));
         QVERIFY(geotagArguments(QStringLiteral("t"), QStringLiteral("p"), QStringLiteral("-00:05:00"), QString())
