@@ -44,6 +44,10 @@ PhotoListBox::PhotoListBox(QWidget *parent) : QTableWidget(0, 3, parent)
     setShowGrid(false);
     setWordWrap(false);
     setItemDelegate(new PhotoCellDelegate(this));
+    // A date such as "14 Aug 2019" fits its 80-pixel column in a type a little smaller.
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 0.85);
+    setFont(f);
 }
 
 void PhotoListBox::fill(const QStringList &dates, const QStringList &times)

@@ -242,6 +242,24 @@ private slots:
         QVERIFY(Maj_Tab_Photo(QString(), {576, 345}).picture.isNull());
     }
 
+    void viewerPlacesThePicture_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QRect>("drawn");
+        QTest::newRow("wide, halved") << QSize(1376, 460) << QRect(0, 115, 688, 230);
+        QTest::newRow("portrait, halved") << QSize(460, 920) << QRect(229, 0, 230, 460);
+        QTest::newRow("never enlarged") << QSize(400, 300) << QRect(144, 80, 400, 300);
+        QTest::newRow("fractions dropped") << QSize(11, 11) << QRect(338, 224, 11, 11);
+        QTest::newRow("10 high") << QSize(11, 10) << QRect();
+        QTest::newRow("10 wide") << QSize(10, 400) << QRect();
+    }
+    void viewerPlacesThePicture()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QRect, drawn);
+        QCOMPARE(fullPictureRect(picture, {688, 460}), drawn);
+    }
+
     void flightPhotoStored()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("photo"));
