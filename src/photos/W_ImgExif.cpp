@@ -4,6 +4,7 @@
 #include "app/seams/FolderChooser.h"
 #include "common/LeadingNumber.h"
 #include "common/Outils_Dialog.h"
+#include "jobs/JobRunner.h"
 #include "jobs/W_Wait.h"
 #include "photos/ExifTool.h"
 #include "photos/PhotoFiles.h"
@@ -64,6 +65,9 @@ QToolButton *iconButton(QWidget *parent, const char *name, QRect at, const QImag
 
 std::shared_ptr<GeoPhoto> photoAt(int row)
 {
+    // While a photo job runs it may be replacing the list: no row has a photo then.
+    if (JobRunner::running())
+        return nullptr;
     const auto &list = app().Images_Tb;
     if (row < 0 || row >= int(list.size()))
         return nullptr;

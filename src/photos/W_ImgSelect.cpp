@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/seams/FolderChooser.h"
 #include "common/Outils_Dialog.h"
+#include "jobs/JobRunner.h"
 #include "jobs/W_Wait.h"
 #include "jobs/WaitWindow.h"
 #include "photos/ExifTool.h"
@@ -164,6 +165,8 @@ QString W_ImgSelect::shortTime(const QDateTime &t) const
 
 bool W_ImgSelect::photoInFlight(int row) const
 {
+    if (JobRunner::running()) // a photo job may be replacing the list
+        return false;
     const auto &list = app().Images_Tb;
     const auto &trace = app().Thread_Trace;
     if (row < 0 || row >= int(list.size()) || !list[size_t(row)] || !trace || !trace->DT_Deco || !trace->DT_Attero)
@@ -173,6 +176,8 @@ bool W_ImgSelect::photoInFlight(int row) const
 
 bool W_ImgSelect::LsbImg_CellBackgroundPaint(QPainter *g, const QRect &cell, int row, int column)
 {
+    if (JobRunner::running()) // a photo job may be replacing the list
+        return false;
     const auto &list = app().Images_Tb;
     if (row < 0 || row >= int(list.size()) || !list[size_t(row)])
         return false;
