@@ -17,6 +17,7 @@
 #include "logbook/Rebuild.h"
 #include "mail/MainMailTab.h"
 #include "mail/W_VisuGPS.h"
+#include "photos/PhotoEntries.h"
 #include "main/W_Main.h"
 #include "stats/StatsEntries.h"
 #include "tools/PrefsSteps.h"
@@ -51,6 +52,7 @@ void registerCompletionSteps()
     registerReverParam();
     registerSites();
     registerWaypointManager();
+    registerPhotos();
 
     Openers::add(MainOpeners::FlightView, std::function<void()>(openFlightView));
     Openers::add(MainOpeners::About, std::function<void()>([] { W_About::instance()->exec(); }));

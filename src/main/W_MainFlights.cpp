@@ -15,6 +15,8 @@
 #include "main/SelectedFlight.h"
 #include "maps/LeafMap.h"
 #include "maps/MapView.h"
+#include "photos/FlightPhoto.h"
+#include "photos/PhotoFiles.h"
 #include "track/TraceIGC.h"
 
 #include <QCheckBox>
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -37,6 +40,7 @@
 namespace {
 constexpr int TabMap = 0;
 constexpr int TabDetails = 1;
+constexpr int TabPhoto = 2;
 constexpr int TabVisuGPS = 3;
 constexpr int TabEdit = 4;
 constexpr int TabMail = 5;
@@ -44,16 +48,28 @@ constexpr int TabMail = 5;
 // True when the work folder's photo folder of that name holds a JPEG file.
 bool Verif_Photo(const QString &name)
 {
-    const QDir folder(QDir(QDir(app().Wpath).filePath(QStringLiteral("Photos"))).filePath(name));
-    if (!folder.exists())
-        return false;
-    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
-    for (const QFileInfo &f : entries) {
-        if (f.fileName().endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    return Liste_Photos(flightPhotoFolder(app().Wpath, name)) > 0;
 }
+
+// Draws the flight's photo in the photo tab's canvas, unscaled at its offsets.
+class CanvasPainter : public QObject
+{
+public:
+    CanvasPainter(W_Main *main) : QObject(main), main(main) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == main->Canvas1() && event->type() == QEvent::Paint && !main->PictCanvas.isNull()) {
+            QPainter g(main->Canvas1());
+            g.drawImage(QPoint(main->PictCanvasW, main->PictCanvasH), main->PictCanvas);
+        }
+        return false;
+    }
+
+private:
+    W_Main *main;
+};
 } // namespace
 
 void W_Main::bindFlightList()
@@ -65,6 +81,7 @@ void W_Main::bindFlightList()
     connect(c.Bt_Edit_OK, &QPushButton::clicked, this, &W_Main::Bt_Edit_OK_Action);
     connect(c.Bt_Edit_Cancel, &QPushButton::clicked, this, &W_Main::Bt_Edit_Cancel_Action);
     connect(c.pbFicheSite, &QPushButton::clicked, this, &W_Main::pbFicheSite_Action);
+    c.Canvas1->installEventFilter(new CanvasPainter(this));
     mainListHooks().rebuildList = [](int row, qint64) {
         if (W_Main *main = W_Main::ifOpen())
             main->Maj_Carnet(row);
@@ -206,11 +223,16 @@ void W_Main::showOfflineNotice(bool shown)
 
 void W_Main::setPhotoTab(const QString &photo)
 {
-    // The map comes to the front for every flight: the photo tab shows nothing until photos
-    // are shown, so bringing it forward would only hide the map behind a blank page.
-    CurrPicture = photo.isEmpty() ? QImage() : QImage::fromData(QByteArray::fromBase64(photo.toLatin1()));
-    c.Bv_Img_Del->setVisible(!photo.isEmpty());
-    c.wPanel->setCurrentIndex(TabMap);
+    // Maj_Tab_Photo: a stored photo is shown centred and unscaled, with its tab in front; the
+    // tab comes first, so that the canvas has its shown size.
+    const CanvasPhoto decoded = Maj_Tab_Photo(photo, c.Canvas1->size());
+    c.wPanel->setCurrentIndex(decoded.picture.isNull() ? TabMap : TabPhoto);
+    const CanvasPhoto shown = Maj_Tab_Photo(photo, c.Canvas1->size());
+    PictCanvas = shown.picture;
+    PictCanvasW = shown.x;
+    PictCanvasH = shown.y;
+    CurrPicture = PictCanvas;
+    c.Bv_Img_Del->setVisible(!PictCanvas.isNull());
     c.Canvas1->update();
 }
 

@@ -363,7 +363,7 @@ QList<Entry> sharedItems(Program &p, bool mainInFront)
         {"EditSelectAll", editing("changed Tx_Edit_Comment"), inComment(p, QStringLiteral("Thermik"), false)},
         {"Aff_Origine", only("changed Lst_Vol"), [&p] { p.main->Fen_Little(); }},
         {"Aff_Netbook", only("changed Lst_Vol"), [&p] { p.main->Fen_Origine(); }},
-        {"OutilsMnu_Photos", Off},
+        {"OutilsMnu_Photos", only("folder dialog")},
         {"EnvoiCarnet", only("message No internet connection")}, // the tests run offline
         {"OutilsMapFinder", only("window W_HTMLFinder")},
         {"CopieCarnet", only("modal QFileDialog")},
@@ -409,9 +409,9 @@ private slots:
             {"Bv_GMF", "window W_HTMLFinder"},
             {"Bv_Cal", "window W_Cal"},
             {"Bv_OA", "window W_OpenGeo"},
-            {"Bv_Img_Find", Off},
-            {"Bv_Img_Del", Off},
-            {"Bv_Photo", Off},
+            {"Bv_Img_Find", "modal QFileDialog"},
+            {"Bv_Img_Del", "question"},
+            {"Bv_Photo", "window W_ImgSelect"},
             {"bt_Mail_Send", "message The message is empty",
              [&p] {
                  p.main->tx_Mail_From()->setText(QStringLiteral("pilot@club.fr"));

@@ -38,6 +38,10 @@
 #include "instruments/ReversaleParamBlock.h"
 #include "instruments/reversale/W_ReverParam.h"
 #include "main/W_Main.h"
+#include "photos/W_DirPhotos.h"
+#include "photos/W_ImgExif.h"
+#include "photos/W_ImgFull.h"
+#include "photos/W_ImgSelect.h"
 #include "sites/W_Site.h"
 #include "sites/W_Site_Dlg.h"
 #include "sites/W_Site_Fiche_M.h"
@@ -123,7 +127,11 @@ enum class Window {
     WaypointEdit,
     WaypointSites,
     WaypointUsbReader,
-    WaypointUsbWriter
+    WaypointUsbWriter,
+    PhotoExplorer,
+    PhotoFolderChooser,
+    PhotoViewer,
+    Geotagging
 };
 
 QByteArray readFile(const QString &path)
@@ -340,7 +348,11 @@ private slots:
                                                            {Window::WaypointEdit, "waypoint edit"},
                                                            {Window::WaypointSites, "waypoints to sites"},
                                                            {Window::WaypointUsbReader, "USB waypoint reader"},
-                                                           {Window::WaypointUsbWriter, "USB waypoint writer"}};
+                                                           {Window::WaypointUsbWriter, "USB waypoint writer"},
+                                                           {Window::PhotoExplorer, "photo explorer"},
+                                                           {Window::PhotoFolderChooser, "photo folder chooser"},
+                                                           {Window::PhotoViewer, "photo viewer"},
+                                                           {Window::Geotagging, "geotagging"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -749,6 +761,39 @@ private slots:
             openAirLib().Decodage_Dessin();
             W_OpenDraw *w = W_OpenDraw::instance();
             w->Traduction();
+            shown = w;
+            break;
+        }
+        case Window::PhotoExplorer: {
+            W_ImgExif *w = W_ImgExif::instance();
+            w->Traduction();
+            w->Ini_Liste(); // an empty list: the action buttons show
+            w->Lb_Folder()->setText(volumes.path());
+            w->Lb_Folder()->show();
+            shown = w;
+            break;
+        }
+        case Window::PhotoFolderChooser: {
+            QVERIFY(QDir(volumes.path()).mkpath(QStringLiteral("Pilot_2019_06_15_11_57_27")));
+            W_DirPhotos *w = W_DirPhotos::instance();
+            w->fill(volumes.path());
+            shown = w;
+            break;
+        }
+        case Window::PhotoViewer: {
+            W_ImgFull *w = W_ImgFull::instance();
+            w->CurrentPicture = QImage(400, 300, QImage::Format_RGB32);
+            w->CurrentPicture.fill(Qt::darkCyan);
+            shown = w;
+            break;
+        }
+        case Window::Geotagging: {
+            f.app().Thread_Trace = realFlight();
+            W_ImgSelect *w = W_ImgSelect::instance();
+            w->setFlightLine(flightLine());
+            w->Traduction();
+            w->Lb_Folder()->setText(volumes.path());
+            w->Lb_Folder()->show();
             shown = w;
             break;
         }

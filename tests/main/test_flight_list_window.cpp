@@ -283,9 +283,9 @@ private slots:
         QVERIFY(f.w->lb_No_Web()->isVisible());
     }
 
-    // The photo tab draws nothing yet: a flight with a photo keeps the map in front, whichever
-    // tab was showing.
-    void aFlightWithAPhotoKeepsTheMapInFront()
+    // A flight with a photo brings the photo tab to the front, its photo centred unscaled; one
+    // without brings the map back.
+    void aFlightWithAPhotoShowsItOnThePhotoTab()
     {
         ListWindow f;
         QImage picture(8, 6, QImage::Format_RGB32);
@@ -303,9 +303,15 @@ private slots:
             f.w->wPanel()->setCurrentIndex(showing);
             f.list()->selectOnly(1);
             QCOMPARE(f.list()->cellTag(1, 5).toString(), QStringLiteral("Photo"));
-            QCOMPARE(f.w->wPanel()->currentIndex(), 0);
-            QCOMPARE(f.w->CurrPicture.size(), QSize(8, 6));
+            QCOMPARE(f.w->wPanel()->currentIndex(), 2);
+            QCOMPARE(f.w->PictCanvas.size(), QSize(8, 6));
+            QCOMPARE(f.w->PictCanvasW, (f.w->Canvas1()->width() - 8) / 2);
+            QCOMPARE(f.w->PictCanvasH, (f.w->Canvas1()->height() - 6) / 2);
             QVERIFY(!f.w->Bv_Img_Del()->isHidden());
+            f.list()->selectOnly(0);
+            QCOMPARE(f.w->wPanel()->currentIndex(), 0);
+            QVERIFY(f.w->PictCanvas.isNull());
+            QVERIFY(f.w->Bv_Img_Del()->isHidden());
         }
     }
 
