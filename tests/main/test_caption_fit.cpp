@@ -37,6 +37,8 @@
 #include "instruments/reversale/W_ReverWwayp.h"
 #include "instruments/ReversaleParamBlock.h"
 #include "instruments/reversale/W_ReverParam.h"
+#include "instruments/reversale/W_Reversale.h"
+#include "instruments/reversale/AnnTxt.h"
 #include "main/W_Main.h"
 #include "sites/W_Site.h"
 #include "sites/W_Site_Dlg.h"
@@ -113,7 +115,8 @@ enum class Window {
     ReversaleRebuild,
     ReversaleWriter,
     ReversaleChooser,
-    ReversaleSettings
+    ReversaleSettings,
+    ReversaleFlights
 };
 
 QByteArray readFile(const QString &path)
@@ -325,7 +328,8 @@ private slots:
                                                            {Window::ReversaleRebuild, "Reversale rebuild"},
                                                            {Window::ReversaleWriter, "Reversale waypoint writer"},
                                                            {Window::ReversaleChooser, "Reversale waypoint chooser"},
-                                                           {Window::ReversaleSettings, "Reversale settings"}};
+                                                           {Window::ReversaleSettings, "Reversale settings"},
+                                                           {Window::ReversaleFlights, "Reversale flights"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -594,6 +598,30 @@ private slots:
             shown = W_ReverParam::instance();
             break;
         }
+        case Window::ReversaleFlights: {
+            // A card whose yearly file of 2014 lists three flights, two of one day.
+            const std::shared_ptr<Rever_Acces> card = readParamCard(volumes.path(), paramBlock());
+            std::array<Month_Total, 12> months{};
+            months[6] = {3, 4, 35, 275};
+            QList<AnnFlightLine> lines;
+            for (const char *day : {"10/07", "12/07", "12/07"})
+                lines << AnnFlightLine{QStringLiteral(" %1 ; 10:05 ; 01:30 ; 1834 ; 0950 ; 0884 ; +3.2 ; -2.8 ; +20 ; "
+                                                      "+45.8630 ; N ; +6.1725 ; E ;")
+                                           .arg(QLatin1String(day)),
+                                       u'1'};
+            putFile(volumes.path(), QStringLiteral("VOLS/ANN2014.TXT"),
+                    buildAnnTxt(QStringLiteral("2014"), {3, 4, 35, 275}, months, lines));
+            putFile(volumes.path(), QStringLiteral("VOLS/ANN2013.TXT"),
+                    buildAnnTxt(QStringLiteral("2013"), {}, {}, {}));
+            putFile(volumes.path(), QStringLiteral("LOG/14071001.IGC"));
+            putFile(volumes.path(), QStringLiteral("COMPET/14071201.IGC"));
+            card->Lit_SD();
+            W_Reversale *w = W_Reversale::instance();
+            w->Traduction();
+            QCOMPARE(w->Lsb_Vols()->rowCount(), 3);
+            shown = w;
+            break;
+        }
         case Window::ContestAnswer: {
             W_FFVL *w = W_FFVL::instance();
             w->ffvlJson = QJsonDocument::fromJson(
@@ -803,6 +831,7 @@ private slots:
         delete W_OpenGeo::ifOpen();
         openAirLib().closeDbz();
         delete W_ReverParam::ifOpen();
+        delete W_Reversale::ifOpen();
         delete W_Site::ifOpen();
         delete W_Site_Dlg::ifOpen();
         delete W_Site_Fiche_M::ifOpen();
