@@ -619,6 +619,7 @@ private slots:
             W_Reversale *w = W_Reversale::instance();
             w->Traduction();
             QCOMPARE(w->Lsb_Vols()->rowCount(), 3);
+            w->Lsb_Vols()->selectRow(1);
             shown = w;
             break;
         }

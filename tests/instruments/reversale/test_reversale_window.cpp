@@ -277,6 +277,22 @@ private slots:
         QCOMPARE(r.f.messages(), (QStringList{r.f.app().T(382), r.f.app().T(382), r.f.app().T(293), r.f.app().T(254)}));
     }
 
+    void aFailedReadLeavesNoStaleRows()
+    {
+        Rig r;
+        W_Reversale *w = r.open();
+        r.f.app().Thread_Rever->fRepVols.clear(); // the card's VOLS can no longer be had
+        w->PopupYear()->setCurrentIndex(1);
+        QCOMPARE(r.f.app().Thread_Rever->CurrYear, -1);
+        QCOMPARE(r.f.messages(), QStringList{r.f.app().T(292)});
+        QCOMPARE(w->Lsb_Vols()->rowCount(), 0);
+        QCOMPARE(r.label(w, "Nb_Vol_07"), QStringLiteral("000"));
+        // With no year held, the next choice reads again.
+        r.f.app().Thread_Rever->Lit_SD();
+        w->PopupYear()->setCurrentIndex(0);
+        QCOMPARE(w->Lsb_Vols()->rowCount(), 4);
+    }
+
     void accessorAndRebuildHook()
     {
         Rig r;
