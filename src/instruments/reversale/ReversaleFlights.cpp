@@ -4,6 +4,7 @@
 #include "instruments/reversale/ReverAcces.h"
 #include "instruments/reversale/ReverTrace.h"
 #include "logbook/FlightExists.h"
+#include "track/PointIGC.h"
 #include "track/TraceIGC.h"
 
 #include <QDir>
@@ -126,6 +127,24 @@ void lowerTotals(Month_Total &total, int minutes)
     total.Total_Minutes = qMax(0, total.Total_Minutes - minutes);
     total.Heures = total.Total_Minutes / 60;
     total.Minutes = total.Total_Minutes - 60 * total.Heures;
+}
+
+std::shared_ptr<PointIGC> takeOffMarker(const QString &date, const QString &time, const QString &label,
+                                        const QString &value, const QString &latitude, const QString &longitude)
+{
+    const auto coordinate = [](const QString &text) {
+        QString t = text.trimmed();
+        if (t.startsWith(u'+'))
+            t.remove(0, 1);
+        return leadingNumber(t);
+    };
+    auto point = std::make_shared<PointIGC>();
+    point->Comment = date + QStringLiteral("  ") + time + QStringLiteral("<BR>") + label + QStringLiteral(" : ") + value;
+    point->Latitude = coordinate(latitude);
+    point->Longitude = coordinate(longitude);
+    if (point->Latitude == 0 || point->Longitude == 0)
+        return nullptr;
+    return point;
 }
 
 QString backupFolderName(const QDateTime &at)

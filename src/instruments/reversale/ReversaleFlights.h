@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class PointIGC;
 class Rever_Acces;
 class TrackEnv;
 
@@ -48,6 +49,12 @@ QString dayKeyOfDate(const QString &date);
 int minutesOfDuration(const QString &duration);
 // One flight of `minutes` less in a month's or a year's totals (never below zero).
 void lowerTotals(Month_Total &total, int minutes);
+
+// The take-off marker of a listed flight: its popup "date  time<BR>label : value" and the
+// position read from the card's signed texts (blanks around ignored, leading zeros allowed).
+// None when either coordinate reads as 0, which the card writes for a missing position.
+std::shared_ptr<PointIGC> takeOffMarker(const QString &date, const QString &time, const QString &label,
+                                        const QString &value, const QString &latitude, const QString &longitude);
 
 // The backup folder's name for a backup started at `at`: year, month, day, hour, minute and
 // second joined by "_", all but the year in two digits.

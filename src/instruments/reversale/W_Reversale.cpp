@@ -4,7 +4,6 @@
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
 #include "app/seams/Clock.h"
-#include "common/LeadingNumber.h"
 #include "common/Outils_Dialog.h"
 #include "flight/MainListHooks.h"
 #include "instruments/W_ComGPS.h"
@@ -110,15 +109,6 @@ QTableWidgetItem *cell(const QString &text)
 Rever_Acces *card()
 {
     return app().Thread_Rever.get();
-}
-
-// A coordinate cell as the card writes it: an optional sign, digits and "."; 0 when unreadable.
-double coordinateOf(const QString &text)
-{
-    QString t = text.trimmed();
-    if (t.startsWith(u'+'))
-        t.remove(0, 1);
-    return leadingNumber(t);
 }
 
 } // namespace
@@ -458,13 +448,11 @@ void W_Reversale::Deco_Google_Map()
         return;
     }
     const auto text = [&](int column) { return list->item(row, column)->text(); };
-    auto point = std::make_shared<PointIGC>();
     // The second line names the duration, the cell it shows.
-    point->Comment = text(DateColumn) + QStringLiteral("  ") + text(TimeColumn) + QStringLiteral("<BR>")
-                     + a.T(TextDuration) + QStringLiteral(" : ") + text(DurationColumn);
-    point->Latitude = coordinateOf(text(LatitudeColumn));
-    point->Longitude = coordinateOf(text(LongitudeColumn));
-    if (point->Latitude == 0 || point->Longitude == 0)
+    const std::shared_ptr<PointIGC> point = takeOffMarker(text(DateColumn), text(TimeColumn), a.T(TextDuration),
+                                                          text(DurationColumn), text(LatitudeColumn),
+                                                          text(LongitudeColumn));
+    if (!point)
         return;
     map.Tb_Coord.push_back(point);
     if (map.Html_Marker().isEmpty())

@@ -3,6 +3,7 @@
 // flight with the renumbering of its day's later tracks.
 #include "instruments/reversale/ReversaleFlights.h"
 #include "logbook/LogbookFixture.h"
+#include "track/PointIGC.h"
 #include "ReversaleFlightCard.h"
 
 #include <QTemporaryDir>
@@ -136,6 +137,34 @@ private slots:
         QCOMPARE(monthOfDate(QStringLiteral("05/07/24")), 7);
         QCOMPARE(monthOfDate(QStringLiteral("05/xx/24")), 0);
         QCOMPARE(dayKeyOfDate(QStringLiteral("05/07/24")), QStringLiteral("0507"));
+    }
+
+    void takeOffMarker_data()
+    {
+        QTest::addColumn<QString>("lat");
+        QTest::addColumn<QString>("lon");
+        QTest::addColumn<double>("latitude"); // 0: no marker
+        QTest::addColumn<double>("longitude");
+        QTest::newRow("leading zeros") << "+45.5" << "+006.25" << 45.5 << 6.25;
+        QTest::newRow("south and west") << "-33.9" << "-70.6" << -33.9 << -70.6;
+        QTest::newRow("blanks around") << "  +45.5 " << " +6.25" << 45.5 << 6.25;
+        QTest::newRow("on the equator") << "+0.0000" << "+6.25" << 0.0 << 0.0;
+        QTest::newRow("unreadable") << "+45.5" << "N/A" << 0.0 << 0.0;
+    }
+    void takeOffMarker()
+    {
+        QFETCH(QString, lat);
+        QFETCH(QString, lon);
+        QFETCH(double, latitude);
+        QFETCH(double, longitude);
+        const auto point = ::takeOffMarker(QStringLiteral("12/07/14"), QStringLiteral("10:05"), QStringLiteral("Duration"),
+                                           QStringLiteral("01:30"), lat, lon);
+        QCOMPARE(bool(point), latitude != 0);
+        if (!point)
+            return;
+        QCOMPARE(point->Latitude, latitude);
+        QCOMPARE(point->Longitude, longitude);
+        QCOMPARE(point->Comment, QStringLiteral("12/07/14  10:05<BR>Duration : 01:30"));
     }
 
     void backupInADatedFolder()

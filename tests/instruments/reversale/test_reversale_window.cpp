@@ -10,6 +10,7 @@
 #include "jobs/W_Wait.h"
 #include "logbook/FlightInsert.h"
 #include "logbook/LogbookFixture.h"
+#include "main/W_Main.h"
 #include "ReversaleFlightCard.h"
 
 #include <QComboBox>
@@ -121,6 +122,14 @@ private slots:
         QCOMPARE(w->Lsb_Vols()->rowCount(), 4);
         QCOMPARE(w->pb_Maj()->text(), QStringLiteral("Udpate logbbok"));
         QVERIFY(r.f.messages().isEmpty());
+
+        // A second reading finds the window open and gives it the new card's years.
+        putYearFile(r.root, QStringLiteral("2013"), {}, {}, {});
+        QVERIFY(startReversaleReading());
+        QTRY_COMPARE_WITH_TIMEOUT(w->PopupYear()->count(), 3, 10000);
+        QCOMPARE(W_Reversale::ifOpen(), w);
+        QCOMPARE(w->PopupYear()->currentText(), QStringLiteral("2014"));
+        QCOMPARE(w->Lsb_Vols()->rowCount(), 4);
     }
 
     void noCardSaysSo()
@@ -194,6 +203,24 @@ private slots:
         QCOMPARE(r.column(w, W_Reversale::StatusColumn), (QStringList{"NEW", "OLD", "OLD", "NEW"}));
         QVERIFY(!w->Lsb_Vols()->isHidden());
         QVERIFY(w->lb_Transfert()->isHidden());
+    }
+
+    void factoryPilotAsksForOne()
+    {
+        Rig r;
+        W_Reversale *w = r.open();
+        r.f.app().Thread_Rever->Param.NomDuPilote = QStringLiteral("PILOTX    ");
+        int asked = 0;
+        Openers::add(MainOpeners::Pilote, std::function<void()>([&] {
+            ++asked;
+            r.f.app().Def_Pilote_Valid = false; // cancelled
+        }));
+        w->pb_Maj()->click();
+        Openers::remove(MainOpeners::Pilote);
+        QCOMPARE(asked, 1);
+        QCOMPARE(r.storedFlights(), 1);
+        QCOMPARE(r.yearRefreshes, 0);
+        QVERIFY(r.f.messages().isEmpty());
     }
 
     void deletingWithBackupAndRenumbering()
