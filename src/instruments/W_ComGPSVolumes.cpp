@@ -9,6 +9,7 @@
 #include "flight/TrackFiles.h"
 #include "instruments/VolumeFlights.h"
 #include "instruments/VolumeInstruments.h"
+#include "instruments/reversale/ReversaleEntries.h"
 #include "instruments/skytraxx/SkytraxxEntries.h"
 #include "logbook/FlightInsert.h"
 #include "main/W_Main.h"
@@ -35,6 +36,7 @@ enum : int {
 };
 
 constexpr int SyrideCode = 10;
+constexpr int ReversaleCode = 5;
 
 QTableWidgetItem *cell(const QString &text)
 {
@@ -62,7 +64,7 @@ void redraw(QWidget *w)
 bool W_ComGPS::isVolumeInstrument(int code)
 {
     switch (code) {
-    case 3: case 6: case 7: case 8: case 9: case 10: case 12: case 13: case 14: return true;
+    case 3: case 5: case 6: case 7: case 8: case 9: case 10: case 12: case 13: case 14: return true;
     default: return false;
     }
 }
@@ -81,6 +83,16 @@ void W_ComGPS::serveVolume(int code)
 {
     if (code == 6 || code == 13) {
         serveSkytraxx(code, GPS_Question);
+        return;
+    }
+    if (code == ReversaleCode) {
+        // The card's own windows: the flight list read under the wait window, the waypoints.
+        if (same(GPS_Question, "lvol"))
+            startReversaleReading();
+        else if (same(GPS_Question, "Wwayp"))
+            Openers::open(QStringLiteral("W_ReverWwayp"));
+        else if (same(GPS_Question, "Rwayp"))
+            Openers::open(QStringLiteral("Revers_R_Wp"));
         return;
     }
     if (code == SyrideCode) {

@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(w->PopGPS()->currentIndex(), -1);
         const auto *model = qobject_cast<QStandardItemModel *>(w->PopGPS()->model());
         for (int code = 1; code < 15; ++code)
-            QCOMPARE(model->item(code)->isEnabled(), QList<int>({1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 13, 14}).contains(code));
+            QCOMPARE(model->item(code)->isEnabled(), QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14}).contains(code));
         QCOMPARE(w->pb_Maj()->text(), QStringLiteral("Udpate logbbok"));
         QCOMPARE(w->pb_Vol_Sec()->toolTip(), f_text(255));
         QVERIFY(w->PopSerial()->findText(r.instrument.portPath()) >= 0);

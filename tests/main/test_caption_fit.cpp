@@ -37,6 +37,8 @@
 #include "instruments/reversale/W_ReverWwayp.h"
 #include "instruments/ReversaleParamBlock.h"
 #include "instruments/reversale/W_ReverParam.h"
+#include "instruments/reversale/W_Reversale.h"
+#include "instruments/reversale/AnnTxt.h"
 #include "main/W_Main.h"
 #include "photos/W_DirPhotos.h"
 #include "photos/W_ImgExif.h"
@@ -131,7 +133,8 @@ enum class Window {
     PhotoExplorer,
     PhotoFolderChooser,
     PhotoViewer,
-    Geotagging
+    Geotagging,
+    ReversaleFlights
 };
 
 QByteArray readFile(const QString &path)
@@ -352,7 +355,8 @@ private slots:
                                                            {Window::PhotoExplorer, "photo explorer"},
                                                            {Window::PhotoFolderChooser, "photo folder chooser"},
                                                            {Window::PhotoViewer, "photo viewer"},
-                                                           {Window::Geotagging, "geotagging"}};
+                                                           {Window::Geotagging, "geotagging"},
+                                                           {Window::ReversaleFlights, "Reversale flights"}};
         const char *languages[] = {"German", "English", "French"};
         for (const auto &[window, name] : windows)
             for (int language = 0; language < 3; ++language)
@@ -619,6 +623,31 @@ private slots:
             // Opened on a card whose settings file and backup were read.
             readParamCard(volumes.path(), paramBlock(), paramBlock(false, 1300));
             shown = W_ReverParam::instance();
+            break;
+        }
+        case Window::ReversaleFlights: {
+            // A card whose yearly file of 2014 lists three flights, two of one day.
+            const std::shared_ptr<Rever_Acces> card = readParamCard(volumes.path(), paramBlock());
+            std::array<Month_Total, 12> months{};
+            months[6] = {3, 4, 35, 275};
+            QList<AnnFlightLine> lines;
+            for (const char *day : {"10/07", "12/07", "12/07"})
+                lines << AnnFlightLine{QStringLiteral(" %1 ; 10:05 ; 01:30 ; 1834 ; 0950 ; 0884 ; +3.2 ; -2.8 ; +20 ; "
+                                                      "+45.8630 ; N ; +6.1725 ; E ;")
+                                           .arg(QLatin1String(day)),
+                                       u'1'};
+            putFile(volumes.path(), QStringLiteral("VOLS/ANN2014.TXT"),
+                    buildAnnTxt(QStringLiteral("2014"), {3, 4, 35, 275}, months, lines));
+            putFile(volumes.path(), QStringLiteral("VOLS/ANN2013.TXT"),
+                    buildAnnTxt(QStringLiteral("2013"), {}, {}, {}));
+            putFile(volumes.path(), QStringLiteral("LOG/14071001.IGC"));
+            putFile(volumes.path(), QStringLiteral("COMPET/14071201.IGC"));
+            card->Lit_SD();
+            W_Reversale *w = W_Reversale::instance();
+            w->Traduction();
+            QCOMPARE(w->Lsb_Vols()->rowCount(), 3);
+            w->Lsb_Vols()->selectRow(1);
+            shown = w;
             break;
         }
         case Window::ContestAnswer: {
@@ -902,6 +931,7 @@ private slots:
         delete W_OpenGeo::ifOpen();
         openAirLib().closeDbz();
         delete W_ReverParam::ifOpen();
+        delete W_Reversale::ifOpen();
         delete W_Site::ifOpen();
         delete W_Site_Dlg::ifOpen();
         delete W_Site_Fiche_M::ifOpen();

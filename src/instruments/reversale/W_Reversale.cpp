@@ -1,0 +1,566 @@
+#include "instruments/reversale/W_Reversale.h"
+
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "app/Openers.h"
+#include "app/seams/Clock.h"
+#include "common/Outils_Dialog.h"
+#include "flight/MainListHooks.h"
+#include "instruments/W_ComGPS.h"
+#include "instruments/reversale/ReverAcces.h"
+#include "instruments/reversale/ReverTrace.h"
+#include "instruments/reversale/ReversaleCardMail.h"
+#include "instruments/reversale/W_ReverAnn.h"
+#include "instruments/reversale/W_ReverParam.h"
+#include "logbook/FlightInsert.h"
+#include "main/W_Main.h"
+#include "maps/LeafMap.h"
+#include "maps/MapView.h"
+#include "tools/W_Html.h"
+#include "track/PointIGC.h"
+#include "track/TraceIGC.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+enum : int {
+    TextDate = 3,
+    TextDuration = 4,
+    TextTime = 7,
+    TextCancel = 31,
+    TextUnselect = 46,
+    TextSimpleView = 47,
+    TextDelete = 59,
+    TextDeletingFlight = 63,
+    TextTakeOff = 79,
+    TextTotal = 110,
+    TextUpdateLogbook = 127,
+    TextMonths = 160,
+    TextSelectFlight = 254,
+    TextFlights = 282,
+    TextElevation = 285,
+    TextNoVolsFolder = 287,
+    TextNotImported = 288,
+    TextUnreadableCard = 292,
+    TextUnreadableTrack = 293,
+    TextTransfer = 294,
+    TextSettings = 316,
+    TextDoNotStop = 320,
+    TextFileAccess = 321,
+    TextZip = 338,
+    TextBuild = 339,
+    TextLogFolder = 345,
+    TextCompetFolder = 346,
+    TextNoInternet = 382,
+    TextOutliers = 392,
+    TextIncludeInDisplay = 607,
+};
+
+const QString DefaultPilot = QStringLiteral("PILOTX    ");
+
+QColor stateColour(const QString &state)
+{
+    if (state == u"BAD")
+        return QColor(255, 0, 0);
+    if (state == u"OLD")
+        return QColor(0, 102, 0);
+    if (state == u"NEW")
+        return QColor(51, 51, 255);
+    return {};
+}
+
+// Paints every cell of a row in the colour of the row's mark (cell 8), white when selected.
+class MarkDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString mark = index.sibling(index.row(), W_Reversale::StatusColumn).data().toString();
+        const QColor colour = stateColour(mark);
+        if (!colour.isValid())
+            return;
+        option->palette.setColor(QPalette::Text, colour);
+        option->palette.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+    }
+};
+
+QTableWidgetItem *cell(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+Rever_Acces *card()
+{
+    return app().Thread_Rever.get();
+}
+
+} // namespace
+
+W_Reversale::W_Reversale()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("W_Reversale"));
+    setWindowTitle(QStringLiteral("Reversale"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    setCentralWidget(new QWidget(this));
+    // The application's menus stay in reach; this window serves none of their items itself.
+    MenuBar1::instance().installOn(this);
+    resize(666, 430 + (menuBar() ? menuBar()->sizeHint().height() : 0));
+    CreateControls();
+    list->setItemDelegate(new MarkDelegate(list));
+    connect(list, &QTableWidget::customContextMenuRequested, this, &W_Reversale::showContextMenu);
+    connect(years, &QComboBox::currentIndexChanged, this, [this] { PopupYear_Change(); });
+    connect(update, &QPushButton::clicked, this, &W_Reversale::pb_Maj_Action);
+    connect(unselect, &QPushButton::clicked, this, &W_Reversale::pb_Unselect_Action);
+    connect(settings, &QToolButton::clicked, this, &W_Reversale::bv_Reglages_Action);
+    connect(send, &QToolButton::clicked, this, &W_Reversale::bv_Envoi_Action);
+    connect(build, &QToolButton::clicked, this, &W_Reversale::bv_Build_Action);
+    Event_Open();
+}
+
+QLabel *W_Reversale::gridLabel(const QString &name) const
+{
+    return centralWidget()->findChild<QLabel *>(name, Qt::FindDirectChildrenOnly);
+}
+
+// ---- Opening, year and totals ---------------------------------------------------------------
+
+void W_Reversale::Event_Open()
+{
+    {
+        const QSignalBlocker quiet(years);
+        years->clear();
+    }
+    list->setRowCount(0);
+    const Rever_Acces *c = card();
+    if (!c || c->CurrYear < 0 || c->CurrYear >= c->Tb_Year.size()) {
+        clearGrid();
+        Message_OK(app().T(TextUnreadableCard));
+        return;
+    }
+    const int held = c->CurrYear;
+    {
+        const QSignalBlocker quiet(years);
+        years->addItems(c->Tb_Year);
+        years->setCurrentIndex(-1);
+    }
+    // Selected as the pilot would: the held year is drawn without being read again.
+    years->setCurrentIndex(held);
+}
+
+void W_Reversale::PopupYear_Change()
+{
+    Display(false);
+}
+
+void W_Reversale::Display(bool force)
+{
+    Rever_Acces *c = card();
+    const int chosen = years->currentIndex();
+    if (!c || chosen < 0)
+        return;
+    const QString year = years->currentText();
+    // A card object that holds no year (a failed read) is always read again.
+    const bool held = c->CurrYear >= 0 && c->CurrYear < c->Tb_Year.size() && c->Tb_Year.at(c->CurrYear) == year;
+    if (held && !force) {
+        Affichage();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    c->Lit_Ann_Txt(year);
+    if (c->CurrYear >= 0) {
+        c->CurrYear = chosen;
+        Affichage();
+    } else {
+        // Nothing may act on rows of a year that is no longer held.
+        list->setRowCount(0);
+        clearGrid();
+    }
+    QApplication::restoreOverrideCursor();
+    if (c->CurrYear < 0)
+        Message_OK(app().T(TextUnreadableCard));
+}
+
+void W_Reversale::clearGrid()
+{
+    for (int m = 1; m <= 12; ++m) {
+        const QString n = paddedNumber(m, 2);
+        gridLabel(QStringLiteral("Nb_Vol_") + n)->setText(QStringLiteral("000"));
+        gridLabel(QStringLiteral("Nb_Hr_") + n)->setText(QStringLiteral("00"));
+        gridLabel(QStringLiteral("Nb_Mn_") + n)->setText(QStringLiteral("00"));
+    }
+    gridLabel(QStringLiteral("Nb_Vol_Total"))->setText(QStringLiteral("000"));
+    gridLabel(QStringLiteral("Nb_Hr_Total"))->setText(QStringLiteral("00"));
+    gridLabel(QStringLiteral("Nb_Mn_Total"))->setText(QStringLiteral("00"));
+    logCount->setText(app().T(TextLogFolder) + QStringLiteral(" : 0"));
+    competCount->setText(app().T(TextCompetFolder) + QStringLiteral(" : 0"));
+}
+
+void W_Reversale::Affichage()
+{
+    const Rever_Acces *c = card();
+    if (!c)
+        return;
+    for (int m = 1; m <= 12; ++m) {
+        const Month_Total &t = c->Revers_Mois[size_t(m - 1)];
+        const QString n = paddedNumber(m, 2);
+        gridLabel(QStringLiteral("Nb_Vol_") + n)->setText(paddedNumber(t.Nb_Vols, 3));
+        gridLabel(QStringLiteral("Nb_Hr_") + n)->setText(paddedNumber(t.Heures, 2));
+        gridLabel(QStringLiteral("Nb_Mn_") + n)->setText(paddedNumber(t.Minutes, 2));
+    }
+    gridLabel(QStringLiteral("Nb_Vol_Total"))->setText(paddedNumber(c->Revers_Year.Nb_Vols, 3));
+    gridLabel(QStringLiteral("Nb_Hr_Total"))->setText(paddedNumber(c->Revers_Year.Heures, 2));
+    gridLabel(QStringLiteral("Nb_Mn_Total"))->setText(paddedNumber(c->Revers_Year.Minutes, 2));
+    logCount->setText(app().T(TextLogFolder) + QStringLiteral(" : ") + QString::number(c->NbLogYear));
+    competCount->setText(app().T(TextCompetFolder) + QStringLiteral(" : ") + QString::number(c->NbCompetYear));
+    Remplit_Lsb_Vols();
+}
+
+// ---- The list -------------------------------------------------------------------------------
+
+void W_Reversale::Remplit_Lsb_Vols()
+{
+    list->setRowCount(0);
+    const Rever_Acces *c = card();
+    if (!c)
+        return;
+    if (list->columnCount() < ColumnCount) {
+        const int shown = list->columnCount();
+        list->setColumnCount(ColumnCount);
+        for (int col = shown; col < ColumnCount; ++col)
+            list->setColumnHidden(col, col >= LatitudeColumn);
+    }
+    const QList<CardFlightRow> rows = cardFlightRows(c->Revers_Ligne, years->currentText(), app().db);
+    for (const CardFlightRow &r : rows) {
+        const int row = list->rowCount();
+        list->insertRow(row);
+        auto *number = cell(r.number);
+        number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
+        number->setCheckState(r.known ? Qt::Unchecked : Qt::Checked);
+        number->setData(DayRole, QString::number(r.dayRank));
+        list->setItem(row, NumberColumn, number);
+        list->setItem(row, DateColumn, cell(r.date));
+        list->setItem(row, TimeColumn, cell(r.time));
+        list->setItem(row, DurationColumn, cell(r.duration));
+        list->setItem(row, AltitudeColumn, cell(r.altitude));
+        list->setItem(row, LatitudeColumn, cell(r.latitude));
+        list->setItem(row, LongitudeColumn, cell(r.longitude));
+        list->setItem(row, IndexColumn, cell(QString::number(r.index)));
+        list->setItem(row, StatusColumn, cell(r.known ? QStringLiteral("OLD") : QStringLiteral("NEW")));
+    }
+}
+
+QList<CardFlightRow> W_Reversale::shownRows() const
+{
+    QList<CardFlightRow> rows;
+    for (int r = 0; r < list->rowCount(); ++r) {
+        CardFlightRow row;
+        row.index = r;
+        row.number = list->item(r, NumberColumn)->text();
+        row.date = list->item(r, DateColumn)->text();
+        row.time = list->item(r, TimeColumn)->text();
+        row.duration = list->item(r, DurationColumn)->text();
+        row.dayRank = qMax(1, list->item(r, NumberColumn)->data(DayRole).toInt());
+        row.known = list->item(r, StatusColumn)->text() == u"OLD";
+        rows << row;
+    }
+    return rows;
+}
+
+void W_Reversale::pb_Unselect_Action()
+{
+    for (int row = 0; row < list->rowCount(); ++row)
+        if (QTableWidgetItem *box = list->item(row, NumberColumn))
+            box->setCheckState(Qt::Unchecked);
+}
+
+int W_Reversale::selectedRow() const
+{
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void W_Reversale::showContextMenu(const QPoint &at)
+{
+    const App &a = app();
+    QMenu menu(this);
+    menu.addAction(a.T(TextSimpleView))->setData(QStringLiteral("Visu"));
+    menu.addAction(a.T(TextTakeOff))->setData(QStringLiteral("Deco"));
+    menu.addAction(a.T(TextDelete))->setData(QStringLiteral("Del"));
+    if (QAction *chosen = menu.exec(list->viewport()->mapToGlobal(at)))
+        contextAction(chosen->data().toString());
+}
+
+void W_Reversale::contextAction(const QString &tag)
+{
+    if (tag == u"Del") {
+        Del_Vol();
+        return;
+    }
+    if (!app().internetAvailable) {
+        Message_OK(app().T(TextNoInternet));
+        return;
+    }
+    if (tag == u"Visu")
+        Visualisation();
+    else if (tag == u"Deco")
+        Deco_Google_Map();
+}
+
+// ---- Captions -------------------------------------------------------------------------------
+
+void W_Reversale::Traduction()
+{
+    const App &a = app();
+    const int shown = 5;
+    if (list->columnCount() < shown)
+        list->setColumnCount(shown);
+    const int widths[shown] = {50, 75, 60, 50, 50};
+    for (int col = 0; col < shown; ++col)
+        list->setColumnWidth(col, widths[col]);
+    list->horizontalHeader()->show();
+    list->setHorizontalHeaderLabels({QStringLiteral("No"), a.T(TextDate), a.T(TextTime), a.T(TextDuration),
+                                     a.T(TextElevation)});
+    update->setText(a.T(TextUpdateLogbook));
+    unselect->setText(a.T(TextUnselect));
+    settings->setToolTip(a.T(TextSettings));
+    send->setToolTip(a.T(TextZip));
+    build->setToolTip(a.T(TextBuild));
+    const QStringList months = a.T(TextMonths).split(u',');
+    for (int m = 1; m <= 12; ++m)
+        gridLabel(QStringLiteral("Lb_Tot_") + paddedNumber(m, 2))->setText(months.value(m - 1));
+    gridLabel(QStringLiteral("Lb_Total"))->setText(a.T(TextTotal));
+    for (int m = 1; m <= 13; ++m)
+        gridLabel(QStringLiteral("Lb_Vol_") + paddedNumber(m, 2))->setText(a.T(TextFlights));
+    transfer->setText(a.T(TextTransfer));
+    transfer1->setText(a.T(TextDoNotStop));
+}
+
+// ---- Logbook update -------------------------------------------------------------------------
+
+void W_Reversale::pb_Maj_Action()
+{
+    App &a = app();
+    const Rever_Acces *c = card();
+    const QString pilot = c ? c->Param.NomDuPilote : QString();
+    // The instrument's factory name, or no name at all (parameters unread), is no pilot.
+    if (!pilot.trimmed().isEmpty() && pilot != DefaultPilot) {
+        a.Def_Pilote = pilot;
+        a.Def_Voile = c->Param.NomDeVoile;
+        a.Def_Pilote_Valid = true;
+    } else {
+        Openers::open(MainOpeners::Pilote);
+    }
+    if (a.Def_Pilote_Valid)
+        Maj_Carnet();
+}
+
+void W_Reversale::setBusy(bool busy)
+{
+    list->setVisible(!busy);
+    transfer->setVisible(busy);
+    transfer1->setVisible(busy);
+    if (busy) {
+        repaint();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void W_Reversale::Maj_Carnet()
+{
+    App &a = app();
+    setBusy(true);
+    const QString year = years->currentText();
+    for (int i = 0; i < list->rowCount(); ++i) {
+        const QTableWidgetItem *box = list->item(i, NumberColumn);
+        const Rever_Acces *c = card();
+        const bool taken = c && box && box->checkState() == Qt::Checked
+                           && list->item(i, StatusColumn)->text() == u"NEW" && i < c->Revers_Ligne.size();
+        if (taken) {
+            Rever_Trace trace(i, box->data(DayRole).toInt(), year, c->Revers_Ligne.at(i), c->No_Volume);
+            if (trackEnv)
+                trace.Trace->env = trackEnv;
+            if (trace.Trace_Locate()) {
+                trace.Trace->sEngin = trace.Trace->sVoile;
+                Insere_Vol(*trace.Trace);
+            } else {
+                Message_OK(a.T(TextUnreadableTrack));
+            }
+        }
+        // The window is drawn meanwhile; the pilot's clicks wait for the end.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    refreshMainYears();
+    setBusy(false);
+    Display(true);
+}
+
+// ---- Companion windows ----------------------------------------------------------------------
+
+void W_Reversale::bv_Reglages_Action()
+{
+    openReverParam();
+}
+
+void W_Reversale::bv_Envoi_Action()
+{
+    Mail_Zip_VGP();
+}
+
+void W_Reversale::bv_Build_Action()
+{
+    W_ReverAnn *w = W_ReverAnn::instance();
+    w->Traduction();
+    w->exec();
+}
+
+// ---- One flight: map, track, deletion -------------------------------------------------------
+
+void W_Reversale::Deco_Google_Map()
+{
+    const App &a = app();
+    LeafMap map;
+    const int row = selectedRow();
+    if (row < 0) {
+        Message_OK(a.T(TextSelectFlight));
+        return;
+    }
+    const auto text = [&](int column) { return list->item(row, column)->text(); };
+    // The second line names the duration, the cell it shows.
+    const std::shared_ptr<PointIGC> point = takeOffMarker(text(DateColumn), text(TimeColumn), a.T(TextDuration),
+                                                          text(DurationColumn), text(LatitudeColumn),
+                                                          text(LongitudeColumn));
+    if (!point)
+        return;
+    map.Tb_Coord.push_back(point);
+    if (map.Html_Marker().isEmpty())
+        return;
+    W_Html *w = W_Html::instance();
+    w->HTMLViewer1()->showPage(map.BuiltPage);
+    w->show();
+    w->raise();
+}
+
+void W_Reversale::Visualisation()
+{
+    App &a = app();
+    const int row = selectedRow();
+    if (row < 0) {
+        Message_OK(a.T(TextSelectFlight));
+        return;
+    }
+    const Rever_Acces *c = card();
+    if (!c || row >= c->Revers_Ligne.size()) {
+        Message_OK(a.T(TextUnreadableCard));
+        return;
+    }
+    Rever_Trace trace(row, list->item(row, NumberColumn)->data(DayRole).toInt(), years->currentText(),
+                      c->Revers_Ligne.at(row), c->No_Volume);
+    if (trackEnv)
+        trace.Trace->env = trackEnv;
+    if (!trace.Trace_Locate()) {
+        Message_OK(a.T(TextUnreadableTrack));
+        return;
+    }
+    const std::shared_ptr<TraceIGC> track = trace.Trace;
+    a.Thread_Trace = track;
+    if (a.Seuil_Aberrants < track->NbPointsAberr) {
+        const QString question = QString::number(track->NbPointsAberr) + u' ' + a.T(TextOutliers) + u'\n'
+                                 + a.T(TextIncludeInDisplay);
+        if (Question_OK_Annuler(question))
+            track->Verif_Tb_Tot_Points(false, true);
+    }
+    if (Openers::has(TrackPreviewOpener))
+        Openers::open(TrackPreviewOpener);
+    else
+        Openers::open(MainOpeners::FlightView);
+}
+
+void W_Reversale::Sauvegarde_Vol(const QString &f)
+{
+    const App &a = app();
+    const Rever_Acces *c = card();
+    const QDateTime now = a.clock ? a.clock->now() : QDateTime::currentDateTime();
+    if (!c || c->fRepVols.isEmpty()) {
+        Message_OK(a.T(TextFileAccess));
+        return;
+    }
+    bool missing = false;
+    backupCardFlight(a.Wpath, f, childCI(c->fRepVols, annFileName(years->currentText())), now, &missing);
+    if (missing)
+        Message_OK(a.T(TextFileAccess));
+}
+
+void W_Reversale::Del_Vol()
+{
+    const App &a = app();
+    const int row = selectedRow();
+    if (row < 0) {
+        Message_OK(a.T(TextSelectFlight));
+        return;
+    }
+    const QString date = list->item(row, DateColumn)->text();
+    const QString duration = list->item(row, DurationColumn)->text();
+    QString question = a.T(TextDeletingFlight) + u' ' + date + u' ' + a.T(TextDuration) + QStringLiteral(" : ")
+                       + duration + QStringLiteral(" ?");
+    if (list->item(row, StatusColumn)->text() == u"NEW")
+        question = a.T(TextNotImported) + u'\n' + question;
+    if (!noteWithTwoButtons(QString(), question, QStringLiteral("OK"), a.T(TextCancel)))
+        return;
+
+    Rever_Acces *c = card();
+    if (!c) {
+        Message_OK(a.T(TextNoVolsFolder));
+        return;
+    }
+    setBusy(true);
+    DeletedFlight flight;
+    flight.row = row;
+    flight.date = date;
+    flight.duration = duration;
+    flight.dayRank = qMax(1, list->item(row, NumberColumn)->data(DayRole).toInt());
+    const QString year = years->currentText();
+    const DeletionResult result = deleteCardFlight(
+        *c, shownRows(), flight, year, [this](const QString &track) { Sauvegarde_Vol(track); }, trackEnv, fileOps);
+    setBusy(false);
+    switch (result.outcome) {
+    case DeletionOutcome::NoTrack:
+        Message_OK(a.T(TextUnreadableTrack));
+        return;
+    case DeletionOutcome::BadMonth:
+    case DeletionOutcome::NoCard:
+        Message_OK(a.T(TextNoVolsFolder));
+        return;
+    case DeletionOutcome::RemoveRefused:
+        Message_OK(a.T(OwnText::reversaleTrackNotRemoved) + u'\n' + QDir::toNativeSeparators(result.track));
+        return;
+    case DeletionOutcome::RenameRefused:
+        Message_OK(a.T(OwnText::reversaleTrackNotRenamed));
+        break;
+    case DeletionOutcome::Deleted:
+        break;
+    }
+    Display(true);
+}
