@@ -12,6 +12,7 @@
 #include "photos/FlightPhoto.h"
 #include "photos/PhotoFiles.h"
 #include "photos/PhotoJobs.h"
+#include "photos/PhotoWidgets.h"
 #include "photos/W_ImgExif.h"
 #include "photos/W_ImgSelect.h"
 #include "tools/W_Html.h"
@@ -22,13 +23,11 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
-#include <QStandardPaths>
 
 namespace {
 constexpr int TextAccess = 321;
 constexpr int TextDownloadImages = 412;
 constexpr int TextNoImages = 413;
-constexpr int TextSelectImages = 414;
 constexpr int TextNoExiftool = 415;
 constexpr int TextImageError = 424;
 constexpr int TextRemovePhoto = 556;
@@ -137,11 +136,7 @@ void Bv_Photo_Action()
 bool OutilsMnu_Photos_Action()
 {
     App &a = app();
-    const QString documents = a.paths.documents.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        : a.paths.documents;
-    a.Images_Vig_Folder = a.folderChooser ? a.folderChooser->chooseFolder(a.T(TextSelectImages), QString(), documents)
-                                          : QString();
+    chooseImagesFolder();
     if (!a.Images_Vig_Folder.isEmpty())
         W_Wait::start(std::make_unique<Vignette_Tb>(), QStringLiteral("Img_Exif"), TextDownloadImages);
     return true;

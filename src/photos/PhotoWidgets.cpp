@@ -1,7 +1,11 @@
 #include "photos/PhotoWidgets.h"
 
+#include "app/App.h"
+#include "app/seams/FolderChooser.h"
+
 #include <QHeaderView>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -71,6 +75,18 @@ int PhotoListBox::selectedRow() const
 {
     const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
     return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+QString chooseImagesFolder()
+{
+    constexpr int TextSelectImages = 414;
+    App &a = app();
+    const QString documents = a.paths.documents.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+        : a.paths.documents;
+    a.Images_Vig_Folder = a.folderChooser ? a.folderChooser->chooseFolder(a.T(TextSelectImages), QString(), documents)
+                                          : QString();
+    return a.Images_Vig_Folder;
 }
 
 void drawThumbnail(QPainter *g, const QRect &cell, const QImage &thumbnail)

@@ -30,6 +30,10 @@ private:
     CellPainter cellPainter;
 };
 
+// Asks for the folder of photos to show (starting in the documents folder) and keeps the answer
+// as the thumbnails' folder, `App::Images_Vig_Folder`; empty when the user cancelled.
+QString chooseImagesFolder();
+
 // Draws a thumbnail in a 180 x 175 cell: at (0, 28) when wider than high, else at (28, 0).
 void drawThumbnail(QPainter *g, const QRect &cell, const QImage &thumbnail);
 

@@ -23,7 +23,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
-#include <QStandardPaths>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -151,11 +150,7 @@ bool W_ImgExif::LsbImg_CellBackgroundPaint(QPainter *g, const QRect &cell, int r
 void W_ImgExif::Bv_Folder_Action()
 {
     App &a = app();
-    const QString documents = a.paths.documents.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        : a.paths.documents;
-    a.Images_Vig_Folder = a.folderChooser ? a.folderChooser->chooseFolder(a.T(TextSelectImages), QString(), documents)
-                                          : QString();
+    chooseImagesFolder();
     if (a.Images_Vig_Folder.isEmpty())
         return;
     if (!Outils_Photo::Exiftool_Present()) {

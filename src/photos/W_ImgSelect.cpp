@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QStandardPaths>
 #include <QToolButton>
 
 namespace {
@@ -195,11 +194,7 @@ bool W_ImgSelect::LsbImg_CellBackgroundPaint(QPainter *g, const QRect &cell, int
 void W_ImgSelect::Bv_Folder_Action()
 {
     App &a = app();
-    const QString documents = a.paths.documents.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        : a.paths.documents;
-    a.Images_Vig_Folder = a.folderChooser ? a.folderChooser->chooseFolder(a.T(TextSelectImages), QString(), documents)
-                                          : QString();
+    chooseImagesFolder();
     if (a.Images_Vig_Folder.isEmpty() || a.Images_Folder.isEmpty())
         return;
     c.Lb_Folder->setText(QDir::toNativeSeparators(a.Images_Vig_Folder));
