@@ -9,6 +9,7 @@
 #include "jobs/W_Wait2.h"
 #include "kml/Kml.h"
 #include "kml/KmlEntries.h"
+#include "mail/W_Mail.h"
 #include "support/TestApp.h"
 #include "track/TrackFixtures.h"
 #include "track/TraceIGC.h"
@@ -112,7 +113,7 @@ private slots:
         JobRunner::waitForJobs(10000);
         QList<QPointer<QWidget>> windows;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<W_Kml *>(w) || qobject_cast<W_Score *>(w) || qobject_cast<W_Wait *>(w) || qobject_cast<W_Wait2 *>(w))
+            if (qobject_cast<W_Kml *>(w) || qobject_cast<W_Score *>(w) || qobject_cast<W_Mail *>(w) || qobject_cast<W_Wait *>(w) || qobject_cast<W_Wait2 *>(w))
                 windows << w;
         for (const QPointer<QWidget> &w : windows)
             delete w.data();
@@ -292,6 +293,47 @@ private slots:
         const QString document = QString::fromUtf8(written.readAll());
         QVERIFY(document.contains("<name>Compteurs</name>"));
         QCOMPARE(t->urlOpener->opened, QList<QUrl>{QUrl::fromLocalFile(dir.filePath("out.kml"))});
+    }
+
+    // Mail asked: the mail window opens with the written document and its covering text; a
+    // later request with the mail box clear opens none.
+    void mailedRequest()
+    {
+        openKmlWindow();
+        QPointer<W_Kml> w = W_Kml::ifOpen();
+        w->Ch_Trace_Thermique->setChecked(false);
+        w->Ch_Mail->setChecked(true);
+        w->Ch_Run_GE->setChecked(false);
+        w->bt_Valid->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 30000);
+        QVERIFY2(!t->app.Thread_Bad_Kml, qPrintable(t->app.Thread_Bad_Kml_Msg));
+        W_Mail *mail = W_Mail::ifOpen();
+        QVERIFY(mail);
+        QCOMPARE(mail->Fichier, t->app.Thread_Kml_Fic);
+        QVERIFY(QFileInfo(mail->Fichier).isFile());
+        QVERIFY(t->urlOpener->opened.isEmpty());
+        delete mail;
+
+        openKmlWindow();
+        w = W_Kml::ifOpen();
+        w->Ch_Trace_Thermique->setChecked(false);
+        w->bt_Valid->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 30000);
+        QVERIFY(!t->app.Thread_Kml_Mail);
+        QVERIFY(!W_Mail::ifOpen());
+    }
+
+    // A run that fails closes the window all the same and opens the mail window with the report.
+    void failedRunClosesTheWindowToo()
+    {
+        t->app.Thread_Trace->Tb_Good_Points.resize(1);
+        openKmlWindow();
+        QPointer<W_Kml> w = W_Kml::ifOpen();
+        w->bt_Valid->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 30000);
+        QVERIFY(t->app.Thread_Bad_Kml);
+        QVERIFY(W_Mail::ifOpen());
+        QVERIFY(t->urlOpener->opened.isEmpty());
     }
 
     // The score section for a flight without score: the scorer runs first under the second

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 // The replay tours: which points the camera visits, the exact lines of a step, the counters,
 // the plain, aircraft and segment forms, and the aircraft document.
 namespace {
@@ -368,6 +370,44 @@ private slots:
         QCOMPARE(lines.last(), sp(12) + "</gx:Tour>");
         QCOMPARE(lines[lines.size() - 2], sp(13) + "</gx:Playlist>");
         QVERIFY(!text.contains("<tilt>90</tilt>"));
+    }
+
+    // Every tour, and the aircraft document, stands in a well-formed document that GDAL reads.
+    void everyTourIsReadByOutsideReaders()
+    {
+        if (tool("xmllint").isEmpty() || tool("ogrinfo").isEmpty())
+            QSKIP("xmllint and ogrinfo are needed (scripts/deps.sh installs them)");
+        KmlApp a(2);
+        QTemporaryDir dir;
+        auto t = realTrack(QStringLiteral("fai.igc"));
+        QVERIFY(t);
+        QVERIFY(t->Tb_Thermique.size() > 2);
+        auto k = writerFor(t);
+        const QList<std::pair<QString, std::function<QString()>>> tours{
+            {"counter", [&] { return k->kml_L_Anim_Compteur(); }},
+            {"plain", [&] { return k->kml_L_Anim(); }},
+            {"aircraft", [&] { return k->kml_L_Anim_Cessna(); }},
+            {"segments", [&] { return k->kml_L_Anim_Th(); }}};
+        QStringList files;
+        for (const auto &[name, tour] : tours) {
+            const QString file = dir.filePath(name + QStringLiteral(".kml"));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write((k->kml_A_Header_Deb() + k->kml_B_Style() + tour() + k->kml_Z_Header_Fin()).toUtf8());
+            files << file;
+        }
+        k->T_Replay = true;
+        k->Kml_Rec = true;
+        k->Kml_Path = dir.filePath(QStringLiteral("aircraft-document.kml"));
+        k->mMakeCessna();
+        QCOMPARE(a.t.dialogs->messages(), QStringList{QString::fromUtf8("Génération du fichier terminée")});
+        files << k->Kml_Path;
+        for (const QString &file : files) {
+            QString out;
+            QVERIFY2(runTool(tool("xmllint"), {QStringLiteral("--noout"), file}, &out) == 0, qPrintable(file + out));
+            QVERIFY2(runTool(tool("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), file}, &out) == 0,
+                     qPrintable(file + out));
+        }
     }
 
     // The aircraft document: its thinning step, its sections, and how it ends.
