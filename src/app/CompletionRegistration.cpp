@@ -4,6 +4,7 @@
 #include "app/Openers.h"
 #include "calendar/W_Cal.h"
 #include "export/W_Export.h"
+#include "export/W_Kml.h"
 #include "common/Outils_Web.h"
 #include "flight/FlightSteps.h"
 #include "flight/W_HTMLVisu.h"
@@ -47,6 +48,7 @@ void registerCompletionSteps()
     registerTrackPreviewAndScoring();
     registerExport();
     registerKml();
+    registerKmlWindow();
     registerAirspace();
     registerReversaleCard();
     registerReverParam();

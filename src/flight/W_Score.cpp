@@ -16,10 +16,18 @@ W_Score::W_Score()
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(64, 64);
     MenuBar1::instance().installOn(this);
-    text = new QPlainTextEdit(this);
+    // The text area keeps its place and size when the window is resized.
+    auto *panel = new QWidget(this);
+    setCentralWidget(panel);
+    text = new QPlainTextEdit(panel);
     text->setObjectName(QStringLiteral("Tx_JSON"));
-    setCentralWidget(text);
-    resize(600, 400);
+    text->setGeometry(20, 12, 560, 306);
+    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text->setTabChangesFocus(true);
+    // 600 x 338 below the menu bar.
+    resize(600, 338 + (menuWidget() ? menuWidget()->sizeHint().height() : 0));
     show();
 }
 

@@ -24,12 +24,14 @@ void KmlGen::Event_Run()
     writer->mMakeKml();
 }
 
-void registerKmlGenStep(KmlMailOpener openMail)
+void registerKmlGenStep(KmlMailOpener openMail, std::function<void()> closeOptions)
 {
     CompletionSteps::add(
         QStringLiteral("Kml_Gen"),
-        [openMail](WaitWindow &window) {
+        [openMail, closeOptions](WaitWindow &window) {
             window.closeWindow();
+            if (closeOptions)
+                closeOptions();
             App &a = app();
             const std::shared_ptr<Kml> writer = a.Thread_Kml;
             if (writer && !a.Thread_Bad_Kml) {

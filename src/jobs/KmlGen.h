@@ -22,5 +22,6 @@ using KmlMailOpener = std::function<void(const QString &file, const QString &bod
 // and the file to the globe viewer as the run asked (a viewer that cannot be started turns the
 // run into a failed one); then, after a failure, the mail window opens with the flight's track
 // as a temporary IGC file and the report prepared by its opening, or, when mailing was asked,
-// with the document and the mail text.
-void registerKmlGenStep(KmlMailOpener openMail);
+// with the document and the mail text. `closeOptions`, when given, closes the options window
+// that asked, right after the wait window, whatever the outcome.
+void registerKmlGenStep(KmlMailOpener openMail, std::function<void()> closeOptions = {});

@@ -113,7 +113,20 @@ public:
     QString kml_J_Ana_B_Gain();
     QString kml_J_Ana_Trans();
     QString kml_J_Ana_B_Trans();
-    QString kml_L_Anim_Compteur(); // replay tour (KmlReplay.cpp)
+    // The replay tours (KmlReplay.cpp): the counter tour the document carries; the plain
+    // tour (the same without the counters), the aircraft tour of camera views behind the track
+    // and the tour over the climb and glide segments (which leaves camTimer at 8).
+    QString kml_L_Anim();
+    QString kml_L_Anim_Cessna();
+    QString kml_L_Anim_Compteur();
+    QString kml_L_Anim_Th();
+    // The aircraft replay document (KmlReplayDocument.cpp), on the main thread: header, styles,
+    // the track with the aircraft model, the aircraft tour when T_Replay, written to Kml_Path
+    // or the run's "tempi.kml"; ends with a message box, or the globe viewer.
+    void mMakeCessna();
+    // Its thinning step: 1 up to 1000 good points after the first, else the nearest whole
+    // number to upperBound / 1000.
+    static int aircraftReductionStep(int upperBound);
     QString kml_Z_Header_Fin();
 
     // ---- Colour scale and legends ----------------------------------------------------

@@ -1,5 +1,6 @@
 #include "kml/KmlEntries.h"
 
+#include "export/W_Kml.h"
 #include "jobs/KmlGen.h"
 #include "mail/W_Mail.h"
 
@@ -15,5 +16,9 @@ void registerKml()
         window->Traduction();
         window->show();
         window->raise();
+    },
+    [] {
+        if (W_Kml *options = W_Kml::ifOpen())
+            options->close();
     });
 }

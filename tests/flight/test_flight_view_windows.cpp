@@ -1,3 +1,4 @@
+#include "export/W_Kml.h"
 #include "flight/W_Grille.h"
 #include "flight/W_HTMLVisu.h"
 #include "flight/W_Message.h"
@@ -321,6 +322,23 @@ private slots:
         QCOMPARE(m->Label1()->text(), QStringLiteral("The contents of this message is copied to clipboard"));
         QCOMPARE(m->Bt_Close()->text(), QStringLiteral("Close"));
         QCOMPARE(QApplication::clipboard()->text(), view->sReportScore);
+    }
+
+    // Once the KML window is registered, the globe button opens it for the shown flight.
+    void globeButtonOpensTheKmlOptions()
+    {
+        t->app.Thread_Trace = viewTrack(50);
+        W_HTMLVisu *view = W_HTMLVisu::instance();
+        view->Ini_Champs();
+        registerKmlWindow();
+        QVERIFY(view->Bv_GEarth()->isEnabled());
+        view->Bv_GEarth()->click();
+        W_Kml *options = W_Kml::ifOpen();
+        QVERIFY(options);
+        QCOMPARE(options->lbPilote->text(), t->app.Thread_Trace->sPilote);
+        QCOMPARE(options->bt_Valid->text(), QStringLiteral("Generate"));
+        W_HTMLVisu::setGlobeViewOpener({});
+        delete options;
     }
 };
 

@@ -8,7 +8,9 @@
 #include "calendar/CalendarFixture.h"
 #include "calendar/W_Cal.h"
 #include "export/W_Export.h"
+#include "export/W_Kml.h"
 #include "flight/W_FFVL.h"
+#include "flight/W_Score.h"
 #include "flight/W_HTMLVisu.h"
 #include "flight/W_Import.h"
 #include "flight/W_TraceOrdi.h"
@@ -113,6 +115,8 @@ enum class Window {
     FlynetFN,
     FlynetUpdate,
     LogbookExport,
+    KmlOptions,
+    ScoreText,
     SkytraxxFlights,
     SkytraxxSettings,
     SkytraxxWaypointWriter,
@@ -335,6 +339,8 @@ private slots:
                                                            {Window::FlynetFN, "Flynet FN settings"},
                                                            {Window::FlynetUpdate, "Flynet firmware update"},
                                                            {Window::LogbookExport, "logbook export"},
+                                                           {Window::KmlOptions, "KML options"},
+                                                           {Window::ScoreText, "score text"},
                                                            {Window::SkytraxxFlights, "Skytraxx flights"},
                                                            {Window::SkytraxxSettings, "Skytraxx settings"},
                                                            {Window::SkytraxxWaypointWriter, "Skytraxx waypoint writer"},
@@ -756,6 +762,26 @@ private slots:
             shown = w;
             break;
         }
+        case Window::KmlOptions: {
+            // As it shows once a file is chosen.
+            f.app().Thread_Trace = realFlight();
+            openKmlWindow();
+            W_Kml *w = W_Kml::ifOpen();
+            w->Kml_Path = QStringLiteral("/home/pilot/Documents/Vantil/Jean-Christophe_DUPONT-MARTIN_2015_07_14.kml");
+            w->showPath();
+            w->Ch_Save_Kml->setChecked(true);
+            shown = w;
+            break;
+        }
+        case Window::ScoreText: {
+            f.app().Thread_Trace = realFlight();
+            f.app().Thread_Trace->ScoreJSON = QStringLiteral("Error : the scorer cannot be found");
+            W_Score *w = W_Score::instance();
+            w->setWindowTitle(f.app().T(588));
+            w->Ini_Score();
+            shown = w;
+            break;
+        }
         case Window::FlynetUpdate: {
             // Ended at once: an address without a file name.
             W_Flynetfw *w = W_Flynetfw::instance();
@@ -917,6 +943,8 @@ private slots:
         delete W_FlynetFN::ifOpen();
         delete W_Flynetfw::ifOpen();
         delete W_Export::ifOpen();
+        delete W_Kml::ifOpen();
+        delete W_Score::ifOpen();
         delete W_ReverAnn::ifOpen();
         delete W_ReverWwayp::ifOpen();
         delete W_ReverRwayp::ifOpen();

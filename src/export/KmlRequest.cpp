@@ -1,0 +1,58 @@
+#include "export/KmlRequest.h"
+
+#include "common/LeadingNumber.h"
+#include "kml/Kml.h"
+#include "track/TraceIGC.h"
+
+std::shared_ptr<Kml> kmlFromChoices(const KmlChoices &c, std::shared_ptr<TraceIGC> track)
+{
+    auto k = std::make_shared<Kml>();
+    k->KmlTrace = std::move(track);
+    k->GraphAltiBaro = !c.altGps;
+    k->Appli_Reduc = c.reduc;
+    k->Kml_GE_Launch = c.runGE;
+    k->T_Deg_Alti = c.degAlti;
+    k->T_Deg_Vario = c.degVario;
+    k->T_Deg_Speed = c.degSpeed;
+    k->T_CFD = c.cfd;
+    k->T_Thermique = c.thermique;
+    k->T_Replay = c.replay;
+    if (c.save) {
+        k->Kml_Rec = true;
+        k->Kml_Path = c.path;
+    }
+    k->camDessus = cameraValue(c.camDessus);
+    k->camTimer = cameraValue(c.camTimer);
+    k->camRecul = cameraValue(c.camRecul);
+    k->camIncli = cameraValue(c.camIncli);
+    k->camStep = cameraValue(c.camStep);
+    k->Kml_Debug = true;
+    return k;
+}
+
+int cameraValue(const QString &text)
+{
+    return leadingInt(text);
+}
+
+QString suggestedKmlName(const QString &pilot, const QString &dateSql)
+{
+    QString name = pilot.trimmed();
+    name.replace(QLatin1Char('.'), QLatin1Char('_')).replace(QLatin1Char(' '), QLatin1Char('_'));
+    QString date = dateSql;
+    date.replace(QLatin1Char('-'), QLatin1Char('_')).replace(QLatin1Char(':'), QLatin1Char('_')).replace(QLatin1Char(' '), QLatin1Char('_'));
+    return name + QLatin1Char('_') + date;
+}
+
+QString kmlPathForChoice(const QString &chosen)
+{
+    QString path = chosen;
+    if (path.endsWith(QLatin1String(".kml"), Qt::CaseInsensitive))
+        path.chop(4);
+    return path + QStringLiteral(".kml");
+}
+
+bool kmlNeedsScoring(bool cfd, const QString &scoreJson)
+{
+    return cfd && scoreJson.isEmpty();
+}
