@@ -52,6 +52,18 @@ QString kmlPathForChoice(const QString &chosen)
     return path + QStringLiteral(".kml");
 }
 
+bool prepareKmlScore(TraceIGC &track)
+{
+    if (track.Tb_Calcul.empty())
+        track.Score_Tb_Calcul();
+    try {
+        track.Score_Decode();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 bool kmlNeedsScoring(bool cfd, const QString &scoreJson)
 {
     return cfd && scoreJson.isEmpty();

@@ -50,3 +50,9 @@ QString kmlPathForChoice(const QString &chosen);
 // Whether the flight must be scored before its document: the contest section asked for and
 // no scorer answer kept yet.
 bool kmlNeedsScoring(bool cfd, const QString &scoreJson);
+
+// Makes a kept scorer answer ready for the contest section: the scorer's track points rebuilt
+// when the flight has none (a score read back from the logbook), then the answer decoded into
+// the flight's score fields. False when the answer is no score; the flight's score fields are
+// then empty.
+bool prepareKmlScore(TraceIGC &track);

@@ -245,6 +245,11 @@ void W_Kml::Gen_CFD()
 {
     const std::shared_ptr<TraceIGC> t = app().Thread_Trace;
     if (!t || !kmlNeedsScoring(Ch_Trace_CFD->isChecked(), t->ScoreJSON)) {
+        // A score kept from an earlier run: its figures and points for the contest section.
+        if (t && Ch_Trace_CFD->isChecked() && !prepareKmlScore(*t)) {
+            showScorerAnswer(t->ScoreJSON);
+            return;
+        }
         Gen_Kml();
         return;
     }
@@ -306,9 +311,7 @@ void registerKmlWindow()
             if (!t)
                 return;
             if (t->ScoreJSON.contains(u'{')) {
-                try {
-                    t->Score_Decode();
-                } catch (const std::exception &) {
+                if (!prepareKmlScore(*t)) {
                     showScorerAnswer(t->ScoreJSON);
                     return;
                 }

@@ -11,6 +11,7 @@
 #include "kml/KmlEntries.h"
 #include "mail/W_Mail.h"
 #include "support/TestApp.h"
+#include "support/TestData.h"
 #include "track/TrackFixtures.h"
 #include "track/TraceIGC.h"
 
@@ -334,6 +335,49 @@ private slots:
         QVERIFY(t->app.Thread_Bad_Kml);
         QVERIFY(W_Mail::ifOpen());
         QVERIFY(t->urlOpener->opened.isEmpty());
+    }
+
+    // A score kept in the logbook (its answer only, no scorer points yet): the document carries
+    // the score folder without running the scorer; a kept answer that is no score is shown in the
+    // score window and starts nothing.
+    void keptScoreGoesIntoTheDocument()
+    {
+        auto track = trackWithEnv();
+        QFile igc(testDataPath(QStringLiteral("igc/flat-ffvl-26.37.igc")));
+        QVERIFY(igc.open(QIODevice::ReadOnly));
+        track->ficIGC = QString::fromLatin1(igc.readAll());
+        track->Decode_IGC(true);
+        QVERIFY(track->Decodage);
+        QFile answer(QStringLiteral(KML_GOLDEN_DIR "/flat-ffvl-26.37.score.json"));
+        QVERIFY(answer.open(QIODevice::ReadOnly));
+        track->ScoreJSON = QString::fromUtf8(answer.readAll());
+        QVERIFY(track->Tb_Calcul.empty());
+        t->app.Thread_Trace = track;
+
+        openKmlWindow();
+        QPointer<W_Kml> w = W_Kml::ifOpen();
+        w->Ch_Trace_CFD->setChecked(true);
+        w->bt_Valid->click();
+        QVERIFY(!W_Wait2::ifOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 30000);
+        QVERIFY2(!t->app.Thread_Bad_Kml, qPrintable(t->app.Thread_Bad_Kml_Msg));
+        QVERIFY(!track->Tb_Calcul.empty());
+        QVERIFY(!track->Score_League.isEmpty());
+        QCOMPARE(t->urlOpener->opened.size(), 1);
+        QFile written(t->urlOpener->opened.last().toLocalFile());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains(track->Score_League.toUtf8()));
+
+        track->ScoreJSON = QStringLiteral("Error : unable to run points");
+        openKmlWindow();
+        w = W_Kml::ifOpen();
+        w->Ch_Trace_CFD->setChecked(true);
+        t->app.Thread_Kml.reset();
+        w->bt_Valid->click();
+        QVERIFY(W_Score::ifOpen());
+        QCOMPARE(W_Score::ifOpen()->Tx_JSON()->toPlainText(), track->ScoreJSON);
+        QVERIFY(!t->app.Thread_Kml);
+        QVERIFY(!w.isNull());
     }
 
     // The score section for a flight without score: the scorer runs first under the second
