@@ -120,8 +120,6 @@ public:
     std::shared_ptr<TraceIGC> Thread_Trace;
     QString UploadIGC;
     QString urlIcones;
-    // Scheme and host of the chart-image service the replay's speed gauges are drawn by.
-    QString urlCharts = QStringLiteral("https://chart.googleapis.com");
     QString urlSite;
     QString VisuURL;
     QString WebVersion;

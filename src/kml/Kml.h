@@ -34,6 +34,16 @@ struct KmlLegend
     QStringList colours; // 6 colour texts, blue-green-red, as mCouleur_Point gives them
 };
 
+// A speed gauge of the replay's counters: a dial from 0 to 98.333 marked 0, 40 and 80, its
+// needle and label at the point's speed, titled with its altitude; drawn as a picture beside
+// the document.
+struct KmlGauge
+{
+    QString href;
+    QString speed;    // the whole-number speed text of the point
+    QString altitude; // the altitude text of the title
+};
+
 // The KML writer: one flight and the options of one document run. The options window fills it
 // on the main thread and stores it into App::Thread_Kml; the KmlGen job calls mMakeKml once on
 // its worker thread. Every section method (kml_ + letter, in document order) returns its text
@@ -72,6 +82,8 @@ public:
 
     // The legends described by the coloured-track sections of this run, written by mMakeKml.
     std::vector<KmlLegend> Legendes;
+    // The speed gauges the replay's counters link, in the counters' order.
+    std::vector<KmlGauge> Gauges;
     // Relative folder of the legend pictures ("<document name>_legends"), set by mMakeKml
     // before the sections run.
     QString sLegendFolder = QStringLiteral("legends");

@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 constexpr int Width = 70;
 constexpr int Height = 200;
@@ -65,13 +68,93 @@ QImage legendImage(const KmlLegend &legend)
     return image;
 }
 
-QByteArray legendPng(const KmlLegend &legend)
+namespace {
+QByteArray pngOf(const QImage &image)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     // Light compression: a small picture, written at every run.
-    if (!legendImage(legend).save(&buffer, "PNG", 80))
+    if (!image.save(&buffer, "PNG", 80))
         throw KmlRunError("the legend picture could not be made");
     return bytes;
+}
+
+constexpr int GaugeWidth = 140;
+constexpr int GaugeHeight = 90;
+constexpr double GaugeTop = 98.333; // the dial's full scale
+} // namespace
+
+QByteArray legendPng(const KmlLegend &legend)
+{
+    return pngOf(legendImage(legend));
+}
+
+QImage gaugeImage(const KmlGauge &gauge)
+{
+    QImage image(GaugeWidth, GaugeHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    // The half dial: centre low in the picture, 0 on the left, full scale on the right.
+    const QPointF centre(GaugeWidth / 2.0, 72);
+    const double radius = 46;
+    const QRectF dial(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    QPainterPath band;
+    band.arcMoveTo(dial, 180);
+    band.arcTo(dial, 180, -180);
+    const QRectF inner = dial.adjusted(12, 12, -12, -12);
+    band.arcTo(inner, 0, 180);
+    band.closeSubpath();
+    QLinearGradient flat(dial.left(), 0, dial.right(), 0);
+    flat.setColorAt(0, QColor(0, 170, 0));
+    flat.setColorAt(0.5, QColor(255, 220, 0));
+    flat.setColorAt(1, QColor(220, 0, 0));
+    p.fillPath(band, flat);
+    p.setPen(QPen(QColor(90, 90, 90), 1));
+    p.drawPath(band);
+
+    const auto angleOf = [](double value) {
+        return M_PI * (1 - std::clamp(value, 0.0, GaugeTop) / GaugeTop); // radians, 0 at the right
+    };
+    const bool texts = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    QFont font;
+    font.setPixelSize(9);
+    if (texts)
+        p.setFont(font);
+    for (const int mark : {0, 40, 80}) {
+        const double a = angleOf(mark);
+        const QPointF outer(centre.x() + (radius + 1) * std::cos(a), centre.y() - (radius + 1) * std::sin(a));
+        const QPointF tick(centre.x() + (radius + 5) * std::cos(a), centre.y() - (radius + 5) * std::sin(a));
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(outer, tick);
+        if (texts) {
+            const QPointF at(centre.x() + (radius + 12) * std::cos(a), centre.y() - (radius + 12) * std::sin(a));
+            p.drawText(QRectF(at.x() - 10, at.y() - 6, 20, 12), Qt::AlignCenter, QString::number(mark));
+        }
+    }
+
+    const double a = angleOf(gauge.speed.toDouble());
+    p.setPen(QPen(Qt::black, 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(centre, QPointF(centre.x() + (radius - 4) * std::cos(a), centre.y() - (radius - 4) * std::sin(a)));
+    p.setBrush(Qt::black);
+    p.drawEllipse(centre, 3, 3);
+
+    if (texts) {
+        QFont bold = font;
+        bold.setBold(true);
+        bold.setPixelSize(10);
+        p.setFont(bold);
+        p.drawText(QRectF(0, 0, GaugeWidth, 12), Qt::AlignCenter,
+                   QStringLiteral("Alt : ") + gauge.altitude + QStringLiteral(" m"));
+        p.drawText(QRectF(0, centre.y() + 4, GaugeWidth, 13), Qt::AlignCenter, gauge.speed);
+    }
+    p.end();
+    return image;
+}
+
+QByteArray gaugePng(const KmlGauge &gauge)
+{
+    return pngOf(gaugeImage(gauge));
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 
+struct KmlGauge;
 struct KmlLegend;
 
 // The picture of a colour legend: a vertical bar graded through the legend's six colours, the
@@ -14,3 +15,10 @@ QImage legendImage(const KmlLegend &legend);
 QByteArray legendPng(const KmlLegend &legend);
 // The colour of a colour text of the track scale (blue, green, red pairs).
 QColor colourOfBgr(const QString &bgr);
+
+// The picture of a replay counter, 140 x 90: a half dial from 0 to 98.333 with its marks at 0,
+// 40 and 80 graded from green to red, the needle at the gauge's speed with the speed written
+// below it, and "Alt : <altitude> m" above. Texts only where a GUI application exists.
+QImage gaugeImage(const KmlGauge &gauge);
+// The same picture as PNG bytes.
+QByteArray gaugePng(const KmlGauge &gauge);

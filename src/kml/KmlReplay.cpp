@@ -211,7 +211,8 @@ QString sampledTour(Kml &k, bool counters)
     if (!counters)
         return o.text();
 
-    const QString base = app().urlCharts;
+    // The gauges are pictures of our own beside the document, as the colour legends are.
+    k.Gauges.clear();
     o.line(12, "<Folder>");
     o.line(19, "<styleUrl>#Liste_Coche</styleUrl>");
     o.line(19, "<name>Compteurs</name>");
@@ -222,13 +223,11 @@ QString sampledTour(Kml &k, bool counters)
         o.number(i);
         o.more("\">");
         o.end();
+        KmlGauge gauge{k.sLegendFolder + QStringLiteral("/gauge") + QString::number(i) + QStringLiteral(".png"), speed,
+                       QString::number(replayAltitude(k, p))};
         o.line(24, "<Icon>");
-        o.begin(29, "<href><![CDATA[", base,
-                "/chart?chxl=0:%7C0%7C40%7C80&chxt=y&chs=140x90&cht=gm&chds=0,98.333&chd=t:", speed, "&chl=", speed,
-                "&chtt=Alt+%3A+");
-        o.number(replayAltitude(k, p));
-        o.more("+m]]></href>");
-        o.end();
+        o.line(29, "<href><![CDATA[", gauge.href, "]]></href>");
+        k.Gauges.push_back(std::move(gauge));
         o.line(24, "</Icon>");
         o.line(24, "<overlayXY y=\"1\" x=\"0.5\" xunits=\"fraction\" yunits=\"fraction\"/>");
         o.line(24, "<screenXY y=\"1\" x=\"0.5\" xunits=\"fraction\" yunits=\"fraction\"/>");

@@ -33,6 +33,7 @@ void Kml::mMakeKml()
     ClipboardText.clear();
     ViewerFile.clear();
     Legendes.clear();
+    Gauges.clear();
     timeTexts.clear();
     try {
         // Inside the guarded part, so that a run without a track ends with the report too.
@@ -90,11 +91,13 @@ void Kml::mMakeKml()
 
 void Kml::writeLegends(const QString &documentPath)
 {
-    if (Legendes.empty())
+    if (Legendes.empty() && Gauges.empty())
         return;
     const QDir beside = QFileInfo(documentPath).absoluteDir();
     if (!beside.mkpath(sLegendFolder))
         throw KmlRunError("the legend folder cannot be made");
     for (const KmlLegend &legend : Legendes)
         writeWholeFile(beside.filePath(legend.href), legendPng(legend));
+    for (const KmlGauge &gauge : Gauges)
+        writeWholeFile(beside.filePath(gauge.href), gaugePng(gauge));
 }

@@ -2,6 +2,7 @@
 
 
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -94,7 +95,6 @@ private slots:
     void counterTourOnTheTenPointFixture()
     {
         KmlApp a(1);
-        a.t.app.urlCharts = QStringLiteral("https://charts.test");
         auto k = writerFor(turnTrack());
         k->camStep = 100;
         k->camDessus = 50;
@@ -144,8 +144,7 @@ private slots:
         for (const Step &s : steps) {
             const QString v = QString::number(qRound(30 + 1.4 * s.i));
             want << sp(19) + "<ScreenOverlay id=\"Ov" + QString::number(s.i) + "\">" << sp(24) + "<Icon>"
-                 << sp(29) + "<href><![CDATA[https://charts.test/chart?chxl=0:%7C0%7C40%7C80&chxt=y&chs=140x90&cht=gm&chds=0,98.333&chd=t:"
-                        + v + "&chl=" + v + "&chtt=Alt+%3A+" + QString::number(1000 + 10 * s.i) + "+m]]></href>"
+                 << sp(29) + "<href><![CDATA[legends/gauge" + QString::number(s.i) + ".png]]></href>"
                  << sp(24) + "</Icon>"
                  << sp(24) + "<overlayXY y=\"1\" x=\"0.5\" xunits=\"fraction\" yunits=\"fraction\"/>"
                  << sp(24) + "<screenXY y=\"1\" x=\"0.5\" xunits=\"fraction\" yunits=\"fraction\"/>"
@@ -277,6 +276,20 @@ private slots:
         // Every counter starts hidden.
         const QString counters = document.mid(document.indexOf("<name>Compteurs</name>"));
         QCOMPARE(countOf(counters, sp(24) + "<visibility>0</visibility>"), expected);
+        // Each counter's gauge is a picture beside the document, at the speed and altitude of
+        // its point.
+        static const QRegularExpression href(QStringLiteral("<href><!\\[CDATA\\[(replay_legends/gauge(\\d+)\\.png)\\]\\]></href>"));
+        QList<int> gauges;
+        for (auto m = href.globalMatch(document); m.hasNext();) {
+            const auto match = m.next();
+            gauges << match.captured(2).toInt();
+            const QImage picture(dir.filePath(match.captured(1)));
+            QCOMPARE(picture.size(), QSize(140, 90));
+        }
+        QCOMPARE(gauges, switched);
+        QCOMPARE(k->Gauges.size(), size_t(expected));
+        const PointIGC &sampledPoint = *k->KmlTrace->Tb_Good_Points[size_t(switched[3])];
+        QCOMPARE(k->Gauges[3].speed, QString::number(qRound(sampledPoint.Vitesse)));
         // The tour and the counters stand last, before the footer.
         QVERIFY(document.indexOf("<gx:Tour>") > document.lastIndexOf("</Placemark>"));
         QVERIFY(document.trimmed().endsWith("</kml>"));
