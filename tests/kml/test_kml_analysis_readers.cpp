@@ -1,13 +1,12 @@
 #include "KmlFixtures.h"
+#include "support/OutsideTool.h"
 
 #include "track/ScorerRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -16,29 +15,6 @@
 // the flight analysis, read by libxml2's xmllint and GDAL's ogrinfo; the route points placed are
 // the scorer's.
 namespace {
-struct Run
-{
-    int code = -1;
-    QString out;
-};
-
-Run run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, arguments);
-    Run r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAll());
-    return r;
-}
-
-QString tool(const char *name)
-{
-    return QStandardPaths::findExecutable(QLatin1String(name));
-}
 
 struct Placed
 {
@@ -98,7 +74,7 @@ class TestKmlAnalysisReaders : public QObject
 private slots:
     void initTestCase()
     {
-        if (tool("xmllint").isEmpty() || tool("ogrinfo").isEmpty())
+        if (outsideTool("xmllint").isEmpty() || outsideTool("ogrinfo").isEmpty())
             QSKIP("xmllint and ogrinfo are needed (scripts/deps.sh installs them)");
         QVERIFY(QFile::exists(QStringLiteral(VANTIL_LIBRARY_DIR "/points")));
     }
@@ -141,9 +117,9 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString document = QString::fromUtf8(f.readAll());
 
-        const Run lint = run(tool("xmllint"), {QStringLiteral("--noout"), k->Kml_Path});
+        const ToolRun lint = runOutsideTool(outsideTool("xmllint"), {QStringLiteral("--noout"), k->Kml_Path});
         QVERIFY2(lint.code == 0, qPrintable(lint.out));
-        const Run ogr = run(tool("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), k->Kml_Path});
+        const ToolRun ogr = runOutsideTool(outsideTool("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), k->Kml_Path});
         QVERIFY2(ogr.code == 0, qPrintable(ogr.out));
         QMap<QString, int> layers;
         static const QRegularExpression layer(QStringLiteral("Layer name: (.*)\\n(?:.*\\n)*?Feature Count: (\\d+)"));

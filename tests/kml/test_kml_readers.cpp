@@ -1,40 +1,13 @@
 #include "KmlFixtures.h"
+#include "support/OutsideTool.h"
 
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
 
 // The documents written for the real flights, with every colouring, read by outside readers:
 // libxml2's xmllint, GDAL's ogrinfo and gpsbabel.
-namespace {
-struct Run
-{
-    int code = -1;
-    QString out;
-};
-
-Run run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, arguments);
-    Run r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAll());
-    return r;
-}
-
-QString tool(const char *name)
-{
-    return QStandardPaths::findExecutable(QLatin1String(name));
-}
-} // namespace
-
 class TestKmlReaders : public QObject
 {
     Q_OBJECT
@@ -42,7 +15,7 @@ class TestKmlReaders : public QObject
 private slots:
     void initTestCase()
     {
-        if (tool("xmllint").isEmpty() || tool("ogrinfo").isEmpty() || tool("gpsbabel").isEmpty())
+        if (outsideTool("xmllint").isEmpty() || outsideTool("ogrinfo").isEmpty() || outsideTool("gpsbabel").isEmpty())
             QSKIP("xmllint, ogrinfo and gpsbabel are needed (scripts/deps.sh installs them)");
     }
 
@@ -79,11 +52,11 @@ private slots:
         const int placemarks = static_cast<int>(document.count(QLatin1String("<LineString>")));
         QVERIFY(entries > 0);
 
-        const Run lint = run(tool("xmllint"), {QStringLiteral("--noout"), k->Kml_Path});
+        const ToolRun lint = runOutsideTool(outsideTool("xmllint"), {QStringLiteral("--noout"), k->Kml_Path});
         QVERIFY2(lint.code == 0, qPrintable(lint.out));
 
         // GDAL lists every folder as a layer, with its features.
-        const Run ogr = run(tool("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), k->Kml_Path});
+        const ToolRun ogr = runOutsideTool(outsideTool("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), k->Kml_Path});
         QVERIFY2(ogr.code == 0, qPrintable(ogr.out));
         QMap<QString, int> layers;
         static const QRegularExpression layer(QStringLiteral("Layer name: (.*)\\n(?:.*\\n)*?Feature Count: (\\d+)"));
@@ -102,7 +75,7 @@ private slots:
 
         // gpsbabel reads the time-stamped track back, point for point, in time order.
         const QString gpx = dir.filePath(QStringLiteral("back.gpx"));
-        const Run babel = run(tool("gpsbabel"), {QStringLiteral("-i"), QStringLiteral("kml"), QStringLiteral("-f"), k->Kml_Path,
+        const ToolRun babel = runOutsideTool(outsideTool("gpsbabel"), {QStringLiteral("-i"), QStringLiteral("kml"), QStringLiteral("-f"), k->Kml_Path,
                                                  QStringLiteral("-o"), QStringLiteral("gpx"), QStringLiteral("-F"), gpx});
         QVERIFY2(babel.code == 0, qPrintable(babel.out));
         QFile back(gpx);

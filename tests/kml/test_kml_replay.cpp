@@ -1,11 +1,10 @@
 #include "KmlFixtures.h"
+#include "support/OutsideTool.h"
 
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -67,21 +66,6 @@ QString sp(int n)
     return QString(n, QLatin1Char(' '));
 }
 
-QString tool(const char *name)
-{
-    return QStandardPaths::findExecutable(QLatin1String(name));
-}
-
-int runTool(const QString &program, const QStringList &arguments, QString *out)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, arguments);
-    if (!p.waitForFinished(120000))
-        return -1;
-    *out = QString::fromUtf8(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
 
 } // namespace
 
@@ -294,13 +278,13 @@ private slots:
         QVERIFY(document.indexOf("<gx:Tour>") > document.lastIndexOf("</Placemark>"));
         QVERIFY(document.trimmed().endsWith("</kml>"));
 
-        if (tool("xmllint").isEmpty() || tool("ogrinfo").isEmpty())
+        if (outsideTool("xmllint").isEmpty() || outsideTool("ogrinfo").isEmpty())
             QSKIP("xmllint and ogrinfo are needed (scripts/deps.sh installs them)");
-        QString out;
-        QVERIFY2(runTool(tool("xmllint"), {QStringLiteral("--noout"), k->Kml_Path}, &out) == 0, qPrintable(out));
-        QVERIFY2(runTool(tool("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), k->Kml_Path}, &out) == 0,
-                 qPrintable(out));
-        QVERIFY2(out.contains(QStringLiteral("Layer name: Compteurs")), qPrintable(out));
+        ToolRun run = runOutsideTool(outsideTool("xmllint"), {QStringLiteral("--noout"), k->Kml_Path});
+        QVERIFY2(run.code == 0, qPrintable(run.out));
+        run = runOutsideTool(outsideTool("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), k->Kml_Path});
+        QVERIFY2(run.code == 0, qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("Layer name: Compteurs")), qPrintable(run.out));
     }
 
     // The aircraft tour: camera views behind point i - 1, time spans from point 0 to the point
@@ -388,7 +372,7 @@ private slots:
     // Every tour, and the aircraft document, stands in a well-formed document that GDAL reads.
     void everyTourIsReadByOutsideReaders()
     {
-        if (tool("xmllint").isEmpty() || tool("ogrinfo").isEmpty())
+        if (outsideTool("xmllint").isEmpty() || outsideTool("ogrinfo").isEmpty())
             QSKIP("xmllint and ogrinfo are needed (scripts/deps.sh installs them)");
         KmlApp a(2);
         QTemporaryDir dir;
@@ -416,10 +400,10 @@ private slots:
         QCOMPARE(a.t.dialogs->messages(), QStringList{QString::fromUtf8("Génération du fichier terminée")});
         files << k->Kml_Path;
         for (const QString &file : files) {
-            QString out;
-            QVERIFY2(runTool(tool("xmllint"), {QStringLiteral("--noout"), file}, &out) == 0, qPrintable(file + out));
-            QVERIFY2(runTool(tool("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), file}, &out) == 0,
-                     qPrintable(file + out));
+            ToolRun run = runOutsideTool(outsideTool("xmllint"), {QStringLiteral("--noout"), file});
+            QVERIFY2(run.code == 0, qPrintable(file + run.out));
+            run = runOutsideTool(outsideTool("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), file});
+            QVERIFY2(run.code == 0, qPrintable(file + run.out));
         }
     }
 
