@@ -1,6 +1,7 @@
 #include "maps/PageScript.h"
 #include "MapFixtures.h"
 #include "WebPageAssets.h"
+#include "RecordingPage.h"
 
 #include "maps/MapView.h"
 #include "photos/GeoPhoto.h"
@@ -23,43 +24,6 @@
 // Every map page in a real browser page: local script libraries (from node_modules), stand-ins
 // for the chart library and Google's scripts, no network. A page passes when its whole script
 // runs without a JavaScript error; then the test drives it as the windows and the user do.
-
-namespace {
-
-// Records the page's error messages and alerts.
-class RecordingPage : public QWebEnginePage
-{
-public:
-    using QWebEnginePage::QWebEnginePage;
-    QStringList errors;
-    QStringList alerts;
-
-protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
-                                  const QString &source) override
-    {
-        if (level == ErrorMessageLevel)
-            errors << QStringLiteral("%1 (%2:%3)").arg(message, source).arg(line);
-    }
-    void javaScriptAlert(const QUrl &, const QString &msg) override { alerts << msg; }
-};
-
-// Drags a marker by mouse events on its icon, as a user does.
-const char dragScript[] = R"JS(
-(function (m, dx, dy) {
-    var el = m._icon, r = el.getBoundingClientRect();
-    var x = r.left + r.width / 2, y = r.top + r.height / 2;
-    function send(type, target, cx, cy) {
-        target.dispatchEvent(new MouseEvent(type, {bubbles: true, cancelable: true, clientX: cx, clientY: cy, button: 0, view: window}));
-    }
-    send('mousedown', el, x, y);
-    send('mousemove', el, x + dx / 2, y + dy / 2);
-    send('mousemove', el, x + dx, y + dy);
-    setTimeout(function () { send('mouseup', el, x + dx, y + dy); }, 100);
-})(%1, %2, %3);
-)JS";
-
-} // namespace
 
 class TestMapPagesWeb : public QObject
 {
@@ -97,7 +61,7 @@ class TestMapPagesWeb : public QObject
 
     void drag(const QString &marker, int dx, int dy)
     {
-        js(QString::fromLatin1(dragScript).arg(marker).arg(dx).arg(dy));
+        js(QString::fromLatin1(markerDragScript).arg(marker).arg(dx).arg(dy));
     }
 
     std::shared_ptr<TraceIGC> flightWithThermals(int count)

@@ -6,6 +6,7 @@
 #include "MapFixtures.h"
 #include "PageScript.h"
 #include "WebPageAssets.h"
+#include "RecordingPage.h"
 
 #include "maps/MapView.h"
 #include "sites/W_Site_Fiche_M.h"
@@ -15,23 +16,6 @@
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QtTest>
-
-namespace {
-// Drags a marker by mouse events on its icon, as a user does.
-const char dragScript[] = R"JS(
-(function (m, dx, dy) {
-    var el = m._icon, r = el.getBoundingClientRect();
-    var x = r.left + r.width / 2, y = r.top + r.height / 2;
-    function send(type, target, cx, cy) {
-        target.dispatchEvent(new MouseEvent(type, {bubbles: true, cancelable: true, clientX: cx, clientY: cy, button: 0, view: window}));
-    }
-    send('mousedown', el, x, y);
-    send('mousemove', el, x + dx / 2, y + dy / 2);
-    send('mousemove', el, x + dx, y + dy);
-    setTimeout(function () { send('mouseup', el, x + dx, y + dy); }, 100);
-})(%1, %2, %3);
-)JS";
-} // namespace
 
 class TestSiteSheetWeb : public QObject
 {
@@ -78,7 +62,7 @@ private slots:
         QWebEnginePage *page = sheet->HTMLViewer1()->page();
         QVERIFY(waitForPageCondition(page, QStringLiteral("typeof marker != 'undefined' && marker._icon"), 10000));
         runPageScript(page, QStringLiteral("window.stubElevation = 987;"));
-        runPageScript(page, QString::fromLatin1(dragScript).arg(QStringLiteral("marker")).arg(80).arg(-60));
+        runPageScript(page, QString::fromLatin1(markerDragScript).arg(QStringLiteral("marker")).arg(80).arg(-60));
         QTRY_VERIFY_WITH_TIMEOUT(sheet->tx_Alt()->text() == u"987", 10000);
         const QString expected = runPageScript(page, QStringLiteral("marker.getLatLng().lat.toFixed(4)")).toString();
         QCOMPARE(sheet->tx_Lat()->text(), expected);

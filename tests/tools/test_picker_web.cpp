@@ -3,6 +3,7 @@
 #include "maps/MapView.h"
 #include "maps/PageScript.h"
 #include "maps/WebPageAssets.h"
+#include "maps/RecordingPage.h"
 #include "tools/W_Html.h"
 #include "tools/W_Pref.h"
 #include "tools/WebToolWindows.h"
@@ -29,24 +30,6 @@
 // in each language (run under xvfb-run with QT_QPA_PLATFORM=xcb to see the map).
 
 namespace {
-// Records the page's error messages and alerts.
-class RecordingPage : public QWebEnginePage
-{
-public:
-    using QWebEnginePage::QWebEnginePage;
-    QStringList errors;
-    QStringList alerts;
-
-protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
-                                  const QString &source) override
-    {
-        if (level == ErrorMessageLevel)
-            errors << QStringLiteral("%1 (%2:%3)").arg(message, source).arg(line);
-    }
-    void javaScriptAlert(const QUrl &, const QString &msg) override { alerts << msg; }
-};
-
 void keepScreenshot(QWidget *w, const QString &name)
 {
     const QString folder = qEnvironmentVariable("VANTIL_SCREENSHOT");

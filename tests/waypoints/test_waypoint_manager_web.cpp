@@ -9,6 +9,7 @@
 #include "maps/MapView.h"
 #include "maps/PageScript.h"
 #include "maps/WebPageAssets.h"
+#include "maps/RecordingPage.h"
 #include "support/TestData.h"
 #include "waypoints/W_Balises_Full.h"
 #include "waypoints/WaypointEntries.h"
@@ -23,38 +24,6 @@
 #include <QtTest>
 
 namespace {
-class RecordingPage : public QWebEnginePage
-{
-public:
-    using QWebEnginePage::QWebEnginePage;
-    QStringList errors;
-    QStringList alerts;
-
-protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
-                                  const QString &source) override
-    {
-        if (level == ErrorMessageLevel)
-            errors << QStringLiteral("%1 (%2:%3)").arg(message, source).arg(line);
-    }
-    void javaScriptAlert(const QUrl &, const QString &msg) override { alerts << msg; }
-};
-
-// Drags a marker by mouse events on its icon, as a user does.
-const char dragScript[] = R"JS(
-(function (m, dx, dy) {
-    var el = m._icon, r = el.getBoundingClientRect();
-    var x = r.left + r.width / 2, y = r.top + r.height / 2;
-    function send(type, target, cx, cy) {
-        target.dispatchEvent(new MouseEvent(type, {bubbles: true, cancelable: true, clientX: cx, clientY: cy, button: 0, view: window}));
-    }
-    send('mousedown', el, x, y);
-    send('mousemove', el, x + dx / 2, y + dy / 2);
-    send('mousemove', el, x + dx, y + dy);
-    setTimeout(function () { send('mouseup', el, x + dx, y + dy); }, 100);
-})(%1, %2, %3);
-)JS";
-
 const QString Hostile = QStringLiteral("Col </script><script>window.hacked=1</script> \"x\" l'été \\ <img src=x onerror=\"window.hacked=1\">");
 } // namespace
 
@@ -112,7 +81,7 @@ private slots:
         W_Balises_Full::menuChoice() = {};
         QVERIFY(manager->Lsb_Point()->isHidden());
         QVERIFY(waitForPageCondition(page, QStringLiteral("gmarkers[1].dragging.enabled()"), 5000));
-        runPageScript(page, QString::fromLatin1(dragScript).arg(QStringLiteral("gmarkers[1]")).arg(40).arg(40));
+        runPageScript(page, QString::fromLatin1(markerDragScript).arg(QStringLiteral("gmarkers[1]")).arg(40).arg(40));
         QTRY_VERIFY_WITH_TIMEOUT(!manager->Lsb_Point()->isHidden(), 10000);
         const double lat = runPageScript(page, QStringLiteral("Number(gmarkers[1].getLatLng().lat.toFixed(4))")).toDouble();
         QCOMPARE(leadingNumber(manager->cell(1, W_Balises_Full::LatColumn)), lat);
