@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <memory>
@@ -95,6 +96,35 @@ inline int countOf(const QString &text, const QString &what)
 {
     return static_cast<int>(text.count(what));
 }
+
+// `n` blanks: the indentation of a document line.
+inline QString sp(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
+
+// Parses a whole document; the error text with its line, empty when it is well-formed.
+inline QString xmlError(const QString &document)
+{
+    QXmlStreamReader r(document);
+    while (!r.atEnd())
+        r.readNext();
+    return r.hasError() ? r.errorString() + QStringLiteral(" at line ") + QString::number(r.lineNumber()) : QString();
+}
+
+#ifdef KML_GOLDEN_DIR
+// The golden text of tests/kml/golden; with KML_WRITE_GOLDEN set, `actual` is written there first.
+inline QString golden(const QString &name, const QString &actual = QString())
+{
+    if (qEnvironmentVariableIsSet("KML_WRITE_GOLDEN")) {
+        QFile o(QStringLiteral(KML_GOLDEN_DIR "/") + name);
+        if (o.open(QIODevice::WriteOnly))
+            o.write(actual.toUtf8());
+    }
+    QFile f(QStringLiteral(KML_GOLDEN_DIR "/") + name);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+#endif
 
 // An application object with the text table, in a language.
 struct KmlApp

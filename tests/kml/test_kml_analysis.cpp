@@ -7,22 +7,6 @@
 // The flight analysis folder: thermals, best gain, glides and best glide, on segments set by hand
 // and on a small real flight as the track's own analysis leaves it.
 namespace {
-QString golden(const QString &name, const QString &actual)
-{
-    if (qEnvironmentVariableIsSet("KML_WRITE_GOLDEN")) {
-        QFile o(QStringLiteral(KML_GOLDEN_DIR "/") + name);
-        o.open(QIODevice::WriteOnly);
-        o.write(actual.toUtf8());
-    }
-    QFile f(QStringLiteral(KML_GOLDEN_DIR "/") + name);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-QString sp(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
-
 Thermique segment(int deltaAlt, int numPoint, double vario = 0, double ratio = 0)
 {
     Thermique s;

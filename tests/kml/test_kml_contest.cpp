@@ -10,25 +10,6 @@
 // route line and the route points' placemarks, on routes whose figures are worked out by hand,
 // and the folder of a small real flight as the scorer answered for it.
 namespace {
-QString golden(const QString &name, const QString &actual)
-{
-    if (qEnvironmentVariableIsSet("KML_WRITE_GOLDEN")) {
-        QFile o(QStringLiteral(KML_GOLDEN_DIR "/") + name);
-        o.open(QIODevice::WriteOnly);
-        o.write(actual.toUtf8());
-    }
-    QFile f(QStringLiteral(KML_GOLDEN_DIR "/") + name);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-QString xmlError(const QString &document)
-{
-    QXmlStreamReader r(document);
-    while (!r.atEnd())
-        r.readNext();
-    return r.hasError() ? r.errorString() : QString();
-}
-
 // The score texts in the program's own language, as the flight view decodes them.
 class TextEnv : public FakeTrackEnv
 {

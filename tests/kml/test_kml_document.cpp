@@ -11,26 +11,6 @@
 #include <limits>
 
 namespace {
-QString golden(const QString &name, const QString &actual = QString())
-{
-    if (qEnvironmentVariableIsSet("KML_WRITE_GOLDEN")) {
-        QFile o(QStringLiteral(KML_GOLDEN_DIR "/") + name);
-        o.open(QIODevice::WriteOnly);
-        o.write(actual.toUtf8());
-    }
-    QFile f(QStringLiteral(KML_GOLDEN_DIR "/") + name);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-// Parses a whole document; the error text, empty when it is well-formed.
-QString xmlError(const QString &document)
-{
-    QXmlStreamReader r(document);
-    while (!r.atEnd())
-        r.readNext();
-    return r.hasError() ? r.errorString() + QStringLiteral(" at line ") + QString::number(r.lineNumber()) : QString();
-}
-
 QString fileText(const QString &path)
 {
     QFile f(path);

@@ -61,11 +61,6 @@ QStringList withoutRealHeadings(const QString &text, QList<double> *headings)
     return out;
 }
 
-QString sp(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
-
 
 } // namespace
 
