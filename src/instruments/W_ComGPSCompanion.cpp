@@ -7,6 +7,7 @@
 #include "flight/MainListHooks.h"
 #include "instruments/AvionicsFiles.h"
 #include "instruments/AvionicsRunner.h"
+#include "instruments/FlightListParts.h"
 #include "logbook/FlightExists.h"
 #include "logbook/FlightInsert.h"
 #include "track/TraceIGC.h"
@@ -27,13 +28,6 @@ enum : int {
     TextRequestFlight = 266,
     TextUnreadableTrack = 293,
 };
-
-QTableWidgetItem *cell(const QString &text)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
 
 QString exchangeFile()
 {
@@ -102,17 +96,17 @@ void W_ComGPS::Avionics_List()
         const int row = list->rowCount();
         list->insertRow(row);
         const bool known = Vol_Existe_GPS(app().db, flight.start, flight.durationSeconds);
-        auto *number = cell(flight.number);
+        auto *number = readOnlyCell(flight.number);
         number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
         number->setCheckState(known ? Qt::Unchecked : Qt::Checked);
         if (!flight.tag.isEmpty())
             number->setData(Qt::UserRole, flight.tag);
         list->setItem(row, NumberColumn, number);
         list->setItem(row, StartColumn,
-                      cell(locale.toString(flight.start.date(), QLocale::ShortFormat) + u' ' + flight.startTime));
-        list->setItem(row, DurationColumn, cell(flight.duration));
-        list->setItem(row, MarkColumn, cell(known ? MarkOld : MarkNew));
-        list->setItem(row, ReferenceColumn, cell(flight.dateLine));
+                      readOnlyCell(locale.toString(flight.start.date(), QLocale::ShortFormat) + u' ' + flight.startTime));
+        list->setItem(row, DurationColumn, readOnlyCell(flight.duration));
+        list->setItem(row, MarkColumn, readOnlyCell(known ? MarkOld : MarkNew));
+        list->setItem(row, ReferenceColumn, readOnlyCell(flight.dateLine));
         if (!known)
             ++nb_Maj;
     }

@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/Openers.h"
 #include "common/Outils_Dialog.h"
+#include "instruments/FlightListParts.h"
 #include "main/W_Main.h"
 #include "track/TraceIGC.h"
 
@@ -17,16 +18,7 @@ enum : int {
     TextSelectFlight = 254,
     TextNoInternet = 382,
     TextDecodingProblem = 50,
-    TextOutliers = 392,
-    TextIncludeInDisplay = 607,
 };
-
-QTableWidgetItem *cell(const QString &text)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
 
 bool same(const QString &a, const char *b)
 {
@@ -46,16 +38,16 @@ void W_ComGPS::fillFlightList(SerialFamily family, const QByteArray &answer)
         QString mark;
         if (flight.readable())
             mark = isStored(db, family, flight) ? MarkOld : MarkNew;
-        auto *number = cell(flight.number);
+        auto *number = readOnlyCell(flight.number);
         number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
         number->setCheckState(mark == MarkNew ? Qt::Checked : Qt::Unchecked);
         if (!flight.tag.isEmpty())
             number->setData(Qt::UserRole, flight.tag);
         list->setItem(row, NumberColumn, number);
-        list->setItem(row, StartColumn, cell(startText(flight)));
-        list->setItem(row, DurationColumn, cell(flight.duration));
-        list->setItem(row, MarkColumn, cell(mark));
-        list->setItem(row, ReferenceColumn, cell(QString()));
+        list->setItem(row, StartColumn, readOnlyCell(startText(flight)));
+        list->setItem(row, DurationColumn, readOnlyCell(flight.duration));
+        list->setItem(row, MarkColumn, readOnlyCell(mark));
+        list->setItem(row, ReferenceColumn, readOnlyCell(QString()));
         if (mark == MarkNew)
             ++nb_Maj;
     }
@@ -183,14 +175,5 @@ void W_ComGPS::Vol_Sec_IGC(const QString &text)
         Message_OK(a.T(TextDecodingProblem));
         return;
     }
-    if (track->NbPointsAberr > a.Seuil_Aberrants) {
-        const QString question = QString::number(track->NbPointsAberr) + QLatin1Char(' ') + a.T(TextOutliers)
-                                 + QLatin1Char('\n') + a.T(TextIncludeInDisplay);
-        if (Question_OK_Annuler(question))
-            track->Verif_Tb_Tot_Points(false, true);
-    }
-    if (Openers::has(TrackPreviewOpener))
-        Openers::open(TrackPreviewOpener);
-    else
-        Openers::open(MainOpeners::FlightView);
+    previewInstrumentTrack(track);
 }

@@ -7,6 +7,7 @@
 #include "common/Outils_Dialog.h"
 #include "flight/MainListHooks.h"
 #include "flight/TrackFiles.h"
+#include "instruments/FlightListParts.h"
 #include "instruments/VolumeFlights.h"
 #include "instruments/VolumeInstruments.h"
 #include "instruments/reversale/ReversaleEntries.h"
@@ -37,13 +38,6 @@ enum : int {
 
 constexpr int SyrideCode = 10;
 constexpr int ReversaleCode = 5;
-
-QTableWidgetItem *cell(const QString &text)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
 
 bool same(const QString &a, const char *b)
 {
@@ -149,17 +143,17 @@ void W_ComGPS::List_USB_Vols(int code)
     for (const VolumeFlight &flight : flights) {
         const int row = list->rowCount();
         list->insertRow(row);
-        auto *number = cell(flight.numberText());
+        auto *number = readOnlyCell(flight.numberText());
         number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
         number->setCheckState(flight.known ? Qt::Unchecked : Qt::Checked);
         list->setItem(row, NumberColumn, number);
         list->setItem(row, StartColumn,
-                      cell(locale.toString(flight.start.date(), QLocale::ShortFormat) + u' '
+                      readOnlyCell(locale.toString(flight.start.date(), QLocale::ShortFormat) + u' '
                            + locale.toString(flight.start.time(), QLocale::ShortFormat)));
-        list->setItem(row, DurationColumn, cell(QStringLiteral(" ")));
-        list->setItem(row, MarkColumn, cell(flight.known ? MarkOld : MarkNew));
-        list->setItem(row, ReferenceColumn, cell(flight.path));
-        list->setItem(row, SqlDateColumn, cell(flight.start.date().toString(Qt::ISODate)));
+        list->setItem(row, DurationColumn, readOnlyCell(QStringLiteral(" ")));
+        list->setItem(row, MarkColumn, readOnlyCell(flight.known ? MarkOld : MarkNew));
+        list->setItem(row, ReferenceColumn, readOnlyCell(flight.path));
+        list->setItem(row, SqlDateColumn, readOnlyCell(flight.start.date().toString(Qt::ISODate)));
         if (!flight.known)
             ++nb_Maj;
     }

@@ -5,13 +5,13 @@
 #include "common/Outils_Dialog.h"
 #include "flight/MainListHooks.h"
 #include "flight/TrackFiles.h"
+#include "instruments/FlightListParts.h"
 #include "instruments/SyrideFlights.h"
 #include "instruments/VolumeInstruments.h"
 #include "instruments/W_ComGPS.h"
 #include "logbook/FlightInsert.h"
 #include "main/W_Main.h"
 #include "maps/LeafMap.h"
-#include "maps/MapView.h"
 #include "tools/W_Html.h"
 #include "track/PointIGC.h"
 #include "track/TraceIGC.h"
@@ -36,19 +36,10 @@ enum : int {
     TextTransfer = 294,
     TextDoNotStop = 320,
     TextNoInternet = 382,
-    TextOutliers = 392,
-    TextIncludeInDisplay = 607,
     TextCannotCopy = 643,
     TextCannotDelete = 644,
     TextArchiving = 645,
 };
-
-QTableWidgetItem *cell(const QString &text)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
 
 QLabel *transferLabel(QWidget *parent, const char *name, int top)
 {
@@ -152,18 +143,18 @@ void W_Syride::Display_Vols()
     for (const SyrideFlight &f : flights) {
         const int row = list->rowCount();
         list->insertRow(row);
-        auto *number = cell(syrideRowNumber(row));
+        auto *number = readOnlyCell(syrideRowNumber(row));
         number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
         number->setCheckState(f.known ? Qt::Unchecked : Qt::Checked);
         number->setData(PathRole, f.path);
         number->setData(StatusRole, f.known ? QStringLiteral("OLD") : QStringLiteral("NEW"));
         list->setItem(row, NumberColumn, number);
-        list->setItem(row, DateColumn, cell(f.date));
-        list->setItem(row, TimeColumn, cell(f.time));
-        list->setItem(row, SiteColumn, cell(f.site));
-        list->setItem(row, LatitudeColumn, cell(f.latitudeText()));
-        list->setItem(row, LongitudeColumn, cell(f.longitudeText()));
-        list->setItem(row, SqlColumn, cell(f.sqlStart));
+        list->setItem(row, DateColumn, readOnlyCell(f.date));
+        list->setItem(row, TimeColumn, readOnlyCell(f.time));
+        list->setItem(row, SiteColumn, readOnlyCell(f.site));
+        list->setItem(row, LatitudeColumn, readOnlyCell(f.latitudeText()));
+        list->setItem(row, LongitudeColumn, readOnlyCell(f.longitudeText()));
+        list->setItem(row, SqlColumn, readOnlyCell(f.sqlStart));
     }
     list->show();
     transfer->hide();
@@ -260,17 +251,7 @@ void W_Syride::Visualisation()
     }
     auto track = std::shared_ptr<TraceIGC>(std::move(CurrTrace));
     CurrTrace = std::make_unique<TraceIGC>();
-    a.Thread_Trace = track;
-    if (track->NbPointsAberr > a.Seuil_Aberrants) {
-        const QString question = QString::number(track->NbPointsAberr) + u' ' + a.T(TextOutliers) + u'\n'
-                                 + a.T(TextIncludeInDisplay);
-        if (Question_OK_Annuler(question))
-            track->Verif_Tb_Tot_Points(false, true);
-    }
-    if (Openers::has(TrackPreviewOpener))
-        Openers::open(TrackPreviewOpener);
-    else
-        Openers::open(MainOpeners::FlightView);
+    previewInstrumentTrack(track);
 }
 
 void W_Syride::Deco_Google_Map()
@@ -292,10 +273,7 @@ void W_Syride::Deco_Google_Map()
     const QString page = map.Html_Marker();
     if (page.isEmpty())
         return;
-    W_Html *w = W_Html::instance();
-    w->HTMLViewer1()->showPage(map.BuiltPage);
-    w->show();
-    w->raise();
+    W_Html::showMapPage(map.BuiltPage);
 }
 
 void W_Syride::contextAction(const QString &tag)

@@ -16,7 +16,6 @@
 #include "sites/W_Sites_Web.h"
 #include "tools/W_About.h"
 #include "tools/W_Html.h"
-#include "maps/MapView.h"
 #include "track/PointIGC.h"
 #include "waypoints/WaypointFiles.h"
 
@@ -305,10 +304,7 @@ void W_Site::Aff_Google_Map()
     } else {
         map.Html_Marker();
     }
-    W_Html *w = W_Html::instance();
-    w->HTMLViewer1()->showPage(map.BuiltPage);
-    w->show();
-    w->raise();
+    W_Html::showMapPage(map.BuiltPage);
 }
 
 void W_Site::Edit_Site()

@@ -46,6 +46,14 @@ void W_Html::Event_Open()
     app().FinderRes = false;
 }
 
+void W_Html::showMapPage(const QString &page)
+{
+    W_Html *w = instance();
+    w->HTMLViewer1()->showPage(page);
+    w->show();
+    w->raise();
+}
+
 void W_Html::HTMLViewer1_TitleChanged(const QString &title)
 {
     // A page without a title shows its address as the title: that is the empty title.

@@ -29,6 +29,9 @@ public:
 
     MapView *HTMLViewer1() const { return viewer; }
 
+    // The viewer use: the window (made when closed) shows `page`, a marker page, in front.
+    static void showMapPage(const QString &page);
+
     // Every title the page reports is kept, and shows the window.
     void HTMLViewer1_TitleChanged(const QString &title);
 

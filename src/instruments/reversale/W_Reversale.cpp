@@ -6,6 +6,7 @@
 #include "app/seams/Clock.h"
 #include "common/Outils_Dialog.h"
 #include "flight/MainListHooks.h"
+#include "instruments/FlightListParts.h"
 #include "instruments/W_ComGPS.h"
 #include "instruments/reversale/ReverAcces.h"
 #include "instruments/reversale/ReverTrace.h"
@@ -15,7 +16,6 @@
 #include "logbook/FlightInsert.h"
 #include "main/W_Main.h"
 #include "maps/LeafMap.h"
-#include "maps/MapView.h"
 #include "tools/W_Html.h"
 #include "track/PointIGC.h"
 #include "track/TraceIGC.h"
@@ -63,8 +63,6 @@ enum : int {
     TextLogFolder = 345,
     TextCompetFolder = 346,
     TextNoInternet = 382,
-    TextOutliers = 392,
-    TextIncludeInDisplay = 607,
 };
 
 const QString DefaultPilot = QStringLiteral("PILOTX    ");
@@ -98,13 +96,6 @@ protected:
         option->palette.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
     }
 };
-
-QTableWidgetItem *cell(const QString &text)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
 
 Rever_Acces *card()
 {
@@ -254,19 +245,19 @@ void W_Reversale::Remplit_Lsb_Vols()
     for (const CardFlightRow &r : rows) {
         const int row = list->rowCount();
         list->insertRow(row);
-        auto *number = cell(r.number);
+        auto *number = readOnlyCell(r.number);
         number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
         number->setCheckState(r.known ? Qt::Unchecked : Qt::Checked);
         number->setData(DayRole, QString::number(r.dayRank));
         list->setItem(row, NumberColumn, number);
-        list->setItem(row, DateColumn, cell(r.date));
-        list->setItem(row, TimeColumn, cell(r.time));
-        list->setItem(row, DurationColumn, cell(r.duration));
-        list->setItem(row, AltitudeColumn, cell(r.altitude));
-        list->setItem(row, LatitudeColumn, cell(r.latitude));
-        list->setItem(row, LongitudeColumn, cell(r.longitude));
-        list->setItem(row, IndexColumn, cell(QString::number(r.index)));
-        list->setItem(row, StatusColumn, cell(r.known ? QStringLiteral("OLD") : QStringLiteral("NEW")));
+        list->setItem(row, DateColumn, readOnlyCell(r.date));
+        list->setItem(row, TimeColumn, readOnlyCell(r.time));
+        list->setItem(row, DurationColumn, readOnlyCell(r.duration));
+        list->setItem(row, AltitudeColumn, readOnlyCell(r.altitude));
+        list->setItem(row, LatitudeColumn, readOnlyCell(r.latitude));
+        list->setItem(row, LongitudeColumn, readOnlyCell(r.longitude));
+        list->setItem(row, IndexColumn, readOnlyCell(QString::number(r.index)));
+        list->setItem(row, StatusColumn, readOnlyCell(r.known ? QStringLiteral("OLD") : QStringLiteral("NEW")));
     }
 }
 
@@ -457,10 +448,7 @@ void W_Reversale::Deco_Google_Map()
     map.Tb_Coord.push_back(point);
     if (map.Html_Marker().isEmpty())
         return;
-    W_Html *w = W_Html::instance();
-    w->HTMLViewer1()->showPage(map.BuiltPage);
-    w->show();
-    w->raise();
+    W_Html::showMapPage(map.BuiltPage);
 }
 
 void W_Reversale::Visualisation()
@@ -485,17 +473,7 @@ void W_Reversale::Visualisation()
         return;
     }
     const std::shared_ptr<TraceIGC> track = trace.Trace;
-    a.Thread_Trace = track;
-    if (a.Seuil_Aberrants < track->NbPointsAberr) {
-        const QString question = QString::number(track->NbPointsAberr) + u' ' + a.T(TextOutliers) + u'\n'
-                                 + a.T(TextIncludeInDisplay);
-        if (Question_OK_Annuler(question))
-            track->Verif_Tb_Tot_Points(false, true);
-    }
-    if (Openers::has(TrackPreviewOpener))
-        Openers::open(TrackPreviewOpener);
-    else
-        Openers::open(MainOpeners::FlightView);
+    previewInstrumentTrack(track);
 }
 
 void W_Reversale::Sauvegarde_Vol(const QString &f)

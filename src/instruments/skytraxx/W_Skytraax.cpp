@@ -7,6 +7,7 @@
 #include "common/Outils_Dialog.h"
 #include "flight/MainListHooks.h"
 #include "flight/TrackFiles.h"
+#include "instruments/FlightListParts.h"
 #include "instruments/SyrideFlights.h"
 #include "instruments/W_ComGPS.h"
 #include "instruments/skytraxx/Sky_Acces.h"
@@ -15,7 +16,6 @@
 #include "logbook/FlightInsert.h"
 #include "main/W_Main.h"
 #include "maps/LeafMap.h"
-#include "maps/MapView.h"
 #include "tools/W_Html.h"
 #include "track/PointIGC.h"
 #include "track/TraceIGC.h"
@@ -54,19 +54,10 @@ enum : int {
     TextDoNotStop = 320,
     TextRead = 332,
     TextNoInternet = 382,
-    TextOutliers = 392,
     TextNoTracks = 462,
     TextUnreadableMemory = 463,
-    TextIncludeInDisplay = 607,
     TextReadHint = 661,
 };
-
-QTableWidgetItem *cell(const QString &text)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
 
 QLabel *transferLabel(QWidget *parent, const char *name, int top)
 {
@@ -278,18 +269,18 @@ void W_Skytraax::Display_Vols()
         const int row = list->rowCount();
         list->insertRow(row);
         const QString state = f.known ? QStringLiteral("OLD") : QStringLiteral("NEW");
-        auto *number = cell(syrideRowNumber(row));
+        auto *number = readOnlyCell(syrideRowNumber(row));
         number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
         number->setCheckState(f.known ? Qt::Unchecked : Qt::Checked);
         number->setData(PathRole, f.path);
         number->setData(StatusRole, state);
         list->setItem(row, NumberColumn, number);
-        list->setItem(row, DateColumn, cell(f.date));
-        list->setItem(row, TimeColumn, cell(f.time));
-        list->setItem(row, SiteColumn, cell(f.site));
-        list->setItem(row, LatitudeColumn, cell(f.latitudeText()));
-        list->setItem(row, LongitudeColumn, cell(f.longitudeText()));
-        list->setItem(row, SqlColumn, cell(f.sqlStart));
+        list->setItem(row, DateColumn, readOnlyCell(f.date));
+        list->setItem(row, TimeColumn, readOnlyCell(f.time));
+        list->setItem(row, SiteColumn, readOnlyCell(f.site));
+        list->setItem(row, LatitudeColumn, readOnlyCell(f.latitudeText()));
+        list->setItem(row, LongitudeColumn, readOnlyCell(f.longitudeText()));
+        list->setItem(row, SqlColumn, readOnlyCell(f.sqlStart));
         // A selected row is drawn in the selection's text colour whatever its state.
         for (int c = 0; c < list->columnCount(); ++c)
             list->item(row, c)->setForeground(stateColour(state));
@@ -376,17 +367,7 @@ void W_Skytraax::Visualisation()
     auto track = std::shared_ptr<TraceIGC>(std::move(CurrTrace));
     CurrTrace = std::make_unique<TraceIGC>();
     track->fOrigine = path;
-    a.Thread_Trace = track;
-    if (track->NbPointsAberr > a.Seuil_Aberrants) {
-        const QString question = QString::number(track->NbPointsAberr) + u' ' + a.T(TextOutliers) + u'\n'
-                                 + a.T(TextIncludeInDisplay);
-        if (Question_OK_Annuler(question))
-            track->Verif_Tb_Tot_Points(false, true);
-    }
-    if (Openers::has(TrackPreviewOpener))
-        Openers::open(TrackPreviewOpener);
-    else
-        Openers::open(MainOpeners::FlightView);
+    previewInstrumentTrack(track);
 }
 
 void W_Skytraax::Deco_Google_Map()
@@ -407,10 +388,7 @@ void W_Skytraax::Deco_Google_Map()
     map.Tb_Coord.push_back(point);
     if (map.Html_Marker().isEmpty())
         return;
-    W_Html *w = W_Html::instance();
-    w->HTMLViewer1()->showPage(map.BuiltPage);
-    w->show();
-    w->raise();
+    W_Html::showMapPage(map.BuiltPage);
 }
 
 void W_Skytraax::Del_Vol()
