@@ -77,6 +77,17 @@ int PhotoListBox::selectedRow() const
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
+QToolButton *photoIconButton(QWidget *parent, const char *name, QRect at, const QImage &icon)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(at);
+    b->setIcon(QPixmap::fromImage(icon));
+    b->setIconSize(QSize(at.width() - 6, at.height() - 6));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
 QString chooseImagesFolder()
 {
     constexpr int TextSelectImages = 414;

@@ -30,6 +30,9 @@ private:
     CellPainter cellPainter;
 };
 
+// A picture button with no focus, its picture 6 pixels smaller than the button.
+QToolButton *photoIconButton(QWidget *parent, const char *name, QRect at, const QImage &icon);
+
 // Asks for the folder of photos to show (starting in the documents folder) and keeps the answer
 // as the thumbnails' folder, `App::Images_Vig_Folder`; empty when the user cancelled.
 QString chooseImagesFolder();

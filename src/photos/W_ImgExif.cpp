@@ -51,17 +51,6 @@ constexpr int TextCopyError = 455;
 const QString Hyphens49(49, QLatin1Char('-'));
 const QString Hyphens51(51, QLatin1Char('-'));
 
-QToolButton *iconButton(QWidget *parent, const char *name, QRect at, const QImage &icon)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(at);
-    b->setIcon(QPixmap::fromImage(icon));
-    b->setIconSize(QSize(at.width() - 6, at.height() - 6));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 std::shared_ptr<GeoPhoto> photoAt(int row)
 {
     // While a photo job runs it may be replacing the list: no row has a photo then.
@@ -90,7 +79,7 @@ W_ImgExif::W_ImgExif()
     c.LsbImg = new PhotoListBox(this);
     c.LsbImg->setObjectName(QStringLiteral("LsbImg"));
     c.LsbImg->setGeometry(20, 90, 362, 491);
-    c.Bv_Folder = iconButton(this, "Bv_Folder", {20, 20, 30, 30}, a.Folder_pm());
+    c.Bv_Folder = photoIconButton(this, "Bv_Folder", {20, 20, 30, 30}, a.Folder_pm());
     c.Lb1 = new QLabel(this);
     c.Lb1->setObjectName(QStringLiteral("Lb1"));
     c.Lb1->setGeometry(58, 25, 320, 20);
@@ -110,12 +99,12 @@ W_ImgExif::W_ImgExif()
     c.tx_Res->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     c.tx_Res->setStyleSheet(QStringLiteral("QTextEdit { background: white; }"));
     const int x0 = 598;
-    c.Bv_FullImg = iconButton(this, "Bv_FullImg", {x0, 20, 30, 30}, a.Screen());
-    c.Bv_GeoTag = iconButton(this, "Bv_GeoTag", {x0 + 36, 20, 30, 30}, a.Google_Pin25());
-    c.Bv_Copie = iconButton(this, "Bv_Copie", {x0 + 72, 20, 30, 30}, a.Google_PinVR());
-    c.Bv_DelGPS = iconButton(this, "Bv_DelGPS", {x0 + 108, 20, 30, 30}, a.Google_PinDel());
-    c.Bv_CopieImg = iconButton(this, "Bv_CopieImg", {x0 + 144, 20, 30, 30}, a.Copie_photo());
-    c.Bv_DelAllGPS = iconButton(this, "Bv_DelAllGPS", {x0 + 180, 20, 30, 30}, a.Delete_F());
+    c.Bv_FullImg = photoIconButton(this, "Bv_FullImg", {x0, 20, 30, 30}, a.Screen());
+    c.Bv_GeoTag = photoIconButton(this, "Bv_GeoTag", {x0 + 36, 20, 30, 30}, a.Google_Pin25());
+    c.Bv_Copie = photoIconButton(this, "Bv_Copie", {x0 + 72, 20, 30, 30}, a.Google_PinVR());
+    c.Bv_DelGPS = photoIconButton(this, "Bv_DelGPS", {x0 + 108, 20, 30, 30}, a.Google_PinDel());
+    c.Bv_CopieImg = photoIconButton(this, "Bv_CopieImg", {x0 + 144, 20, 30, 30}, a.Copie_photo());
+    c.Bv_DelAllGPS = photoIconButton(this, "Bv_DelAllGPS", {x0 + 180, 20, 30, 30}, a.Delete_F());
     for (QToolButton *b : {c.Bv_FullImg, c.Bv_GeoTag, c.Bv_Copie, c.Bv_DelGPS, c.Bv_CopieImg, c.Bv_DelAllGPS})
         b->hide();
     setTabOrder(c.LsbImg, c.tx_Res);

@@ -57,17 +57,6 @@ QLabel *stepNumber(QWidget *parent, const char *name, QRect at, const QString &t
     return l;
 }
 
-QToolButton *bevel(QWidget *parent, const char *name, QRect at, const QImage &icon)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(at);
-    b->setIcon(QPixmap::fromImage(icon));
-    b->setIconSize(QSize(24, 24));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 QLineEdit *clockField(QWidget *parent, const char *name, QRect at)
 {
     auto *f = new QLineEdit(QStringLiteral("0"), parent);
@@ -108,9 +97,9 @@ W_ImgSelect::W_ImgSelect()
     c.Lb2 = label(this, "Lb2", {92, 166, 290, 20}, QStringLiteral("Afficher les vignettes"));
     c.Lb4 = label(this, "Lb4", {92, 367, 290, 20}, QStringLiteral("Lancer le geotagging"));
     c.Label10 = stepNumber(this, "Label10", {23, 365, 22, 20}, QStringLiteral("4"));
-    c.Bv_Vign = bevel(this, "Bv_Vign", {50, 161, 30, 30}, a.Image());
+    c.Bv_Vign = photoIconButton(this, "Bv_Vign", {50, 161, 30, 30}, a.Image());
     c.Bv_Vign->setEnabled(false);
-    c.Bv_GeoTag = bevel(this, "Bv_GeoTag", {50, 361, 30, 30}, a.Punaise2());
+    c.Bv_GeoTag = photoIconButton(this, "Bv_GeoTag", {50, 361, 30, 30}, a.Punaise2());
     c.Bv_GeoTag->setEnabled(false);
     c.LbTrace = label(this, "LbTrace", {20, 22, 396, 28},
                       QStringLiteral("DD/MM/YYYY   Take-off Time 14:15 - Landing Time 16:18"));
@@ -120,8 +109,8 @@ W_ImgSelect::W_ImgSelect()
     bold.setPointSize(12);
     c.LbTrace->setFont(bold);
     c.LbTrace->setStyleSheet(QStringLiteral("QLabel { color: #00FF00; }"));
-    c.Bv_Folder = bevel(this, "Bv_Folder", {50, 72, 30, 30}, a.Folder_pm());
-    c.Bv_Clock = bevel(this, "Bv_Clock", {50, 233, 30, 30}, a.Clock2());
+    c.Bv_Folder = photoIconButton(this, "Bv_Folder", {50, 72, 30, 30}, a.Folder_pm());
+    c.Bv_Clock = photoIconButton(this, "Bv_Clock", {50, 233, 30, 30}, a.Clock2());
     c.Lb_GPSAffichait = label(this, "Lb_GPSAffichait", {85, 236, 178, 20}, QStringLiteral("Quand le GPS affichait :"));
     c.Lb_GPSAffichait->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c.UpDownArrows1 = new UpDownArrows(this);

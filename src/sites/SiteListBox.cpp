@@ -2,7 +2,12 @@
 
 #include "app/App.h"
 
+#include <QFrame>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QToolButton>
 #include <QMouseEvent>
 
 namespace {
@@ -132,4 +137,22 @@ void SiteListBox::mousePressEvent(QMouseEvent *event)
         return;
     }
     QTreeWidget::mousePressEvent(event);
+}
+
+QToolButton *siteIconButton(QWidget *parent, const QImage &icon, const QRect &geometry)
+{
+    auto *b = new QToolButton(parent);
+    b->setIcon(QIcon(QPixmap::fromImage(icon)));
+    b->setIconSize(geometry.size() - QSize(6, 6));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setGeometry(geometry);
+    return b;
+}
+
+QFrame *siteGreyFrame(QWidget *parent, const QRect &geometry)
+{
+    auto *f = new QFrame(parent);
+    f->setGeometry(geometry);
+    f->setStyleSheet(QStringLiteral("QFrame { background: rgb(230,230,230); border: 1px solid black; }"));
+    return f;
 }

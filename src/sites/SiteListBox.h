@@ -4,6 +4,10 @@
 
 #include <QTreeWidget>
 
+class QFrame;
+class QImage;
+class QToolButton;
+
 // The site list of the sites window and of the picker: five columns (name, locality, postcode,
 // altitude, orientation), the type and S_ID kept with each row, several rows selectable. A
 // contextual click on a row is reported and changes no selection.
@@ -43,3 +47,8 @@ private:
     int sortedColumn = -1;
     Qt::SortOrder sortedOrder = Qt::AscendingOrder;
 };
+
+// The controls both site windows place around their list: a picture button with no focus, and
+// the grey frame behind a filter or search group.
+QToolButton *siteIconButton(QWidget *parent, const QImage &icon, const QRect &geometry);
+QFrame *siteGreyFrame(QWidget *parent, const QRect &geometry);

@@ -35,24 +35,6 @@
 namespace {
 const QList<int> Widths{200, 180, 60, 50, 140};
 
-QToolButton *iconButton(QWidget *parent, const QImage &icon, const QRect &geometry)
-{
-    auto *b = new QToolButton(parent);
-    b->setIcon(QIcon(QPixmap::fromImage(icon)));
-    b->setIconSize(geometry.size() - QSize(6, 6));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setGeometry(geometry);
-    return b;
-}
-
-QFrame *greyFrame(QWidget *parent, const QRect &geometry)
-{
-    auto *f = new QFrame(parent);
-    f->setGeometry(geometry);
-    f->setStyleSheet(QStringLiteral("QFrame { background: rgb(230,230,230); border: 1px solid black; }"));
-    return f;
-}
-
 QLabel *smallLabel(QWidget *parent, const QRect &geometry)
 {
     auto *l = new QLabel(parent);
@@ -129,7 +111,7 @@ void W_Site::buildControls()
     setCentralWidget(area);
     list = new SiteListBox(area);
     list->setGeometry(20, 25, 650, 385);
-    filterFrame = greyFrame(area, QRect(190, 422, 480, 46));
+    filterFrame = siteGreyFrame(area, QRect(190, 422, 480, 46));
     const auto field = [&](const QRect &g) {
         auto *e = new QLineEdit(area);
         e->setGeometry(g);
@@ -139,7 +121,7 @@ void W_Site::buildControls()
     filterName = field(QRect(246, 437, 118, 22));
     filterLocality = field(QRect(366, 437, 112, 22));
     filterPostcode = field(QRect(479, 437, 51, 22));
-    filterButton = iconButton(area, app().Filter(), QRect(634, 430, 30, 30));
+    filterButton = siteIconButton(area, app().Filter(), QRect(634, 430, 30, 30));
     // The captions are placed a little wider than the fields so that every language fits.
     lb_Depart = smallLabel(area, QRect(464, 419, 72, 20));
     filterCountry = field(QRect(532, 437, 100, 22));
@@ -151,9 +133,9 @@ void W_Site::buildControls()
     typePopup->setGeometry(193, 439, 50, 18);
     lb_Nom = smallLabel(area, QRect(231, 419, 121, 20));
     lb_Localite = smallLabel(area, QRect(362, 419, 100, 20));
-    searchFrame = greyFrame(area, QRect(20, 422, 164, 46));
+    searchFrame = siteGreyFrame(area, QRect(20, 422, 164, 46));
     simpleText = field(QRect(25, 432, 119, 24));
-    simpleButton = iconButton(area, app().Search(), QRect(148, 426, 30, 34));
+    simpleButton = siteIconButton(area, app().Search(), QRect(148, 426, 30, 34));
     lb_Pays = smallLabel(area, QRect(538, 419, 94, 20));
     for (QWidget *w : std::initializer_list<QWidget *>{filterName, filterLocality, filterPostcode, filterButton,
                                                        lb_Depart, filterCountry, typePopup})

@@ -16,24 +16,6 @@
 
 namespace {
 const QList<int> Widths{200, 180, 50, 50, 140};
-
-QToolButton *iconButton(QWidget *parent, const QImage &icon, const QRect &geometry)
-{
-    auto *b = new QToolButton(parent);
-    b->setIcon(QIcon(QPixmap::fromImage(icon)));
-    b->setIconSize(geometry.size() - QSize(6, 6));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setGeometry(geometry);
-    return b;
-}
-
-QFrame *greyFrame(QWidget *parent, const QRect &geometry)
-{
-    auto *f = new QFrame(parent);
-    f->setGeometry(geometry);
-    f->setStyleSheet(QStringLiteral("QFrame { background: rgb(230,230,230); border: 1px solid black; }"));
-    return f;
-}
 } // namespace
 
 W_Site_Dlg::W_Site_Dlg()
@@ -49,7 +31,7 @@ W_Site_Dlg::W_Site_Dlg()
     list->setGeometry(20, 25, 627, 385);
     lb_Search = new QLabel(this);
     lb_Search->setGeometry(27, 433, 110, 20);
-    greyFrame(this, QRect(353, 427, 243, 40));
+    siteGreyFrame(this, QRect(353, 427, 243, 40));
     const auto field = [&](const QRect &g) {
         auto *e = new QLineEdit(this);
         e->setGeometry(g);
@@ -59,11 +41,11 @@ W_Site_Dlg::W_Site_Dlg()
     filterName = field(QRect(365, 436, 51, 22));
     filterLocality = field(QRect(428, 436, 51, 22));
     filterPostcode = field(QRect(491, 436, 51, 22));
-    filterButton = iconButton(this, app().Filter(), QRect(556, 431, 30, 30));
-    greyFrame(this, QRect(149, 427, 187, 40));
+    filterButton = siteIconButton(this, app().Filter(), QRect(556, 431, 30, 30));
+    siteGreyFrame(this, QRect(149, 427, 187, 40));
     simpleText = field(QRect(161, 436, 119, 22));
-    simpleButton = iconButton(this, app().Search(), QRect(292, 431, 30, 30));
-    closeButton = iconButton(this, app().Exit22(), QRect(611, 433, 28, 28));
+    simpleButton = siteIconButton(this, app().Search(), QRect(292, 431, 30, 30));
+    closeButton = siteIconButton(this, app().Exit22(), QRect(611, 433, 28, 28));
     auto *locks = new Anchors(this);
     locks->lock(closeButton, Anchors::Right | Anchors::Bottom);
 
