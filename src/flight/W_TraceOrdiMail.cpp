@@ -6,8 +6,8 @@
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
 #include "mail/FlightMail.h"
-#include "mail/MailAddress.h"
 #include "mail/MailMessage.h"
+#include "mail/MailWindowParts.h"
 #include "mail/MailRelay.h"
 #include "mail/SmtpSender.h"
 #include "mail/SupportReport.h"
@@ -20,7 +20,6 @@
 
 namespace {
 enum : int {
-    TextRecipientInvalid = 274,
     TextBodyEmpty = 275,
     TextSenderInvalid = 276,
     TextNotice = 277,
@@ -32,20 +31,7 @@ enum : int {
 
 bool W_TraceOrdi::Mail_Verif()
 {
-    const App &a = app();
-    if (!isMailAddress(from->text())) {
-        signs->ShowError(from, a.T(TextSenderInvalid), true);
-        return false;
-    }
-    if (!isMailAddress(to->toPlainText())) {
-        signs->ShowError(to, a.T(TextRecipientInvalid), true);
-        return false;
-    }
-    if (const std::optional<QString> copy = firstBadCopy(cc->toPlainText())) {
-        signs->ShowError(cc, a.T(OwnText::copyAddressInvalid) + QStringLiteral(" ") + *copy, true);
-        return false;
-    }
-    return true;
+    return checkMailAddresses(*signs, from, to, cc);
 }
 
 void W_TraceOrdi::bt_Mail_Send_Action()

@@ -6,8 +6,8 @@
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
 #include "mail/FlightMail.h"
-#include "mail/MailAddress.h"
 #include "mail/MailMessage.h"
+#include "mail/MailWindowParts.h"
 #include "mail/MailRelay.h"
 #include "mail/SmtpSender.h"
 #include "mail/SupportReport.h"
@@ -25,7 +25,6 @@
 
 namespace {
 enum : int {
-    TextRecipientInvalid = 274,
     TextBodyEmpty = 275,
     TextSenderInvalid = 276,
     TextNotice = 277,
@@ -64,27 +63,9 @@ MainMailTab::MainMailTab(W_Main *window)
     connect(main->tx_Mail_To(), &QPlainTextEdit::textChanged, signs, &ErrorProvider::ClearAll);
 }
 
-bool MainMailTab::Mail_ValidAdress(const QString &text)
-{
-    return isMailAddress(text);
-}
-
 bool MainMailTab::Mail_Verif()
 {
-    const App &a = app();
-    if (!Mail_ValidAdress(main->tx_Mail_From()->text())) {
-        signs->ShowError(main->tx_Mail_From(), a.T(TextSenderInvalid), true);
-        return false;
-    }
-    if (!Mail_ValidAdress(main->tx_Mail_To()->toPlainText())) {
-        signs->ShowError(main->tx_Mail_To(), a.T(TextRecipientInvalid), true);
-        return false;
-    }
-    if (const std::optional<QString> copy = firstBadCopy(main->tx_Mail_Cc()->toPlainText())) {
-        signs->ShowError(main->tx_Mail_Cc(), a.T(OwnText::copyAddressInvalid) + QStringLiteral(" ") + *copy, true);
-        return false;
-    }
-    return true;
+    return checkMailAddresses(*signs, main->tx_Mail_From(), main->tx_Mail_To(), main->tx_Mail_Cc());
 }
 
 void MainMailTab::bt_Mail_Send_Action()

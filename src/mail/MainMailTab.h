@@ -23,7 +23,6 @@ public:
     // Writes a short support request into the fields and marks the sender's field.
     void bt_Support_Action();
     bool Mail_Verif();
-    static bool Mail_ValidAdress(const QString &text);
     void Mail_Expe();
 
     void IPCSocket1_MailSent();

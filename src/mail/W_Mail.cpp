@@ -33,9 +33,7 @@ enum : int {
     TextSubject = 271,
     TextBody = 272,
     TextSend = 273,
-    TextRecipientInvalid = 274,
     TextBodyEmpty = 275,
-    TextSenderInvalid = 276,
     TextNotice = 277,
     TextSent = 278,
     TextSendError = 279,
@@ -180,18 +178,8 @@ bool W_Mail::ValidEmailAdress(const QString &text)
 bool W_Mail::Valid_Mail()
 {
     const App &a = app();
-    if (!ValidEmailAdress(from->text())) {
-        signs->ShowError(from, a.T(TextSenderInvalid), true);
+    if (!checkMailAddresses(*signs, from, to, cc))
         return false;
-    }
-    if (!ValidEmailAdress(to->toPlainText())) {
-        signs->ShowError(to, a.T(TextRecipientInvalid), true);
-        return false;
-    }
-    if (const std::optional<QString> copy = firstBadCopy(cc->toPlainText())) {
-        signs->ShowError(cc, a.T(OwnText::copyAddressInvalid) + QStringLiteral(" ") + *copy, true);
-        return false;
-    }
     if (body->toPlainText().isEmpty()) {
         signs->ShowError(body, a.T(TextBodyEmpty), true);
         return false;
