@@ -118,6 +118,21 @@ class TestMainMailTab : public QObject
     Q_OBJECT
 
 private slots:
+    void photoNamesKeepLettersDigitsUnderscoresAndDashes_data()
+    {
+        QTest::addColumn<QString>("suggested");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("plain") << "Paul_GOUIRY_2019_07_01_14_35_00" << "Paul_GOUIRY_2019_07_01_14_35_00.JPG";
+        QTest::newRow("dash kept") << "Jean-Luc_Dupont-Martin_2022_04_07" << "Jean-Luc_Dupont-Martin_2022_04_07.JPG";
+        QTest::newRow("others made _") << "Ana/Ñ:é*2" << "Ana_____2.JPG";
+        QTest::newRow("empty") << "" << "photo.JPG";
+    }
+    void photoNamesKeepLettersDigitsUnderscoresAndDashes()
+    {
+        QFETCH(QString, suggested);
+        QTEST(photoFileName(suggested), "fileName");
+    }
+
     void initTestCase()
     {
         if (!SmtpRelayProcess::available())

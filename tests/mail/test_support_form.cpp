@@ -56,6 +56,7 @@ private slots:
                                        << failed + "Connection refused";
         QTest::newRow("time-out") << true << 0 << QByteArray() << "" << true << false
                                   << failed + "The support page did not answer in time.";
+        QTest::newRow("300 is no success") << false << 300 << QByteArray() << "" << false << false << failed + "HTTP 300";
         QTest::newRow("redirect not followed") << false << 302 << QByteArray() << "" << false << false << failed + "HTTP 302";
     }
     void onlyAnEmptyTwoHundredIsSuccess()

@@ -122,6 +122,10 @@ private slots:
         QCOMPARE(b.lonMax, -1.224);
         // A value on a thousandth stays there.
         QCOMPARE(duplicateBox(45.864, 0).latMax, 45.874);
+        // Also where the product by 1000 lands a hair above the whole thousandth (2.007 gives
+        // 2007.0000000000002, -1.001 gives -1000.9999999999999).
+        QCOMPARE(duplicateBox(2.007, 0).latMax, 2.017);
+        QCOMPARE(duplicateBox(0, -1.001).lonMin, -1.011);
 
         f->site(QStringLiteral("NEAR"), "D", 45.8631, 6.1725);
         f->site(QStringLiteral("INSIDE"), "D", 45.8739, 6.1631);

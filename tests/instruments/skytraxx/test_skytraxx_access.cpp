@@ -79,20 +79,22 @@ private slots:
     {
         QTemporaryDir dir;
         const QString root = dir.filePath(QStringLiteral("SKY"));
-        makeSkytraxx2(root, {QStringLiteral("2009"), QStringLiteral("2012"), QStringLiteral("2017")});
+        // 2010 is the first year the walk looks at, 2009 is before it, 2017 after the current year.
+        makeSkytraxx2(root, {QStringLiteral("2009"), QStringLiteral("2010"), QStringLiteral("2012"), QStringLiteral("2017")});
         makeFile(root + QStringLiteral("/FLIGHTS/2015")); // a file counts as a year entry too
         installVolumes({{root, 2000000}});
         Sky_Acces sky;
         sky.Detecte_SD();
         sky.Lit_SD(2016);
-        QCOMPARE(sky.Tb_Year, (QStringList{root + QStringLiteral("/FLIGHTS/2015"), root + QStringLiteral("/FLIGHTS/2012")}));
+        QCOMPARE(sky.Tb_Year, (QStringList{root + QStringLiteral("/FLIGHTS/2015"), root + QStringLiteral("/FLIGHTS/2012"),
+                                            root + QStringLiteral("/FLIGHTS/2010")}));
         QCOMPARE(sky.CurrYear, 0);
         QCOMPARE(sky.fRepSetup, root + QStringLiteral("/SETUP"));
         QCOMPARE(sky.fRepElevation, root + QStringLiteral("/ELEVATION"));
 
         Sky_Acces empty;
         empty.Detecte_SD();
-        empty.Lit_SD(2011);
+        empty.Lit_SD(2009); // nothing before the first year, not even the 2009 folder
         QCOMPARE(empty.CurrYear, -1);
         QVERIFY(empty.Tb_Year.isEmpty());
     }
