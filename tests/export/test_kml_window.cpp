@@ -367,9 +367,7 @@ private slots:
         QVERIFY(!track->Tb_Calcul.empty());
         QVERIFY(!track->Score_League.isEmpty());
         QCOMPARE(t->urlOpener->opened.size(), 1);
-        QFile written(t->urlOpener->opened.last().toLocalFile());
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        QVERIFY(written.readAll().contains(track->Score_League.toUtf8()));
+        QVERIFY(kmzDocument(t->urlOpener->opened.last().toLocalFile()).contains(track->Score_League));
 
         track->ScoreJSON = QStringLiteral("Error : unable to run points");
         openKmlWindow();
