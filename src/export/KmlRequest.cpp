@@ -47,9 +47,9 @@ QString suggestedKmlName(const QString &pilot, const QString &dateSql)
 QString kmlPathForChoice(const QString &chosen)
 {
     QString path = chosen;
-    if (path.endsWith(QLatin1String(".kml"), Qt::CaseInsensitive))
+    if (path.endsWith(QLatin1String(".kml"), Qt::CaseInsensitive) || path.endsWith(QLatin1String(".kmz"), Qt::CaseInsensitive))
         path.chop(4);
-    return path + QStringLiteral(".kml");
+    return path + QStringLiteral(".kmz");
 }
 
 bool prepareKmlScore(TraceIGC &track)

@@ -43,8 +43,8 @@ int cameraValue(const QString &text);
 // turned into "_", then "_", then the date text with its "-", ":" and blanks turned into "_".
 QString suggestedKmlName(const QString &pilot, const QString &dateSql);
 
-// The path to write for a chosen file: one ending ".kml" (in any letter case) taken off, then
-// ".kml" appended; the folders stay as chosen.
+// The path to write for a chosen file: one ending ".kml" or ".kmz" (in any letter case) taken
+// off, then ".kmz" appended (the document travels with its pictures); the folders stay as chosen.
 QString kmlPathForChoice(const QString &chosen);
 
 // Whether the flight must be scored before its document: the contest section asked for and

@@ -29,7 +29,6 @@ enum : int {
     TextCancel = 31,
     TextAltBaro = 52,
     TextAltGps = 53,
-    TextIgcFileExport = 137,
     TextScore = 184,
     TextScoreEvaluation = 212,
     TextSendByMail = 280,
@@ -221,8 +220,8 @@ void W_Kml::Export_KML()
     App &a = app();
     const std::shared_ptr<TraceIGC> t = a.Thread_Trace;
     const QString name = t ? suggestedKmlName(t->sPilote, t->Date_Vol_SQL) : QString();
-    // Only plain KML is ever written, so only that type is offered.
-    const QString chosen = saveChooser(this, a.T(TextIgcFileExport), a.Wpath, name, QStringLiteral("kml (*.kml)"));
+    // The document is written as one KMZ archive with its pictures, so only that type is offered.
+    const QString chosen = saveChooser(this, a.T(TextExportFile), a.Wpath, name, QStringLiteral("KMZ (*.kmz)"));
     if (!chosen.isEmpty())
         Kml_Path = kmlPathForChoice(chosen);
 }

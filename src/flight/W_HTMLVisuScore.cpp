@@ -141,23 +141,27 @@ bool W_HTMLVisu::Add_Score()
     ScoreDecoding d;
     QString page;
     try {
-        LeafMap map;
-        map.LeafTrace = trace;
-        page = map.Html_Add_Score(HTML_NoScore);
-        if (page.isEmpty())
-            return false;
         ScorePanel shown{leagueLabel->text(),        static_cast<ScorePicture>(leagueFlag), shapeLabel->text(),
                          static_cast<ScorePicture>(shapeIcon), kmLabel->text(), pointsLabel->text(),
                          speedLabel->text()};
         d = decodeScore(trace->ScoreJSON, trace->Tb_Calcul, shown, [&a](int row) { return a.T(row); }, QLocale());
+        // The panel needs no map: without a page (offline) the score still shows, and its
+        // layers are drawn when the page comes (drawMap calls this again).
+        if (!HTML_NoScore.isEmpty()) {
+            LeafMap map;
+            map.LeafTrace = trace;
+            page = map.Html_Add_Score(HTML_NoScore);
+        }
     } catch (const ScoreTextError &) {
         // Nothing of it is drawn: the user sees the text as it came.
         showScorerAnswer(trace->ScoreJSON);
         return false;
     }
-    HTML_Page = page;
-    viewer->showPage(page);
-    viewer->show();
+    if (!page.isEmpty()) {
+        HTML_Page = page;
+        viewer->showPage(page);
+        viewer->show();
+    }
     leagueLabel->setText(d.panel.league);
     shapeLabel->setText(d.panel.shape);
     kmLabel->setText(d.panel.distance);
@@ -171,7 +175,9 @@ bool W_HTMLVisu::Add_Score()
     shapeIcon = static_cast<int>(d.panel.shapeIcon);
     if (d.league)
         Curr_League = *d.league;
-    sReportScore += d.report;
+    // The same score drawn again when the page comes adds nothing to the report.
+    if (!sReportScore.endsWith(d.report))
+        sReportScore += d.report;
     scorePanel->show();
     reportButton->show();
     declarationButton->show();

@@ -68,6 +68,14 @@ QString Kml::mDateTime(const std::optional<CivilTime> &date)
     return QString::fromLatin1(text, 19);
 }
 
+QString Kml::utcWhen(const PointIGC &p)
+{
+    if (!p.dHeure)
+        throw KmlRunError("a fix without time");
+    // The fixes hold the flight's local clock; the document's time stamps are UTC.
+    return mDateTime(p.dHeure->addSecs(-static_cast<qint64>(track().GMTOffset) * 60)) + QLatin1Char('Z');
+}
+
 double Kml::mCalc_Bearing(int i, int j)
 {
     const PointIGC &a = goodPoint(i);

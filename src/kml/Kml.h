@@ -10,11 +10,15 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
 class KmlOut;
 class TraceIGC;
+
+// A KMZ archive: the document as "doc.kml", first, then each picture under its name.
+QByteArray kmzBytes(const QByteArray &document, const std::vector<std::pair<QString, QByteArray>> &pictures);
 
 // A failure inside a KML run: a missing track, fix or extreme point, an index outside the good
 // points, a file that cannot be written. Raised by the sections, caught once by mMakeKml.
@@ -29,9 +33,12 @@ public:
 // it; mMakeKml draws and writes it beside the document.
 struct KmlLegend
 {
+    static constexpr int BarRows = 181; // the bar's pixel rows, lowest label to highest
+
     QString href;
     QStringList labels;  // 6 texts
     QStringList colours; // 6 colour texts, blue-green-red, as mCouleur_Point gives them
+    QStringList bar;     // BarRows colour texts, bottom row first, on the track's scale
 };
 
 // A speed gauge of the replay's counters: a dial from 0 to 98.333 marked 0, 40 and 80, its
@@ -67,8 +74,8 @@ public:
     std::shared_ptr<TraceIGC> KmlTrace;
     bool Kml_Debug = false;     // the document also goes to the clipboard
     bool Kml_GE_Launch = false; // the written file is opened in the globe viewer
-    QString Kml_Path;           // the chosen file (ends with ".kml"), used when Kml_Rec is set
-    bool Kml_Rec = false;       // true: write to Kml_Path; false: "tempi.kml" in the run's folder
+    QString Kml_Path;           // the chosen file (ends with ".kmz"), used when Kml_Rec is set
+    bool Kml_Rec = false;       // true: write to Kml_Path; false: "tempi.kmz" in the run's folder
     int Kml_Reduc = 1;          // thinning step, 1 to 5, set by mMakeKml
     QString sCoordTrace;        // working value of the contest sections
     bool T_CFD = false;
@@ -84,7 +91,7 @@ public:
     std::vector<KmlLegend> Legendes;
     // The speed gauges the replay's counters link, in the counters' order.
     std::vector<KmlGauge> Gauges;
-    // Relative folder of the legend pictures ("<document name>_legends"), set by mMakeKml
+    // Folder of the pictures inside the KMZ archive ("files"), set by mMakeKml
     // before the sections run.
     QString sLegendFolder = QStringLiteral("legends");
 
@@ -110,8 +117,9 @@ public:
     // The parts of the contest folder (KmlContest.cpp, KmlContestTable.cpp): the route table,
     // which also leaves the route line's coordinates in sCoordTrace; the route line with one
     // placemark per route point; a leg's kilometres between two points of the scorer's track
-    // Tb_Calcul; a route point's placemark, with its distances to the neighbours whose index is
-    // above 0 (mBalise: the same on the good points).
+    // Tb_Calcul; a route point's placemark, with its distances to the neighbours it has
+    // (NoNeighbour for none: index 0 is the first fix; mBalise: the same on the good points).
+    static constexpr int NoNeighbour = -1;
     QString kml_I_CFD_Detail();
     QString kml_I_CFD_Trace();
     double mCalc_Dist_TbCalc(int a, int b);
@@ -154,6 +162,8 @@ public:
     PointIGC mCalc_Destination(int i, double bearing, int distance);
     double mCalc_Dist(int i, int j);
     QString mDateTime(const std::optional<CivilTime> &date);
+    // A fix's time stamp in UTC, marked "Z": "2015-07-14T10:03:45Z".
+    QString utcWhen(const PointIGC &p);
     QString mRGB_To_HTML(const QColor &colour);
     QString mValeur_Verifiee(double value, const QString &kind);
 
@@ -182,9 +192,10 @@ private:
     void appendTrackAlti(KmlOut &o);
     void appendTrackSpeed(KmlOut &o);
     void appendTraceDegradee(KmlOut &o, int measure, int altitudeMode);
-    void writeLegends(const QString &documentPath);
+    // The legend and gauge pictures of the run: their names in the archive and PNG bytes.
+    std::vector<std::pair<QString, QByteArray>> pictures() const;
     // The user's short form of a fix's time, kept by second of the day for the run.
     QString shortTimeOf(const PointIGC &p);
     QHash<int, QString> timeTexts;
-    QString legendHref(const QStringList &labels, const QStringList &colours);
+    QString legendHref(const double (&values)[6], const QStringList &labels, double minimum, double maximum);
 };

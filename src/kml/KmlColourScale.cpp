@@ -79,6 +79,8 @@ int Kml::mArrondit(int value, int mode, int step)
     }
 }
 
+// The legends are drawn on the track's own scale: each label and each row of the bar takes the
+// colour the track gives that value (values beyond the track's extremes take the extreme's).
 QString Kml::mGen_Legende_Double(double minimum, double maximum)
 {
     double values[6];
@@ -87,41 +89,46 @@ QString Kml::mGen_Legende_Double(double minimum, double maximum)
     const double increment = (maximum - minimum) / 5;
     for (int i = 1; i <= 4; ++i)
         values[i] = values[0] + increment * i;
-    QStringList colours;
     QStringList labels;
     const QChar mark = userDecimalMark();
-    for (int i = 0; i < 6; ++i) {
-        colours << mCouleur_Point(values[i], values[0], values[4]);
+    for (int i = 0; i < 6; ++i)
         labels << kmlMasked(values[i], 1, false, i != 1, mark);
-    }
-    ColorMini = colours[0];
-    ColorMaxi = colours[5];
-    return legendHref(labels, colours);
+    const QString href = legendHref(values, labels, minimum, maximum);
+    ColorMini = Legendes.back().colours[0];
+    ColorMaxi = Legendes.back().colours[5];
+    return href;
 }
 
 QString Kml::mGen_Legende_Int(double minimum, double maximum, int step)
 {
-    int values[6];
+    double values[6];
     values[0] = mArrondit(toInt32Trunc(minimum), 0, step);
     values[5] = mArrondit(toInt32Trunc(maximum), 1, step);
     const int increment = toInt32Trunc(static_cast<double>(toInt32Trunc(maximum - minimum)) / 5);
     for (int i = 1; i <= 4; ++i)
-        values[i] = mArrondit(values[0] + increment * i, 2, step);
-    QStringList colours;
+        values[i] = mArrondit(static_cast<int>(values[0]) + increment * i, 2, step);
     QStringList labels;
-    for (int i = 0; i < 6; ++i) {
-        colours << mCouleur_Point(values[i], values[0], values[4]);
-        labels << QString::number(values[i]);
-    }
-    return legendHref(labels, colours);
+    for (int i = 0; i < 6; ++i)
+        labels << QString::number(static_cast<int>(values[i]));
+    return legendHref(values, labels, minimum, maximum);
 }
 
-QString Kml::legendHref(const QStringList &labels, const QStringList &colours)
+QString Kml::legendHref(const double (&values)[6], const QStringList &labels, double minimum, double maximum)
 {
+    const double low = qMin(minimum, maximum);
+    const double high = qMax(minimum, maximum);
+    const auto colourOf = [&](double v) { return mCouleur_Point(qBound(low, v, high), minimum, maximum); };
     KmlLegend legend;
     legend.href = sLegendFolder + QStringLiteral("/legend") + QString::number(Legendes.size() + 1) + QStringLiteral(".png");
     legend.labels = labels;
-    legend.colours = colours;
+    for (const double v : values)
+        legend.colours << colourOf(v);
+    // The bar between two labels runs evenly between their values.
+    for (int row = 0; row < KmlLegend::BarRows; ++row) {
+        const double at = static_cast<double>(row) * 5 / (KmlLegend::BarRows - 1);
+        const int i = qMin(4, static_cast<int>(at));
+        legend.bar << colourOf(values[i] + (values[i + 1] - values[i]) * (at - i));
+    }
     Legendes.push_back(legend);
     return legend.href;
 }

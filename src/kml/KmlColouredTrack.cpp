@@ -250,5 +250,6 @@ void Kml::appendTrackSpeed(KmlOut &o)
     appendTraceDegradee(o, 3, 0);
     placemark(o, pMin, altitudeOf(pMin), false, QStringLiteral("<name>Min : ") + minMasked + QStringLiteral("km/h</name>"));
     placemark(o, pMax, altitudeOf(pMax), true, QStringLiteral("<name>Max :") + maxMasked + QStringLiteral("km/h</name>"));
-    folderFoot(o, mGen_Legende_Int(pMin.Vitesse, pMax.Vitesse, 10));
+    // On the scale the segments take: whole km/h.
+    folderFoot(o, mGen_Legende_Int(std::floor(pMin.Vitesse), std::floor(pMax.Vitesse), 10));
 }

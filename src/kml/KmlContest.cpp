@@ -94,7 +94,7 @@ QString Kml::kml_I_CFD_Trace()
     const TraceIGC &t = track();
     const App &a = app();
     const auto &route = t.Score_Tb_Balises;
-    const int n = routePointCount(route);
+    const int n = routePointCount(t);
     KmlOut o(static_cast<qsizetype>(sCoordTrace.size()) + 4096);
     o.line(35, "<Placemark>");
     o.line(44, "<name>", kmlText(t.Score_Shape), "</name>");
@@ -120,9 +120,9 @@ QString Kml::kml_I_CFD_Trace()
     const auto element = [&route](int k) { return route[static_cast<size_t>(k)]; };
     for (int k = 0; k <= n; ++k) {
         if (k == 0)
-            o.raw(mBalise_TbCalc(element(0), a.T(196), 0, QString(), element(1), label(1)));
+            o.raw(mBalise_TbCalc(element(0), a.T(196), NoNeighbour, QString(), n > 0 ? element(1) : NoNeighbour, label(1)));
         else if (k == n)
-            o.raw(mBalise_TbCalc(element(n), a.T(197), element(n - 1), label(n - 1), 0, QString()));
+            o.raw(mBalise_TbCalc(element(n), a.T(197), element(n - 1), label(n - 1), NoNeighbour, QString()));
         else
             o.raw(mBalise_TbCalc(element(k), label(k), element(k - 1), label(k - 1), element(k + 1), label(k + 1)));
     }
@@ -140,8 +140,8 @@ QString Kml::mBalise_TbCalc(int point, const QString &label, int previous, const
 {
     const TraceIGC &t = track();
     const PointIGC &p = calcPoint(t, point);
-    const Neighbour before = previous > 0 ? Neighbour{&calcPoint(t, previous), previousLabel} : Neighbour{};
-    const Neighbour after = next > 0 ? Neighbour{&calcPoint(t, next), nextLabel} : Neighbour{};
+    const Neighbour before = previous >= 0 ? Neighbour{&calcPoint(t, previous), previousLabel} : Neighbour{};
+    const Neighbour after = next >= 0 ? Neighbour{&calcPoint(t, next), nextLabel} : Neighbour{};
     return routePointPlacemark(p, shortTimeOf(p), label, before, after, altitudeOf(p));
 }
 
@@ -149,7 +149,7 @@ QString Kml::mBalise(int point, const QString &label, int previous, const QStrin
                      const QString &nextLabel)
 {
     const PointIGC &p = goodPoint(point);
-    const Neighbour before = previous > 0 ? Neighbour{&goodPoint(previous), previousLabel} : Neighbour{};
-    const Neighbour after = next > 0 ? Neighbour{&goodPoint(next), nextLabel} : Neighbour{};
+    const Neighbour before = previous >= 0 ? Neighbour{&goodPoint(previous), previousLabel} : Neighbour{};
+    const Neighbour after = next >= 0 ? Neighbour{&goodPoint(next), nextLabel} : Neighbour{};
     return routePointPlacemark(p, shortTimeOf(p), label, before, after, altitudeOf(p));
 }

@@ -26,7 +26,7 @@ QString Kml::kml_I_CFD_Detail()
     const TraceIGC &t = track();
     const App &a = app();
     const auto &route = t.Score_Tb_Balises;
-    const int n = routePointCount(route);
+    const int n = routePointCount(t);
     // Without a route point after the start there is no leg to show: the run fails.
     if (n < 1)
         throw KmlRunError("the score has no route point after the start");

@@ -15,10 +15,11 @@
 namespace {
 constexpr int Width = 70;
 constexpr int Height = 200;
-constexpr int BarLeft = 4;
-constexpr int BarWidth = 12;
-constexpr int Top = 10;    // y of the highest label
-constexpr int Bottom = 190; // y of the lowest label
+constexpr int BarLeft = LegendBarLeft;
+constexpr int BarWidth = LegendBarWidth;
+constexpr int Top = LegendTopY;
+constexpr int Bottom = LegendBottomY;
+static_assert(Bottom - Top + 1 == KmlLegend::BarRows);
 } // namespace
 
 QColor colourOfBgr(const QString &bgr)
@@ -41,13 +42,20 @@ QImage legendImage(const KmlLegend &legend)
 
     const int count = static_cast<int>(legend.colours.size());
     const auto yOf = [&](int i) { return count > 1 ? Bottom - (Bottom - Top) * i / (count - 1) : (Top + Bottom) / 2; };
-    QLinearGradient gradient(0, Bottom, 0, Top);
-    for (int i = 0; i < count; ++i)
-        gradient.setColorAt(count > 1 ? static_cast<double>(i) / (count - 1) : 0, colourOfBgr(legend.colours[i]));
-    const QRectF bar(BarLeft, Top, BarWidth, Bottom - Top);
-    p.fillRect(bar, gradient);
+    // One row per colour of the scale, so that the bar shows the track's colour at every value.
+    if (legend.bar.size() == KmlLegend::BarRows) {
+        for (int row = 0; row < KmlLegend::BarRows; ++row)
+            p.fillRect(QRect(BarLeft, Bottom - row, BarWidth, 1), colourOfBgr(legend.bar[row]));
+    } else {
+        QLinearGradient gradient(0, Bottom, 0, Top);
+        for (int i = 0; i < count; ++i)
+            gradient.setColorAt(count > 1 ? static_cast<double>(i) / (count - 1) : 0, colourOfBgr(legend.colours[i]));
+        p.fillRect(QRectF(BarLeft, Top, BarWidth, Bottom - Top), gradient);
+    }
     p.setPen(QPen(Qt::black, 1));
-    p.drawRect(bar);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.drawRect(QRect(BarLeft - 1, Top - 1, BarWidth + 1, Bottom - Top + 2));
+    p.setRenderHint(QPainter::Antialiasing);
 
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         QFont font;

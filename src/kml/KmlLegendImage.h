@@ -6,6 +6,13 @@
 struct KmlGauge;
 struct KmlLegend;
 
+// The legend picture's bar: the lowest label's row and the highest's; label i of six lies at
+// LegendBottomY - (LegendBottomY - LegendTopY) * i / 5, x from LegendBarLeft for LegendBarWidth.
+inline constexpr int LegendTopY = 10;
+inline constexpr int LegendBottomY = 190;
+inline constexpr int LegendBarLeft = 4;
+inline constexpr int LegendBarWidth = 12;
+
 // The picture of a colour legend: a vertical bar graded through the legend's six colours, the
 // lowest value at the bottom, with the six labels beside it in white on a dark edge, on a
 // transparent background, as the globe viewer lays it over its view. The labels are drawn only

@@ -4,13 +4,10 @@
 #include "kml/KmlText.h"
 #include "track/TraceIGC.h"
 
-int routePointCount(const std::array<int, 8> &route)
+int routePointCount(const TraceIGC &track)
 {
-    int n = 0;
-    for (size_t k = 1; k < route.size(); ++k)
-        if (route[k] > 0)
-            ++n;
-    return n;
+    const int entries = qBound(0, track.Score_Nb_Balises, static_cast<int>(track.Score_Tb_Balises.size()));
+    return qMax(0, entries - 1);
 }
 
 const PointIGC &calcPoint(const TraceIGC &track, int i)

@@ -10,9 +10,9 @@ class TraceIGC;
 
 // What the contest and analysis sections share about the points they place.
 
-// The number of route points after the start: the elements 1 to 7 of the scored route that
-// are above 0. The end point is element n.
-int routePointCount(const std::array<int, 8> &route);
+// The number of route points after the start: the entries the scorer gave, less the start.
+// Index 0 is the track's first fix, a real turnpoint. The end point is element n.
+int routePointCount(const TraceIGC &track);
 
 // Point i of the scorer's thinned track, or KmlRunError when there is none.
 const PointIGC &calcPoint(const TraceIGC &track, int i);

@@ -8,6 +8,8 @@
 #include "kml/KmlText.h"
 #include "track/TraceIGC.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <limits>
 
@@ -211,8 +213,10 @@ QString sampledTour(Kml &k, bool counters)
     if (!counters)
         return o.text();
 
-    // The gauges are pictures of our own beside the document, as the colour legends are.
+    // The gauges are pictures of our own beside the document, as the colour legends are; the
+    // counters that show the same speed and altitude share one picture.
     k.Gauges.clear();
+    QHash<QString, QString> drawn; // speed and altitude -> picture
     o.line(12, "<Folder>");
     o.line(19, "<styleUrl>#Liste_Coche</styleUrl>");
     o.line(19, "<name>Compteurs</name>");
@@ -223,11 +227,14 @@ QString sampledTour(Kml &k, bool counters)
         o.number(i);
         o.more("\">");
         o.end();
-        KmlGauge gauge{k.sLegendFolder + QStringLiteral("/gauge") + QString::number(i) + QStringLiteral(".png"), speed,
-                       QString::number(replayAltitude(k, p))};
+        const QString altitude = QString::number(replayAltitude(k, p));
+        QString &href = drawn[speed + QLatin1Char('/') + altitude];
+        if (href.isEmpty()) {
+            href = k.sLegendFolder + QStringLiteral("/gauge") + QString::number(k.Gauges.size() + 1) + QStringLiteral(".png");
+            k.Gauges.push_back(KmlGauge{href, speed, altitude});
+        }
         o.line(24, "<Icon>");
-        o.line(29, "<href><![CDATA[", gauge.href, "]]></href>");
-        k.Gauges.push_back(std::move(gauge));
+        o.line(29, "<href><![CDATA[", href, "]]></href>");
         o.line(24, "</Icon>");
         o.line(24, "<overlayXY y=\"1\" x=\"0.5\" xunits=\"fraction\" yunits=\"fraction\"/>");
         o.line(24, "<screenXY y=\"1\" x=\"0.5\" xunits=\"fraction\" yunits=\"fraction\"/>");
@@ -291,7 +298,7 @@ QString Kml::kml_L_Anim_Cessna()
     KmlOut o(4096 + static_cast<qsizetype>(sampled.size()) * 1100);
 
     tourHead(o, app().T(TextReplayTourName));
-    const QString start = mDateTime(replayPoint(*this, 0).dHeure);
+    const QString start = utcWhen(replayPoint(*this, 0));
     double H = mCalc_Bearing(0, 1);
 
     o.line(16, "<gx:FlyTo>");
@@ -308,7 +315,7 @@ QString Kml::kml_L_Anim_Cessna()
         o.end();
         o.line(19, "<gx:flyToMode>smooth</gx:flyToMode>");
         const bool ahead = static_cast<qint64>(i) + S < L;
-        const QString end = mDateTime(replayPoint(*this, ahead ? i + S : i).dHeure);
+        const QString end = utcWhen(replayPoint(*this, ahead ? i + S : i));
         if (ahead)
             H = mCalc_Bearing(i, i + S);
         cameraView(o, *this, start, end, mCalc_Destination(i - 1, H - 180, camRecul),

@@ -10,22 +10,61 @@
 #include "kml/KmlText.h"
 #include "track/TraceIGC.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <zip.h>
 
 namespace {
-// A folder name that stays one plain path segment of a relative address.
-QString safeSegment(const QString &name)
+// One entry of the archive from memory, deflated, stamped with the time of the run.
+void addEntry(zipFile archive, const QString &name, const QByteArray &bytes)
 {
-    QString out;
-    for (const QChar c : name) {
-        const bool keep = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                          || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == QLatin1Char('_');
-        out += keep ? c : QLatin1Char('_');
-    }
-    return out.isEmpty() ? QStringLiteral("kml") : out;
+    const QDateTime now = QDateTime::currentDateTime();
+    zip_fileinfo entry{};
+    entry.tmz_date.tm_sec = uInt(now.time().second());
+    entry.tmz_date.tm_min = uInt(now.time().minute());
+    entry.tmz_date.tm_hour = uInt(now.time().hour());
+    entry.tmz_date.tm_mday = uInt(now.date().day());
+    entry.tmz_date.tm_mon = uInt(now.date().month() - 1);
+    entry.tmz_date.tm_year = uInt(now.date().year());
+    if (zipOpenNewFileInZip(archive, name.toUtf8().constData(), &entry, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                            Z_DEFAULT_COMPRESSION)
+        != ZIP_OK)
+        throw KmlRunError("the archive entry cannot be begun");
+    const bool written = bytes.isEmpty() || zipWriteInFileInZip(archive, bytes.constData(), unsigned(bytes.size())) == ZIP_OK;
+    if (zipCloseFileInZip(archive) != ZIP_OK || !written)
+        throw KmlRunError("the archive entry cannot be written");
 }
 } // namespace
+
+QByteArray kmzBytes(const QByteArray &document, const std::vector<std::pair<QString, QByteArray>> &pictures)
+{
+    // minizip writes to a file: a scratch file in the run's folder, read back whole.
+    QTemporaryFile scratch(QDir(runTempFolder()).filePath(QStringLiteral("kmz-XXXXXX")));
+    if (!scratch.open())
+        throw KmlRunError("no scratch file for the archive");
+    scratch.close();
+    zipFile archive = zipOpen(QFile::encodeName(scratch.fileName()).constData(), APPEND_STATUS_CREATE);
+    if (!archive)
+        throw KmlRunError("the archive cannot be begun");
+    try {
+        // The document comes first: a viewer opens the archive's first KML entry.
+        addEntry(archive, QStringLiteral("doc.kml"), document);
+        for (const auto &[name, bytes] : pictures)
+            addEntry(archive, name, bytes);
+    } catch (...) {
+        zipClose(archive, nullptr);
+        throw;
+    }
+    if (zipClose(archive, nullptr) != ZIP_OK)
+        throw KmlRunError("the archive cannot be closed");
+    if (!scratch.open())
+        throw KmlRunError("the archive cannot be read back");
+    return scratch.readAll();
+}
 
 void Kml::mMakeKml()
 {
@@ -42,8 +81,8 @@ void Kml::mMakeKml()
 
         if (Kml_Rec && Kml_Path.isEmpty())
             throw KmlRunError("no file chosen");
-        const QString path = Kml_Rec ? Kml_Path : QDir(runTempFolder()).filePath(QStringLiteral("tempi.kml"));
-        sLegendFolder = safeSegment(QFileInfo(path).completeBaseName()) + QStringLiteral("_legends");
+        const QString path = Kml_Rec ? Kml_Path : QDir(runTempFolder()).filePath(QStringLiteral("tempi.kmz"));
+        sLegendFolder = QStringLiteral("files");
 
         // The document is built as its UTF-8 bytes, the long sections straight into it.
         const bool coloured = T_Deg_Vario || T_Deg_Alti || T_Deg_Speed;
@@ -70,9 +109,9 @@ void Kml::mMakeKml()
             document.raw(kml_L_Anim_Compteur());
         document.raw(kml_Z_Header_Fin());
 
-        writeLegends(path);
-        // The checked writer: a full disk keeps the earlier file and fails the run.
-        writeWholeFile(path, document.bytes());
+        // One KMZ archive, the document with its pictures, that can be mailed or moved whole;
+        // the checked writer: a full disk keeps the earlier file and fails the run.
+        writeWholeFile(path, kmzBytes(document.bytes(), pictures()));
 
         if (Kml_Debug)
             ClipboardText = document.text();
@@ -89,15 +128,13 @@ void Kml::mMakeKml()
     }
 }
 
-void Kml::writeLegends(const QString &documentPath)
+std::vector<std::pair<QString, QByteArray>> Kml::pictures() const
 {
-    if (Legendes.empty() && Gauges.empty())
-        return;
-    const QDir beside = QFileInfo(documentPath).absoluteDir();
-    if (!beside.mkpath(sLegendFolder))
-        throw KmlRunError("the legend folder cannot be made");
+    std::vector<std::pair<QString, QByteArray>> all;
+    all.reserve(Legendes.size() + Gauges.size());
     for (const KmlLegend &legend : Legendes)
-        writeWholeFile(beside.filePath(legend.href), legendPng(legend));
+        all.emplace_back(legend.href, legendPng(legend));
     for (const KmlGauge &gauge : Gauges)
-        writeWholeFile(beside.filePath(gauge.href), gaugePng(gauge));
+        all.emplace_back(gauge.href, gaugePng(gauge));
+    return all;
 }

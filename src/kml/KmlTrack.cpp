@@ -8,17 +8,20 @@
 #include "track/TraceIGC.h"
 
 namespace {
-// The counters of the track's entries: 1, 1 + s, 1 + 2s, ... up to the last good point's index.
-// Entry i takes its time and position from point i - 1 and its climb from point i.
-struct Entries
+// The good points the track's entries take, in order: 0, s, 2s, ... and always the last one, so
+// that the track ends where the flight did. Entry k takes its time and position from its point
+// and its climb from the point after it (the last from itself).
+std::vector<int> entryPoints(const TraceIGC &t, bool thinned, int step)
 {
-    int n; // good points
-    int s; // step
-};
-
-Entries entriesOf(const TraceIGC &t, bool thinned, int step)
-{
-    return {static_cast<int>(t.Tb_Good_Points.size()), thinned ? qMax(1, step) : 1};
+    const int n = static_cast<int>(t.Tb_Good_Points.size());
+    const int s = thinned ? qMax(1, step) : 1;
+    std::vector<int> points;
+    points.reserve(static_cast<size_t>(n / s + 2));
+    for (int i = 0; i < n; i += s)
+        points.push_back(i);
+    if (n > 0 && points.back() != n - 1)
+        points.push_back(n - 1);
+    return points;
 }
 } // namespace
 
@@ -31,9 +34,9 @@ QString Kml::kml_C_Track_Simple(bool Avec_Modele)
 
 void Kml::appendTrackSimple(KmlOut &o, bool Avec_Modele)
 {
-    const Entries e = entriesOf(track(), Appli_Reduc, Kml_Reduc);
+    const std::vector<int> points = entryPoints(track(), Appli_Reduc, Kml_Reduc);
     const App &a = app();
-    o.reserveMore(static_cast<qsizetype>(e.n / e.s) * 140 + 4096);
+    o.reserveMore(static_cast<qsizetype>(points.size()) * 140 + 4096);
     o.line(10, "<Folder>");
     o.line(15, "<name>", kmlText(a.T(361)), "</name>");
     o.line(15, "<description><![CDATA[", kmlHtml(a.T(362)), "]]></description>");
@@ -42,10 +45,10 @@ void Kml::appendTrackSimple(KmlOut &o, bool Avec_Modele)
     o.line(20, "<gx:balloonVisibility>1</gx:balloonVisibility>");
     o.line(20, "<gx:Track>");
     o.line(25, "<altitudeMode>absolute</altitudeMode>");
-    for (int i = 1; i <= e.n - 1; i += e.s)
-        o.line(25, "<when>", mDateTime(goodPoint(i - 1).dHeure), "Z</when>");
-    for (int i = 1; i <= e.n - 1; i += e.s) {
-        const PointIGC &p = goodPoint(i - 1);
+    for (const int i : points)
+        o.line(25, "<when>", utcWhen(goodPoint(i)), "</when>");
+    for (const int i : points) {
+        const PointIGC &p = goodPoint(i);
         o.begin(25, "<gx:coord>");
         o.number(p.Longitude);
         o.more(QLatin1Char(' '));
@@ -72,13 +75,14 @@ QString Kml::kml_C_Ext_Data()
 
 void Kml::appendExtData(KmlOut &o)
 {
-    const Entries e = entriesOf(track(), Appli_Reduc, Kml_Reduc);
+    const std::vector<int> points = entryPoints(track(), Appli_Reduc, Kml_Reduc);
+    const int last = points.empty() ? 0 : points.back();
     const QString climb = QStringLiteral("C");
     o.line(25, "<ExtendedData>");
     o.line(28, "<SchemaData schemaUrl=\"#schema\">");
     o.line(31, "<gx:SimpleArrayData name=\"", kmlText(app().T(262)), "\">");
-    for (int i = 1; i <= e.n - 1; i += e.s)
-        o.line(34, "<gx:value>", mValeur_Verifiee(goodPoint(i).Vario, climb), "</gx:value>");
+    for (const int i : points)
+        o.line(34, "<gx:value>", mValeur_Verifiee(goodPoint(qMin(i + 1, last)).Vario, climb), "</gx:value>");
     o.line(31, "</gx:SimpleArrayData>");
     o.line(28, "</SchemaData>");
     o.line(25, "</ExtendedData>");

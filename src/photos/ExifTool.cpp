@@ -1,20 +1,28 @@
 #include "photos/ExifTool.h"
 
 #include "app/App.h"
+#include "common/FileWriting.h"
+#include "common/RunTempFolder.h"
 #include "photos/PhotoLists.h"
 #include "track/Position.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <atomic>
+
+#include <sys/stat.h>
 
 namespace Outils_Photo {
 namespace {
@@ -157,16 +165,19 @@ QString resultText(const ToolRun &r)
 
 // "-c %.6f" makes the tool print coordinates as decimal degrees and a hemisphere letter, the
 // form the list builders read.
+// The three dates the photo's one date is chosen from (PhotoLists.h).
 QStringList gpsReadArguments(const QString &folder)
 {
     return {QStringLiteral("-c"), QStringLiteral("%.6f"), QStringLiteral("-gpslatitude"), QStringLiteral("-gpslongitude"),
-            QStringLiteral("-gpsaltitude"), QStringLiteral("-createdate"), QStringLiteral("-fileOrder"),
-            QStringLiteral("DateTimeOriginal"), QDir::cleanPath(folder)};
+            QStringLiteral("-gpsaltitude"), QStringLiteral("-datetimeoriginal"), QStringLiteral("-createdate"),
+            QStringLiteral("-filemodifydate"), QStringLiteral("-fileOrder"), QStringLiteral("DateTimeOriginal"),
+            QDir::cleanPath(folder)};
 }
 
 QStringList datesReadArguments(const QString &folder)
 {
-    return {QStringLiteral("-createdate"), QStringLiteral("-fileOrder"), QStringLiteral("DateTimeOriginal"),
+    return {QStringLiteral("-mimetype"), QStringLiteral("-datetimeoriginal"), QStringLiteral("-createdate"),
+            QStringLiteral("-filemodifydate"), QStringLiteral("-fileOrder"), QStringLiteral("DateTimeOriginal"),
             QDir::cleanPath(folder)};
 }
 
@@ -191,34 +202,121 @@ QString zoneSuffix(const QString &gmtName)
 }
 
 QStringList geotagArguments(const QString &track, const QString &photos, const QString &correction,
-                            const QString &zone)
+                            const QString &zone, const QString &errorList)
 {
     // No position is made up beyond the track's ends: a photo the track does not cover stays
     // as it was (the tool would otherwise extend the track by half an hour).
     QStringList a{QStringLiteral("-geotag"), track, QStringLiteral("-api"), QStringLiteral("GeoMaxExtSecs=0")};
     if (!correction.isEmpty())
         a << QStringLiteral("-geosync=") + correction;
-    a << QStringLiteral("-geotime<${datetimeoriginal}") + zoneSuffix(zone) << QDir::cleanPath(photos)
-      << QStringLiteral("-overwrite_original");
+    // The photo's one date, as the list reads it: of several assignments the tool keeps the last
+    // whose tag exists, so DateTimeOriginal wins, then CreateDate, then the file's date. Each is
+    // a wall-clock time read in the flight's zone (a zone the tool prints is dropped).
+    const QString suffix = zoneSuffix(zone);
+    for (const char *tag : {"filemodifydate", "createdate", "datetimeoriginal"})
+        a << QStringLiteral("-geotime<${") + QLatin1String(tag) + QStringLiteral(";s/[-+]\\d\\d:\\d\\d$//}") + suffix;
+    a << QDir::cleanPath(photos) << QStringLiteral("-overwrite_original");
+    if (!errorList.isEmpty())
+        a << QStringLiteral("-efile!") << errorList;
     return a;
 }
 
-QStringList copyTaggedArguments(const QString &photos, const QString &target, const QDateTime &start)
+namespace {
+// What identifies a file's content on disk: the tool replaces a photo it changes by a new file.
+struct FileStamp
 {
-    const QString threshold = start.addSecs(-60).toString(QStringLiteral("yyyy:MM:dd HH:mm:ss"));
-    // The condition is the tool's own expression language, not a shell: the threshold is a
-    // date the program made, never a text from outside. Only photos that now carry a position
-    // are copied: one merely touched within the last minute has no place on the flight's map.
-    return {QStringLiteral("-if"),
-            QStringLiteral("$filemodifydate ge \"") + threshold + QStringLiteral("\" and defined $gpslatitude"),
-            QDir::cleanPath(photos), QStringLiteral("-o"), QDir::cleanPath(target) + QLatin1Char('/')};
+    quint64 inode = 0;
+    qint64 modifiedNs = 0;
+    qint64 size = -1;
+    bool operator==(const FileStamp &) const = default;
+};
+
+FileStamp stampOf(const QString &path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {quint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, qint64(st.st_size)};
 }
 
-void Exif_Geotag(const QString &track, const QString &photos, const QString &correction,
-                 const QString &gmtName, const QString &target, const QDateTime &start)
+QHash<QString, FileStamp> stampsOf(const QString &folder)
 {
-    run(geotagArguments(track, photos, correction, gmtName), GeotagTimeoutMs);
-    run(copyTaggedArguments(photos, target, start), FolderReadTimeoutMs);
+    QHash<QString, FileStamp> stamps;
+    for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+        stamps.insert(f.absoluteFilePath(), stampOf(f.absoluteFilePath()));
+    return stamps;
+}
+
+// The tool's "Error: <why> - <file>" lines, by file.
+QHash<QString, QString> errorsByFile(const QString &errors)
+{
+    QHash<QString, QString> found;
+    for (const QString &line : errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!line.startsWith(QLatin1String("Error: ")))
+            continue;
+        const qsizetype dash = line.lastIndexOf(QLatin1String(" - "));
+        if (dash > 0)
+            found.insert(QDir::cleanPath(line.mid(dash + 3).trimmed()), line.mid(7, dash - 7).trimmed());
+    }
+    return found;
+}
+} // namespace
+
+GeotagOutcome Exif_Geotag(const QString &track, const QString &photos, const QString &correction,
+                          const QString &gmtName, const QString &target)
+{
+    GeotagOutcome outcome;
+    const QString folder = QDir(photos).absolutePath();
+    const QHash<QString, FileStamp> before = stampsOf(folder);
+    QTemporaryFile errorList(QDir(runTempFolder()).filePath(QStringLiteral("geotag-errors-XXXXXX")));
+    const bool listed = errorList.open();
+    errorList.close();
+    outcome.tool = run(geotagArguments(track, folder, correction, gmtName, listed ? errorList.fileName() : QString()),
+                       GeotagTimeoutMs);
+
+    // The photos the tool could not write, with its reason where it gave one.
+    const QHash<QString, QString> reasons = errorsByFile(outcome.tool.errors);
+    QSet<QString> failed;
+    if (listed && errorList.open()) {
+        for (const QString &line : QString::fromUtf8(errorList.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            failed.insert(QDir::cleanPath(line.trimmed()));
+        errorList.close();
+    }
+    for (auto it = reasons.cbegin(); it != reasons.cend(); ++it)
+        failed.insert(it.key());
+    QStringList failedNames(failed.cbegin(), failed.cend());
+    failedNames.sort();
+    for (const QString &path : failedNames)
+        outcome.failures << QFileInfo(path).fileName() + QStringLiteral(": ") + reasons.value(path, QStringLiteral("exiftool"));
+    if (outcome.tool.exitCode != 0 && outcome.failures.isEmpty()) {
+        QString why = outcome.tool.errors.trimmed();
+        outcome.failures << (why.isEmpty() ? QStringLiteral("exiftool: Error ") + QString::number(outcome.tool.exitCode) : why);
+    }
+
+    // The photos this run tagged are those the tool replaced; only they go to the flight.
+    QStringList tagged;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!failed.contains(QDir::cleanPath(it.key())) && stampOf(it.key()) != it.value() && QFileInfo::exists(it.key()))
+            tagged << it.key();
+    }
+    tagged.sort();
+    const QDir into(target);
+    for (const QString &photo : tagged) {
+        const QString name = QFileInfo(photo).fileName();
+        const QString copy = into.filePath(name);
+        if (QFileInfo::exists(copy)) {
+            outcome.failures << name + QStringLiteral(": ") + app().T(OwnText::photoNameTaken);
+            continue;
+        }
+        try {
+            copyWholeFile(photo, copy);
+            outcome.copied << copy;
+        } catch (const FileWriteError &e) {
+            QFile::remove(copy);
+            outcome.failures << name + QStringLiteral(": ") + e.reason();
+        }
+    }
+    return outcome;
 }
 
 QStringList writePositionArguments(const QString &photo, const Position &p)

@@ -68,8 +68,7 @@ void Exif_Lit_Dates(const QString &folder, PhotoList &list);
 QStringList gpsReadArguments(const QString &folder);
 QStringList datesReadArguments(const QString &folder);
 QStringList geotagArguments(const QString &track, const QString &photos, const QString &correction,
-                            const QString &zone);
-QStringList copyTaggedArguments(const QString &photos, const QString &target, const QDateTime &start);
+                            const QString &zone, const QString &errorList = QString());
 QStringList writePositionArguments(const QString &photo, const Position &p);
 
 // The time-zone suffix the tool understands from a track's GMTName ("GMT+02:00 *" gives
@@ -77,12 +76,23 @@ QStringList writePositionArguments(const QString &photo, const Position &p);
 // computer's local time).
 QString zoneSuffix(const QString &gmtName);
 
+// What one geotagging did: the tagging run, the copies made into the flight's folder (their
+// paths) and one line per photo that failed ("<file name>: <reason>"), the tool's own message
+// when it failed without naming a photo.
+struct GeotagOutcome
+{
+    ToolRun tool;
+    QStringList copied;
+    QStringList failures;
+};
+
 // Geotags the photos of `photos` in place against `track`, shifted by `correction` (empty, or
-// "+hh:mm:00"/"-hh:mm:00") and read in the zone of `gmtName`; then copies the photos that the
-// run changed (modified since `start` less one minute) into `target`. The tool writes each
-// photo through its own temporary file; a copy never replaces a file already in `target`.
-void Exif_Geotag(const QString &track, const QString &photos, const QString &correction,
-                 const QString &gmtName, const QString &target, const QDateTime &start);
+// "+hh:mm:00"/"-hh:mm:00") and read in the zone of `gmtName`, each at its one date (see
+// PhotoLists.h); then copies exactly the photos this run changed into `target`, through the
+// checked writer. The tool writes each photo through its own temporary file; a copy never
+// replaces a file already in `target` (that photo is named as failed).
+GeotagOutcome Exif_Geotag(const QString &track, const QString &photos, const QString &correction,
+                          const QString &gmtName, const QString &target);
 
 // Writes one position into one photo: the tool's text, or "Error " and the exit code.
 QString Exif_Ecrit_GPS(const QString &photo, const Position &p);

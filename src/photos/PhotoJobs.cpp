@@ -4,6 +4,19 @@
 #include "photos/ExifTool.h"
 
 #include <QDir>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+QMutex outcomeLock;
+Outils_Photo::GeotagOutcome kept;
+
+void keep(Outils_Photo::GeotagOutcome outcome)
+{
+    QMutexLocker lock(&outcomeLock);
+    kept = std::move(outcome);
+}
+} // namespace
 
 Photos_Tb::Photos_Tb() : folder(app().Images_Folder) {}
 
@@ -35,8 +48,21 @@ Exif_Tag::Exif_Tag()
 
 void Exif_Tag::Event_Run()
 {
-    if (flightFolder.isEmpty() || photos.isEmpty() || !Outils_Photo::Exiftool_Present())
+    keep({});
+    if (flightFolder.isEmpty() || photos.isEmpty())
         return;
-    Outils_Photo::Exif_Geotag(QDir(flightFolder).filePath(QStringLiteral("trace.igc")), photos, correction, zone,
-                              flightFolder, QDateTime::currentDateTime());
+    if (!Outils_Photo::Exiftool_Present()) {
+        Outils_Photo::GeotagOutcome none;
+        none.failures << QStringLiteral("exiftool: not found");
+        keep(std::move(none));
+        return;
+    }
+    keep(Outils_Photo::Exif_Geotag(QDir(flightFolder).filePath(QStringLiteral("trace.igc")), photos, correction, zone,
+                                   flightFolder));
+}
+
+Outils_Photo::GeotagOutcome Exif_Tag::lastOutcome()
+{
+    QMutexLocker lock(&outcomeLock);
+    return kept;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jobs/Job.h"
+#include "photos/ExifTool.h"
 
 #include <QDateTime>
 #include <QString>
@@ -34,14 +35,19 @@ private:
     QString folder;
 };
 
-// Geotags the chosen folder's photos against the flight's "trace.igc" and copies the tagged
-// ones into the flight's photo folder. App::Images_Tb is left alone.
+// Geotags the chosen folder's photos against the flight's "trace.igc" and copies the ones this
+// run tagged into the flight's photo folder. App::Images_Tb is left alone. What the last run did
+// is kept for the completion step.
 class Exif_Tag : public Job
 {
 public:
     Exif_Tag();
 
     void Event_Run() override;
+
+    // The outcome of the last run that ended (empty before any); a run without the tool names
+    // the tool as failed.
+    static Outils_Photo::GeotagOutcome lastOutcome();
 
 private:
     QString flightFolder;

@@ -108,6 +108,39 @@ QDateTime exifDate(const QString &value)
     return QDateTime(date, time, Qt::UTC);
 }
 
+namespace {
+// The one date of a photo, in the list and in geotagging alike: when it was taken
+// (DateTimeOriginal, which a pilot corrects a camera clock in), else when it was created, else
+// the file's own date.
+QDateTime photoDate(const Block &b)
+{
+    for (const char *label : {"Date/Time Original", "Create Date", "File Modification Date/Time"}) {
+        if (const Tag *t = b.find(QLatin1String(label))) {
+            const QDateTime d = exifDate(t->value);
+            if (d.isValid())
+                return d;
+        }
+    }
+    return {};
+}
+
+// Whole metres, negative below sea level ("12 m Below Sea Level").
+int altitudeOf(const Tag *alt)
+{
+    if (!alt)
+        return 0;
+    const int metres = leadingInt(alt->value);
+    return alt->value.contains(QLatin1String("Below"), Qt::CaseInsensitive) ? -qAbs(metres) : metres;
+}
+
+// A file the tool lists that is no picture (a text file, a video) is no photo of the list.
+bool isPicture(const Block &b)
+{
+    const Tag *mime = b.find(QStringLiteral("MIME Type"));
+    return !mime || mime->value.startsWith(QLatin1String("image/"), Qt::CaseInsensitive);
+}
+} // namespace
+
 std::vector<std::shared_ptr<GeoPhoto>> Exif_Decode_GPS(const QString &output)
 {
     std::vector<std::shared_ptr<GeoPhoto>> list;
@@ -120,10 +153,8 @@ std::vector<std::shared_ptr<GeoPhoto>> Exif_Decode_GPS(const QString &output)
         p->sPath = b.path;
         p->Latitude = coordinate(lat->value, South);
         p->Longitude = coordinate(lon->value, West);
-        if (const Tag *alt = b.find(QStringLiteral("GPS Altitude")))
-            p->Altitude = leadingInt(alt->value);
-        if (const Tag *created = b.find(QStringLiteral("Create Date")))
-            p->dDate = exifDate(created->value);
+        p->Altitude = altitudeOf(b.find(QStringLiteral("GPS Altitude")));
+        p->dDate = photoDate(b);
         list.push_back(p);
     }
     return list;
@@ -133,12 +164,14 @@ std::vector<std::shared_ptr<GeoPhoto>> Exif_Decode_Dates(const QString &output)
 {
     std::vector<std::shared_ptr<GeoPhoto>> list;
     for (const Block &b : blocks(output)) {
-        const Tag *created = b.find(QStringLiteral("Create Date"));
-        if (!created)
+        if (!isPicture(b))
+            continue;
+        const QDateTime date = photoDate(b);
+        if (!date.isValid())
             continue;
         auto p = std::make_shared<GeoPhoto>();
         p->sPath = b.path;
-        p->dDate = exifDate(created->value);
+        p->dDate = date;
         list.push_back(p);
     }
     makeThumbnails(list);
@@ -167,8 +200,7 @@ QString Parse_GPS(const QString &output)
         return {};
     QString text = plain(coordinate(lat->value, South)) + QLatin1Char('*') + plain(coordinate(lon->value, West))
         + QLatin1Char('*');
-    const Tag *alt = b.find(QStringLiteral("GPS Altitude"));
-    text += QString::number(alt ? leadingInt(alt->value) : 0) + QLatin1Char('*');
+    text += QString::number(altitudeOf(b.find(QStringLiteral("GPS Altitude")))) + QLatin1Char('*');
     if (const Tag *modified = b.find(QStringLiteral("File Modification Date/Time"))) {
         const QDateTime d = exifDate(modified->value);
         if (d.isValid())

@@ -15,11 +15,15 @@
 // with no zone: they are kept as QDateTime in Qt::UTC so that no daylight-saving rule of this
 // computer ever moves them.
 
+// The date of a photo, here as in geotagging: DateTimeOriginal, else CreateDate, else the
+// file's modification date (its wall-clock time), the first that is complete.
+
 // One record per file that carries a GPS latitude and longitude: path, position (south and
-// west negative), altitude in whole metres, creation date when complete.
+// west negative), altitude in whole metres (negative below sea level), date when complete.
 std::vector<std::shared_ptr<GeoPhoto>> Exif_Decode_GPS(const QString &output);
 
-// One record per file that carries a creation date: path, date and thumbnail. The thumbnails
+// One record per picture with a date (a listed MIME type that is not an image is left out):
+// path, date and thumbnail. The thumbnails
 // are made in parallel, each record keeping its place in the tool's order.
 std::vector<std::shared_ptr<GeoPhoto>> Exif_Decode_Dates(const QString &output);
 

@@ -274,8 +274,14 @@ void W_ImgSelect::Geo_Retour(WaitWindow *wait)
 {
     if (wait)
         wait->closeWindow();
-    if (Liste_Photos(app().Images_Folder) == 0) {
-        Message_OK(app().T(TextNoGeotagged));
+    // What this run did, not what the flight's folder holds: photos of an earlier run count
+    // for nothing, and every photo that failed is named.
+    const Outils_Photo::GeotagOutcome outcome = Exif_Tag::lastOutcome();
+    if (!outcome.failures.isEmpty())
+        Message_OK(app().T(OwnText::photosNotGeotagged) + QLatin1Char('\n') + outcome.failures.join(QLatin1Char('\n')));
+    if (outcome.copied.isEmpty()) {
+        if (outcome.failures.isEmpty())
+            Message_OK(app().T(TextNoGeotagged));
         return;
     }
     W_Wait::start(std::make_unique<Photos_Tb>(), QStringLiteral("Img_Slide_Select"), TextDownloadImages);

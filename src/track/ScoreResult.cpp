@@ -32,6 +32,7 @@ void TraceIGC::Score_Decode()
     Score_Moyenne = 0;
     Score_Triangle = false;
     Score_Tb_Balises.fill(0);
+    Score_Nb_Balises = 0;
 
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(ScoreJSON.toUtf8(), &error);
@@ -88,8 +89,10 @@ void TraceIGC::Score_Decode()
     for (qsizetype i = 0; i < k; ++i) {
         const int p = routeIndex(route.at(i));
         // Room for eight: start, turnpoints, end. Later entries still give the route's end.
-        if (i < static_cast<qsizetype>(Score_Tb_Balises.size()))
+        if (i < static_cast<qsizetype>(Score_Tb_Balises.size())) {
             Score_Tb_Balises[static_cast<size_t>(i)] = p;
+            Score_Nb_Balises = static_cast<int>(i) + 1;
+        }
         if (i == 0)
             first = p;
         if (i > 0 && i == k - 1)

@@ -84,6 +84,7 @@ public:
     double Score_Moyenne = 0;
     QString Score_League;
     std::array<int, 8> Score_Tb_Balises{};
+    int Score_Nb_Balises = 0; // entries of Score_Tb_Balises the scorer filled; index 0 is a real fix
     bool Score_Triangle = false;
     QString fOrigine; // path of the file the track was read from; empty for none
     QString db_Id_Vol;

@@ -10,12 +10,14 @@
 #include "kml/Kml.h"
 #include "kml/KmlEntries.h"
 #include "mail/W_Mail.h"
+#include "support/KmzArchive.h"
 #include "support/TestApp.h"
 #include "support/TestData.h"
 #include "track/TrackFixtures.h"
 #include "track/TraceIGC.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -209,7 +211,7 @@ private slots:
         QCOMPARE(optionsOf(*after, t->app), expected);
     }
 
-    // The save dialog: the suggested name, the ".kml" ending, the path shown; a cancel in a
+    // The save dialog: its title, the suggested name, the ".kmz" ending, the path shown; a cancel in a
     // fresh window changes nothing; saving asked without a file is refused with row 380.
     void outputFile()
     {
@@ -243,17 +245,17 @@ private slots:
         QVERIFY(w->lbKml_Path->isHidden());
         QCOMPARE(asked[0].name, QStringLiteral("Jo_B__Pilot_2015_07_14_12_00_00"));
         QCOMPARE(asked[0].folder, dir.path());
-        QCOMPARE(asked[0].title, QStringLiteral("IGC file export"));
-        QCOMPARE(asked[0].filter, QStringLiteral("kml (*.kml)"));
+        QCOMPARE(asked[0].title, QStringLiteral("Export Google Earth file"));
+        QCOMPARE(asked[0].filter, QStringLiteral("KMZ (*.kmz)"));
 
         w->bvFolder->click();
-        QCOMPARE(w->Kml_Path, dir.filePath("flight.kml"));
+        QCOMPARE(w->Kml_Path, dir.filePath("flight.kmz"));
         QVERIFY(w->Ch_Save_Kml->isChecked());
         QVERIFY(!w->lbKml_Path->isHidden());
         QCOMPARE(w->lbKml_Path->toolTip(), w->Kml_Path);
-        QVERIFY(w->lbKml_Path->text().endsWith(QStringLiteral("flight.kml")));
+        QVERIFY(w->lbKml_Path->text().endsWith(QStringLiteral("flight.kmz")));
         w->bvFolder->click();
-        QCOMPARE(w->Kml_Path, dir.filePath("folder.kml/x.kmz.kml"));
+        QCOMPARE(w->Kml_Path, dir.filePath("folder.kml/x.kmz"));
 
         // The globe button again: the path is forgotten, the tick and the label stay, and the
         // request is refused until a file is chosen again.
@@ -289,11 +291,12 @@ private slots:
         QCOMPARE(t->app.Thread_Kml->camStep, 60);
         QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 30000);
         QVERIFY2(!t->app.Thread_Bad_Kml, qPrintable(t->app.Thread_Bad_Kml_Msg));
-        QFile written(dir.filePath("out.kml"));
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        const QString document = QString::fromUtf8(written.readAll());
+        const QString document = kmzDocument(dir.filePath("out.kmz"));
         QVERIFY(document.contains("<name>Compteurs</name>"));
-        QCOMPARE(t->urlOpener->opened, QList<QUrl>{QUrl::fromLocalFile(dir.filePath("out.kml"))});
+        QCOMPARE(t->urlOpener->opened, QList<QUrl>{QUrl::fromLocalFile(dir.filePath("out.kmz"))});
+        // Saved by choice: the pilot is told where.
+        QCOMPARE(t->dialogs->messages().last(),
+                 "The Google Earth file has been saved here:\n" + QDir::toNativeSeparators(dir.filePath("out.kmz")));
     }
 
     // Mail asked: the mail window opens with the written document and its covering text; a
@@ -364,9 +367,7 @@ private slots:
         QVERIFY(!track->Tb_Calcul.empty());
         QVERIFY(!track->Score_League.isEmpty());
         QCOMPARE(t->urlOpener->opened.size(), 1);
-        QFile written(t->urlOpener->opened.last().toLocalFile());
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        QVERIFY(written.readAll().contains(track->Score_League.toUtf8()));
+        QVERIFY(kmzDocument(t->urlOpener->opened.last().toLocalFile()).contains(track->Score_League));
 
         track->ScoreJSON = QStringLiteral("Error : unable to run points");
         openKmlWindow();
@@ -422,10 +423,11 @@ private slots:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("path");
-        QTest::newRow("with .kml") << "/a/b.kml" << "/a/b.kml";
-        QTest::newRow("without") << "/a/b" << "/a/b.kml";
-        QTest::newRow("kmz") << "/a/b.kmz" << "/a/b.kmz.kml";
-        QTest::newRow("folder named .kml") << "/a.kml/b" << "/a.kml/b.kml";
+        QTest::newRow("with .kml") << "/a/b.kml" << "/a/b.kmz";
+        QTest::newRow("without") << "/a/b" << "/a/b.kmz";
+        QTest::newRow("kmz") << "/a/b.KMZ" << "/a/b.kmz";
+        QTest::newRow("other ending") << "/a/b.kmz.txt" << "/a/b.kmz.txt.kmz";
+        QTest::newRow("folder named .kml") << "/a.kml/b" << "/a.kml/b.kmz";
     }
     void names()
     {

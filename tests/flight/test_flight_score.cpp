@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -176,6 +178,46 @@ private slots:
         view->Load_Carte();
         QCOMPARE(view->PopLeague()->currentIndex(), 14);
         QVERIFY(!view->Bv_Score()->isEnabled());
+    }
+
+    // Offline the scorer still scores a flight that is not in the logbook: the panel shows
+    // the score whether or not a map page is there, and the score's layers are drawn once the
+    // page comes, the report holding the score once.
+    void scoreShowsWithoutTheMapPage()
+    {
+        t->hostResolver->answer = false;
+        t->app.internetAvailable = false;
+        auto track = std::make_shared<TraceIGC>();
+        QFile f(testDataPath(QStringLiteral("igc/tri.igc")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        track->ficIGC = QString::fromLatin1(f.readAll());
+        track->Decode_IGC(true);
+        t->app.Thread_Trace = track;
+        W_HTMLVisu *view = W_HTMLVisu::instance();
+        view->Ini_Champs();
+        view->Load_Carte();
+        QVERIFY(view->RectScore()->isHidden());
+        view->Bv_Score()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!view->RectScore()->isHidden() || W_Score::ifOpen(), 120000);
+        QVERIFY2(!W_Score::ifOpen(), qPrintable(track->ScoreJSON));
+        QVERIFY(track->ScoreJSON.contains(QStringLiteral("drawScore")));
+        // The scorer's own distance, as the panel writes it.
+        const double km = QJsonDocument::fromJson(track->ScoreJSON.toUtf8())
+                              .object()[QStringLiteral("drawScore")].toObject()[QStringLiteral("scoreDistance")].toDouble();
+        QVERIFY(km > 5);
+        QVERIFY2(view->dRouteKm()->text().startsWith(QLocale().toString(km, 'f', 2)), qPrintable(view->dRouteKm()->text()));
+        QVERIFY(!view->Bv_Report()->isHidden());
+        const QString report = view->sReportScore;
+        QVERIFY(report.contains(QStringLiteral("BD : ")));
+
+        // Back online, the page comes with the score's layers over it.
+        t->hostResolver->answer = true;
+        t->app.internetAvailable = true;
+        view->Load_Carte();
+        QTRY_VERIFY_WITH_TIMEOUT(view->HTML_Page.contains(QStringLiteral("Line0")), 20000);
+        QVERIFY(view->HTML_Page != view->HTML_NoScore);
+        QCOMPARE(view->sReportScore, report);
+        QVERIFY(!view->RectScore()->isHidden());
     }
 
     void aScorerErrorIsShownAndNothingStored()

@@ -1,4 +1,5 @@
 #include "KmlFixtures.h"
+#include "support/KmzArchive.h"
 #include "support/OutsideTool.h"
 
 #include "track/ScorerRun.h"
@@ -13,7 +14,7 @@
 
 // The documents of the real flights with the contest score, as our scorer answers for them, and
 // the flight analysis, read by libxml2's xmllint and GDAL's ogrinfo; the route points placed are
-// the scorer's.
+// the scorer's, all of them, even one at the track's first fix.
 namespace {
 
 struct Placed
@@ -84,7 +85,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("baro");
         for (const char *f : {"line.igc", "tri.igc", "fai.igc", "bigflat.igc", "flat-ffvl-26.37.igc", "marcourt.igc",
-                              "dup-fixes.igc", "discontinuity.igc"})
+                              "dup-fixes.igc", "discontinuity.igc", "xctrack-2022-04-07.igc", "bad-line.igc", "example.igc"})
             QTest::newRow(f) << QString::fromLatin1(f) << (QByteArray(f) != "line.igc");
     }
     void scoredAndAnalysedFlights()
@@ -110,16 +111,21 @@ private slots:
         k->GraphAltiBaro = baro;
         k->T_CFD = k->T_Thermique = k->T_Deg_Vario = true;
         k->Kml_Rec = true;
-        k->Kml_Path = dir.filePath(QStringLiteral("flight.kml"));
+        k->Kml_Path = dir.filePath(QStringLiteral("flight.kmz"));
         k->mMakeKml();
         QVERIFY2(!a.t.app.Thread_Bad_Kml, qPrintable(a.t.app.Thread_Bad_Kml_Msg));
-        QFile f(k->Kml_Path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QString document = QString::fromUtf8(f.readAll());
+        // The outside readers take the document out of its archive.
+        const QString kml = dir.filePath(QStringLiteral("flight.kml"));
+        const QString document = kmzDocument(k->Kml_Path);
+        {
+            QFile out(kml);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(document.toUtf8());
+        }
 
-        const ToolRun lint = runOutsideTool(outsideTool("xmllint"), {QStringLiteral("--noout"), k->Kml_Path});
+        const ToolRun lint = runOutsideTool(outsideTool("xmllint"), {QStringLiteral("--noout"), kml});
         QVERIFY2(lint.code == 0, qPrintable(lint.out));
-        const ToolRun ogr = runOutsideTool(outsideTool("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), k->Kml_Path});
+        const ToolRun ogr = runOutsideTool(outsideTool("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), kml});
         QVERIFY2(ogr.code == 0, qPrintable(ogr.out));
         QMap<QString, int> layers;
         static const QRegularExpression layer(QStringLiteral("Layer name: (.*)\\n(?:.*\\n)*?Feature Count: (\\d+)"));
@@ -139,8 +145,34 @@ private slots:
             QVERIFY2(std::abs(placed[i].lat - entry.at(0).toDouble()) < 1e-5 && std::abs(placed[i].lon - entry.at(1).toDouble()) < 1e-5,
                      qPrintable(QStringLiteral("%1 at %2,%3").arg(placed[i].name).arg(placed[i].lat).arg(placed[i].lon)));
         }
-        QCOMPARE(placed.first().name, QStringLiteral("BD"));
-        QCOMPARE(placed.last().name, QStringLiteral("BA"));
+        // Exactly the scorer's points, named start, turnpoints in order and end: a turnpoint at
+        // the track's first fix (index 0, example.igc's triangle) is one of them.
+        QStringList names;
+        for (const Placed &p : placed)
+            names << p.name;
+        QStringList wanted{QStringLiteral("BD")};
+        for (qsizetype i = 1; i + 1 < route.size(); ++i)
+            wanted << a.t.app.T(198) + QString::number(i);
+        wanted << QStringLiteral("BA");
+        QCOMPARE(names, wanted);
+        if (file == QLatin1String("example.igc"))
+            QCOMPARE(route[1].toArray().at(2).toInt(), 0);
+        // A triangle's closing row joins its last turnpoint to its first, as long as the scorer's
+        // own third side.
+        const QJsonArray sides =
+            QJsonDocument::fromJson(t->ScoreJSON.toUtf8()).object().value(QStringLiteral("drawTexts")).toArray();
+        if (t->Score_Triangle) {
+            const QString closing = a.t.app.T(198) + QString::number(route.size() - 2) + QStringLiteral(" -> ")
+                + a.t.app.T(198) + QStringLiteral("1</TD>");
+            static const QRegularExpression km(QStringLiteral("<TD nowrap>([0-9.,]+) km</TD>"));
+            const qsizetype at = document.indexOf(closing);
+            QVERIFY2(at > 0, qPrintable(closing));
+            const QRegularExpressionMatch m = km.match(document, at);
+            QVERIFY(m.hasMatch());
+            const double side = m.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+            const double scorer = sides[2].toArray().at(0).toString().section(QLatin1Char(' '), 0, 0).toDouble();
+            QVERIFY2(qAbs(side - scorer) <= 0.02, qPrintable(QStringLiteral("%1 against the scorer's %2").arg(side).arg(scorer)));
+        }
         // The route line and the route points, as GDAL reads them.
         QVERIFY2(layers.value(QStringLiteral("Score")) == route.size() + 1, qPrintable(ogr.out));
 

@@ -41,6 +41,7 @@ std::shared_ptr<Kml> scored(const QList<RoutePoint> &route, bool triangle, doubl
         p.Longitude = route[k].lon;
         t->Score_Tb_Balises[size_t(k)] = route[k].index;
     }
+    t->Score_Nb_Balises = int(route.size());
     t->Score_Triangle = triangle;
     t->Score_Route_Km = km;
     auto k = std::make_shared<Kml>();
@@ -288,17 +289,17 @@ private slots:
         QCOMPARE(l[12], QString(66, ' ') + "<x>64</x><y>128</y>");
         QCOMPARE(l[24], QString(51, ' ') + "<coordinates>6,45.1,1109</coordinates>");
         QCOMPARE(l[26], QString(35, ' ') + "</Placemark>");
-        // A neighbour index of 0 is no neighbour; the height follows the altitude choice while
+        // NoNeighbour is no neighbour (index 0 is the first fix); the height follows the altitude choice while
         // the description keeps the GPS altitude.
-        QCOMPARE(linesOf(k->mBalise_TbCalc(9, "P1", 0, "P0", 12, "P2")).size(), 26);
+        QCOMPARE(linesOf(k->mBalise_TbCalc(9, "P1", Kml::NoNeighbour, "P0", 12, "P2")).size(), 26);
         QCOMPARE(linesOf(k->mBalise_TbCalc(9, "P1", 7, "P0", -1, "P2")).size(), 26);
         k->GraphAltiBaro = true;
-        const QStringList alone = linesOf(k->mBalise_TbCalc(9, "P1", 0, "", 0, ""));
+        const QStringList alone = linesOf(k->mBalise_TbCalc(9, "P1", Kml::NoNeighbour, "", Kml::NoNeighbour, ""));
         QCOMPARE(alone.size(), 25);
         QCOMPARE(alone[2], QString(44, ' ') + "<description>12:09 - 1109m");
         QCOMPARE(alone[22], QString(51, ' ') + "<coordinates>6,45.1,1009</coordinates>");
-        QVERIFY_THROWS_EXCEPTION(KmlRunError, k->mBalise_TbCalc(16, "P1", 0, "", 0, ""));
-        QVERIFY_THROWS_EXCEPTION(KmlRunError, k->mBalise_TbCalc(9, "P1", 0, "", 16, "P2"));
+        QVERIFY_THROWS_EXCEPTION(KmlRunError, k->mBalise_TbCalc(16, "P1", Kml::NoNeighbour, "", Kml::NoNeighbour, ""));
+        QVERIFY_THROWS_EXCEPTION(KmlRunError, k->mBalise_TbCalc(9, "P1", Kml::NoNeighbour, "", 16, "P2"));
 
         // mBalise places the same placemark on the good points.
         k->KmlTrace->Tb_Good_Points = k->KmlTrace->Tb_Calcul;

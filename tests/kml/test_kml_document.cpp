@@ -1,9 +1,16 @@
 #include "KmlFixtures.h"
 
 #include "common/RunTempFolder.h"
+#include "kml/KmlLegendImage.h"
+#include "support/KmzArchive.h"
+#include "support/OutsideTool.h"
 
+#include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -11,17 +18,71 @@
 #include <limits>
 
 namespace {
-QString fileText(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 std::shared_ptr<Kml> writerFor(std::shared_ptr<TraceIGC> t)
 {
     auto k = std::make_shared<Kml>();
     k->KmlTrace = std::move(t);
     return k;
+}
+
+// The B records of an IGC file as the file states them: UTC time (with the HFDTE day), latitude
+// and longitude in decimal degrees.
+struct IgcFix
+{
+    QDateTime utc;
+    double lat, lon;
+};
+
+QList<IgcFix> igcFixes(const QString &file)
+{
+    QFile f(testDataPath(QStringLiteral("igc/") + file));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QDate day;
+    QList<IgcFix> fixes;
+    for (const QByteArray &raw : f.readAll().split('\n')) {
+        const QString l = QString::fromLatin1(raw).trimmed();
+        if (l.startsWith(QLatin1String("HFDTE"))) {
+            const QString digits = l.mid(l.indexOf(QRegularExpression(QStringLiteral("\\d{6}"))), 6);
+            day = QDate(2000 + digits.mid(4, 2).toInt(), digits.mid(2, 2).toInt(), digits.left(2).toInt());
+        } else if (l.startsWith(QLatin1Char('B')) && l.size() >= 35) {
+            const QTime time(l.mid(1, 2).toInt(), l.mid(3, 2).toInt(), l.mid(5, 2).toInt());
+            double lat = l.mid(7, 2).toInt() + l.mid(9, 5).toInt() / 60000.0;
+            double lon = l.mid(15, 3).toInt() + l.mid(18, 5).toInt() / 60000.0;
+            if (l[14] == QLatin1Char('S'))
+                lat = -lat;
+            if (l[23] == QLatin1Char('W'))
+                lon = -lon;
+            fixes.append({QDateTime(day, time, Qt::UTC), lat, lon});
+        }
+    }
+    return fixes;
+}
+
+// The coloured segments of a graded folder: each placemark's name, its last coordinate's
+// altitude and its colour (RRGGBB, from KML's aabbggrr).
+struct Segment
+{
+    QString name;
+    int endAltitude;
+    QColor colour;
+};
+
+QList<Segment> segmentsOf(const QString &folder)
+{
+    QList<Segment> segments;
+    static const QRegularExpression placemark(QStringLiteral(
+        "<name>([^<]*)</name>\\s*<LineString>.*?<coordinates>([^<]*)</coordinates>.*?<color>FF(..)(..)(..)</color>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    for (auto m = placemark.globalMatch(folder); m.hasNext();) {
+        const auto match = m.next();
+        const QStringList tuples = match.captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const int altitude = tuples.last().section(QLatin1Char(','), 2, 2).toInt();
+        const QColor colour(match.captured(5).toInt(nullptr, 16), match.captured(4).toInt(nullptr, 16),
+                            match.captured(3).toInt(nullptr, 16));
+        segments.append({match.captured(1), altitude, colour});
+    }
+    return segments;
 }
 } // namespace
 
@@ -54,10 +115,10 @@ private slots:
         QTemporaryDir dir;
         auto k = writerFor(handTrack(4, 5, {1.0, -0.5}));
         k->Kml_Rec = true;
-        k->Kml_Path = dir.filePath(QStringLiteral("small.kml"));
+        k->Kml_Path = dir.filePath(QStringLiteral("small.kmz"));
         k->mMakeKml();
         QVERIFY2(!a.t.app.Thread_Bad_Kml, qPrintable(a.t.app.Thread_Bad_Kml_Msg));
-        QCOMPARE(fileText(k->Kml_Path), golden(QStringLiteral("small_track.kml"), fileText(k->Kml_Path)));
+        QCOMPARE(kmzDocument(k->Kml_Path), golden(QStringLiteral("small_track.kml"), kmzDocument(k->Kml_Path)));
     }
 
     void headName_data()
@@ -119,7 +180,8 @@ private slots:
         QCOMPARE(k.kml_Z_Header_Fin(), QStringLiteral("</Document>\n</kml>\n"));
     }
 
-    // Which good points give the track's entries: time and position from one, climb from the next.
+    // Which good points give the track's entries: time and position from one, climb from the
+    // next (the last point's own); the last good point always closes the track.
     void simpleTrackEntries_data()
     {
         QTest::addColumn<int>("points");
@@ -127,11 +189,11 @@ private slots:
         QTest::addColumn<bool>("thinned");
         QTest::addColumn<QList<int>>("positions");
         QTest::newRow("none") << 0 << 1 << true << QList<int>{};
-        QTest::newRow("one") << 1 << 1 << true << QList<int>{};
-        QTest::newRow("two") << 2 << 1 << true << QList<int>{0};
-        QTest::newRow("ten by 3") << 10 << 3 << true << QList<int>{0, 3, 6};
-        QTest::newRow("eleven by 5") << 11 << 5 << true << QList<int>{0, 5};
-        QTest::newRow("not thinned") << 6 << 5 << false << QList<int>{0, 1, 2, 3, 4};
+        QTest::newRow("one") << 1 << 1 << true << QList<int>{0};
+        QTest::newRow("two") << 2 << 1 << true << QList<int>{0, 1};
+        QTest::newRow("ten by 3") << 10 << 3 << true << QList<int>{0, 3, 6, 9};
+        QTest::newRow("twelve by 5, last off the step") << 12 << 5 << true << QList<int>{0, 5, 10, 11};
+        QTest::newRow("not thinned") << 6 << 5 << false << QList<int>{0, 1, 2, 3, 4, 5};
     }
     void simpleTrackEntries()
     {
@@ -154,7 +216,8 @@ private slots:
             const PointIGC &p = *k.KmlTrace->Tb_Good_Points[size_t(i)];
             when << QStringLiteral("<when>%1Z</when>").arg(p.dHeure->sqlDateTime().replace(QLatin1Char(' '), QLatin1Char('T')));
             coord << QStringLiteral("<gx:coord>%1 %2 %3</gx:coord>").arg(kmlNumberOf(p.Longitude), kmlNumberOf(p.Latitude)).arg(p.AltiBaro);
-            value << QStringLiteral("<gx:value>%1</gx:value>").arg(k.mValeur_Verifiee(k.KmlTrace->Tb_Good_Points[size_t(i + 1)]->Vario, "C"));
+            const int climbFrom = qMin(i + 1, points - 1);
+            value << QStringLiteral("<gx:value>%1</gx:value>").arg(k.mValeur_Verifiee(k.KmlTrace->Tb_Good_Points[size_t(climbFrom)]->Vario, "C"));
         }
         QStringList gotWhen, gotCoord, gotValue;
         for (const QString &l : linesOf(folder)) {
@@ -204,6 +267,188 @@ private slots:
         QCOMPARE(lines[lastCoord + 5], QString(31, ' ') + "<altitude>-12</altitude>");
         k.GraphAltiBaro = true;
         QVERIFY(k.kml_C_Model().contains(QStringLiteral("<altitude>1000</altitude>")));
+    }
+
+    // The track's time stamps are the IGC file's own fixes, which are UTC, whatever the flight's
+    // zone (here two hours ahead): each entry carries the time of the B record at its place, and
+    // the last good point, the landing, closes the track, thinned or not.
+    void trackTimesAreTheIgcFixesInUtc_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("step");
+        QTest::newRow("tri, UTC+2, every point") << "tri.igc" << 120 << 1;
+        QTest::newRow("tri, UTC+2, every fourth") << "tri.igc" << 120 << 4;
+        QTest::newRow("line, UTC-3, every third") << "line.igc" << -180 << 3;
+    }
+    void trackTimesAreTheIgcFixesInUtc()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, offset);
+        QFETCH(int, step);
+        KmlApp a;
+        auto env = std::make_shared<FakeTrackEnv>();
+        env->setOffset(offset);
+        QFile f(testDataPath(QStringLiteral("igc/") + file));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        auto t = trackWithEnv(env);
+        t->ficIGC = QString::fromLatin1(f.readAll());
+        t->Decode_IGC(true);
+        QVERIFY(t->Decodage);
+        QCOMPARE(t->GMTOffset, offset);
+        Kml k;
+        k.KmlTrace = t;
+        k.Kml_Reduc = step;
+        const QString folder = k.kml_C_Track_Simple(false);
+
+        QStringList when;
+        QList<QPair<double, double>> places;
+        for (const QString &l : linesOf(folder)) {
+            const QString s = l.trimmed();
+            if (s.startsWith(QLatin1String("<when>")))
+                when << s.mid(6, s.size() - 13);
+            else if (s.startsWith(QLatin1String("<gx:coord>"))) {
+                const QStringList v = s.mid(10, s.size() - 21).split(QLatin1Char(' '));
+                places.append({v[1].toDouble(), v[0].toDouble()});
+            }
+        }
+        QCOMPARE(when.size(), places.size());
+        const QList<IgcFix> fixes = igcFixes(file);
+        QVERIFY(fixes.size() > 100);
+        qsizetype from = 0;
+        const auto utcText = [](const QDateTime &d) { return d.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")); };
+        for (qsizetype i = 0; i < when.size(); ++i) {
+            // The B record of this place and time, searched forward as the track runs.
+            qsizetype j = from;
+            while (j < fixes.size()
+                   && (qAbs(fixes[j].lat - places[i].first) > 1e-7 || qAbs(fixes[j].lon - places[i].second) > 1e-7
+                       || utcText(fixes[j].utc) != when[i]))
+                ++j;
+            QVERIFY2(j < fixes.size(), qPrintable(QStringLiteral("entry %1 (%2) is no fix of the file").arg(i).arg(when[i])));
+            from = j + 1;
+        }
+        // The track ends at the last good point, the landing.
+        const PointIGC &last = *t->Tb_Good_Points.back();
+        QCOMPARE(places.last(), qMakePair(last.Latitude, last.Longitude));
+        QCOMPARE(when.last(), utcText(QDateTime::fromSecsSinceEpoch(last.dHeure->seconds(), Qt::UTC).addSecs(-offset * 60)));
+    }
+
+    // The legend pictures show, at each label, the colour the track has at that value: the
+    // segments of a real flight are sampled against the picture at the label's height.
+    void legendsShowTheTracksColours_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("speed");
+        QTest::newRow("altitude, tri") << "tri.igc" << false;
+        QTest::newRow("altitude, flat") << "flat-ffvl-26.37.igc" << false;
+        QTest::newRow("speed, tri") << "tri.igc" << true;
+    }
+    void legendsShowTheTracksColours()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, speed);
+        KmlApp a;
+        auto t = realTrack(file);
+        QVERIFY(t);
+        Kml k;
+        k.KmlTrace = t;
+        const QString folder = speed ? k.kml_G_Track_Speed() : k.kml_F_Track_Alti();
+        QCOMPARE(k.Legendes.size(), size_t(1));
+        const KmlLegend &legend = k.Legendes[0];
+        const QImage picture = legendImage(legend);
+        const QList<Segment> segments = segmentsOf(folder);
+        QVERIFY(segments.size() > 50);
+        // A segment's colour is its end point's value: the altitude of its last coordinate, or the
+        // speed the next segment is named by.
+        QList<QPair<double, QColor>> samples;
+        for (qsizetype i = 0; i < segments.size(); ++i) {
+            if (!speed)
+                samples.append({double(segments[i].endAltitude), segments[i].colour});
+            else if (i + 1 < segments.size())
+                samples.append({std::floor(segments[i + 1].name.section(QLatin1Char(' '), 1, 1).toDouble()), segments[i].colour});
+        }
+        double low = samples[0].first, high = samples[0].first;
+        for (const auto &s : samples) {
+            low = qMin(low, s.first);
+            high = qMax(high, s.first);
+        }
+        int compared = 0;
+        for (int i = 0; i < 6; ++i) {
+            const double wanted = legend.labels[i].toDouble();
+            if (wanted < low || wanted > high)
+                continue; // beyond the values the track shows
+            const QPair<double, QColor> *nearest = nullptr;
+            for (const auto &s : samples) {
+                if (!nearest || qAbs(s.first - wanted) < qAbs(nearest->first - wanted))
+                    nearest = &s;
+            }
+            if (qAbs(nearest->first - wanted) > (high - low) / 200)
+                continue; // no segment close enough to this value
+            const int y = LegendBottomY - (LegendBottomY - LegendTopY) * i / 5;
+            const QColor shown = picture.pixelColor(LegendBarLeft + LegendBarWidth / 2, y);
+            const int tolerance = 10;
+            QVERIFY2(qAbs(shown.red() - nearest->second.red()) <= tolerance
+                         && qAbs(shown.green() - nearest->second.green()) <= tolerance
+                         && qAbs(shown.blue() - nearest->second.blue()) <= tolerance,
+                     qPrintable(QStringLiteral("label %1: legend %2, track %3 at %4")
+                                    .arg(legend.labels[i], shown.name(), nearest->second.name())
+                                    .arg(nearest->first)));
+            ++compared;
+        }
+        QVERIFY(compared >= 3);
+    }
+
+    // The document travels as one KMZ archive: the document first, each picture it links inside
+    // it once, read back by GDAL (ogrinfo the document, gdalinfo each picture inside the archive).
+    void kmzCarriesTheDocumentAndItsPictures()
+    {
+        const QString ogrinfo = outsideTool("ogrinfo");
+        const QString gdalinfo = outsideTool("gdalinfo");
+        if (ogrinfo.isEmpty() || gdalinfo.isEmpty())
+            QSKIP("GDAL is not installed");
+        KmlApp a;
+        QTemporaryDir dir;
+        auto k = writerFor(realTrack(QStringLiteral("tri.igc")));
+        QVERIFY(k->KmlTrace);
+        k->Kml_Rec = true;
+        k->Kml_Path = dir.filePath(QStringLiteral("tri flight.kmz"));
+        k->T_Deg_Alti = k->T_Deg_Speed = k->T_Deg_Vario = k->T_Replay = true;
+        k->camStep = 10;
+        k->mMakeKml();
+        QVERIFY2(!a.t.app.Thread_Bad_Kml, qPrintable(a.t.app.Thread_Bad_Kml_Msg));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"tri flight.kmz"});
+        QCOMPARE(kmzFirstEntry(k->Kml_Path), QStringLiteral("doc.kml"));
+        const QMap<QString, QByteArray> entries = kmzEntries(k->Kml_Path);
+        const QString document = QString::fromUtf8(entries.value(QStringLiteral("doc.kml")));
+        QCOMPARE(xmlError(document), QString());
+
+        // Every picture the document links is in the archive, and nothing else is.
+        static const QRegularExpression href(QStringLiteral("<href><!\\[CDATA\\[([^\\]]*)\\]\\]></href>"));
+        QSet<QString> linked;
+        int overlays = 0;
+        for (auto m = href.globalMatch(document); m.hasNext(); ++overlays)
+            linked.insert(m.next().captured(1));
+        QSet<QString> pictures(entries.keyBegin(), entries.keyEnd());
+        pictures.remove(QStringLiteral("doc.kml"));
+        QCOMPARE(linked, pictures);
+        QCOMPARE(size_t(pictures.size()), k->Legendes.size() + k->Gauges.size());
+        // Counters that show the same speed and altitude share one picture.
+        QSet<QString> distinct;
+        for (const KmlGauge &g : k->Gauges)
+            distinct.insert(g.speed + QLatin1Char('/') + g.altitude);
+        QCOMPARE(size_t(distinct.size()), k->Gauges.size());
+        QVERIFY(overlays > pictures.size());
+
+        const ToolRun ogr = runOutsideTool(ogrinfo, {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), k->Kml_Path});
+        QVERIFY2(ogr.code == 0, qPrintable(ogr.out));
+        QVERIFY2(ogr.out.contains(QStringLiteral("Feature Count:")), qPrintable(ogr.out));
+        for (const QString &picture : {k->Legendes.front().href, k->Gauges.front().href}) {
+            const ToolRun png = runOutsideTool(gdalinfo, {QStringLiteral("/vsizip/") + k->Kml_Path + QLatin1Char('/') + picture});
+            QVERIFY2(png.code == 0, qPrintable(png.out));
+            QVERIFY2(png.out.contains(QStringLiteral("Driver: PNG/")), qPrintable(png.out));
+        }
+        const ToolRun legend = runOutsideTool(gdalinfo, {QStringLiteral("/vsizip/") + k->Kml_Path + QStringLiteral("/") + k->Legendes.front().href});
+        QVERIFY2(legend.out.contains(QStringLiteral("Size is 70, 200")), qPrintable(legend.out));
     }
 
     void runReports()
@@ -395,7 +640,7 @@ private slots:
     void runWritesTheTemporaryFileAndHandsItOver()
     {
         KmlApp a;
-        const QString temp = QDir(runTempFolder()).filePath(QStringLiteral("tempi.kml"));
+        const QString temp = QDir(runTempFolder()).filePath(QStringLiteral("tempi.kmz"));
         {
             QFile old(temp);
             QVERIFY(old.open(QIODevice::WriteOnly));
@@ -409,17 +654,19 @@ private slots:
         k->mMakeKml();
         QVERIFY2(!a.t.app.Thread_Bad_Kml, qPrintable(a.t.app.Thread_Bad_Kml_Msg));
         QCOMPARE(k->Kml_Reduc, 5);
-        QCOMPARE(fileText(temp), k->ClipboardText);
+        QCOMPARE(kmzDocument(temp), k->ClipboardText);
         QCOMPARE(a.t.app.Thread_Kml_Fic, temp);
         QVERIFY(a.t.app.Thread_Bad_Kml_Msg.contains(QStringLiteral("Trace à lire avec Google Earth")));
         QCOMPARE(k->ViewerFile, temp);
-        // The legend pictures lie beside the document, where its overlays point.
+        // The legend pictures travel inside the archive, where the overlays point.
         QCOMPARE(k->Legendes.size(), size_t(2));
+        const QMap<QString, QByteArray> entries = kmzEntries(temp);
         for (const KmlLegend &l : k->Legendes) {
             QVERIFY(k->ClipboardText.contains("<href><![CDATA[" + l.href + "]]></href>"));
-            QImage picture(QFileInfo(temp).absoluteDir().filePath(l.href));
-            QVERIFY2(!picture.isNull(), qPrintable(l.href));
+            QImage picture;
+            QVERIFY2(picture.loadFromData(entries.value(l.href), "PNG"), qPrintable(l.href));
         }
+        QVERIFY(!QFileInfo::exists(QDir(runTempFolder()).filePath(k->sLegendFolder)));
     }
 
     void runReplacesTheChosenFile()
@@ -428,7 +675,7 @@ private slots:
         QTemporaryDir dir;
         auto k = writerFor(handTrack(5));
         k->Kml_Rec = true;
-        k->Kml_Path = dir.filePath(QStringLiteral("my & flight.kml"));
+        k->Kml_Path = dir.filePath(QStringLiteral("my & flight.kmz"));
         {
             QFile old(k->Kml_Path);
             QVERIFY(old.open(QIODevice::WriteOnly));
@@ -438,11 +685,12 @@ private slots:
         k->mMakeKml();
         QVERIFY(!a.t.app.Thread_Bad_Kml);
         QVERIFY(a.t.app.Thread_Bad_Kml_Msg.isEmpty());
-        const QString written = fileText(k->Kml_Path);
+        const QString written = kmzDocument(k->Kml_Path);
         QVERIFY(written.startsWith(QStringLiteral("<?xml")));
         QVERIFY(written.endsWith(QStringLiteral("</kml>\n")));
         QVERIFY(k->ClipboardText.isEmpty() && k->ViewerFile.isEmpty());
-        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("my___flight_legends/legend1.png"))));
+        QCOMPARE(kmzEntries(k->Kml_Path).keys(), (QList<QString>{"doc.kml", "files/legend1.png"}));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
     }
 
     void failuresEndWithTheReport_data()
@@ -464,7 +712,7 @@ private slots:
         k->Kml_Rec = true;
         k->Kml_Debug = true;
         k->Kml_GE_Launch = true;
-        k->Kml_Path = dir.filePath(QStringLiteral("out.kml"));
+        k->Kml_Path = dir.filePath(QStringLiteral("out.kmz"));
         k->T_Deg_Vario = true;
         a.t.app.Thread_Kml_Mail = true;
         if (failure == "no track")
@@ -478,7 +726,7 @@ private slots:
         else if (failure == "unwritable") {
             QFile notAFolder(dir.filePath(QStringLiteral("file")));
             QVERIFY(notAFolder.open(QIODevice::WriteOnly));
-            k->Kml_Path = dir.filePath(QStringLiteral("file/out.kml"));
+            k->Kml_Path = dir.filePath(QStringLiteral("file/out.kmz"));
         }
         else
             k->Kml_Path.clear();

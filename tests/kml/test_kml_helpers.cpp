@@ -214,6 +214,9 @@ private slots:
         QCOMPARE(k.mArrondit(value, mode, step), result);
     }
 
+    // The labels' colours are the track's at the labels' values, on the scale from the
+    // flight's minimum to its maximum (worked out by hand from the colour scale); a label
+    // beyond them takes the extreme's colour.
     void legends_data()
     {
         QTest::addColumn<bool>("decimal");
@@ -223,15 +226,15 @@ private slots:
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QStringList>("colours");
         QTest::newRow("climb") << true << -4.0 << 5.0 << 0 << QStringList{"-4", "-2.2", "-.4", "+1.4", "+3.2", "+5"}
-                               << QStringList{"FF0000", "FF004F", "FF00DF", "7300FF", "0000FF", "0000FF"};
+                               << QStringList{"FF0000", "FF004F", "FF00DF", "A500FF", "3200FF", "0000FF"};
         QTest::newRow("altitude") << false << 512.0 << 2345.0 << 100
                                   << QStringList{"500", "900", "1200", "1600", "2000", "2400"}
-                                  << QStringList{"FF0000", "FFCC00", "33FF00", "00CCFF", "0000FF", "0035FF"};
+                                  << QStringList{"FF0000", "FFA100", "BEFF00", "00FF8F", "008FFF", "0000FF"};
         QTest::newRow("speed") << false << 3.7 << 54.6 << 10 << QStringList{"0", "10", "20", "30", "40", "60"}
-                               << QStringList{"FF0000", "FFBF00", "00FF00", "00BFFF", "0000FF", "0082FF"};
+                               << QStringList{"FF0000", "FF5E00", "FFF400", "00FF19", "00DBFF", "0000FF"};
         QTest::newRow("top label above a multiple") << false << 100.0 << 2400.0 << 100
                                                     << QStringList{"100", "600", "1000", "1500", "1900", "2500"}
-                                                    << QStringList{"FF0000", "FFD400", "00FF00", "00AAFF", "0000FF", "0002FF"};
+                                                    << QStringList{"FF0000", "FFA600", "A6FF00", "00FFA6", "00A6FF", "0000FF"};
     }
     void legends()
     {

@@ -1,4 +1,5 @@
 #include "KmlFixtures.h"
+#include "support/KmzArchive.h"
 #include "support/OutsideTool.h"
 
 #include <QRegularExpression>
@@ -41,22 +42,27 @@ private slots:
         k->GraphAltiBaro = baro;
         k->T_Deg_Vario = k->T_Deg_Alti = k->T_Deg_Speed = true;
         k->Kml_Rec = true;
-        k->Kml_Path = dir.filePath(QStringLiteral("flight.kml"));
+        k->Kml_Path = dir.filePath(QStringLiteral("flight.kmz"));
         k->mMakeKml();
         QVERIFY2(!a.t.app.Thread_Bad_Kml, qPrintable(a.t.app.Thread_Bad_Kml_Msg));
 
-        QFile f(k->Kml_Path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QString document = QString::fromUtf8(f.readAll());
+        // The outside readers take the document out of its archive.
+        const QString kml = dir.filePath(QStringLiteral("flight.kml"));
+        const QString document = kmzDocument(k->Kml_Path);
+        {
+            QFile out(kml);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(document.toUtf8());
+        }
         const int entries = static_cast<int>(document.count(QLatin1String("<when>")));
         const int placemarks = static_cast<int>(document.count(QLatin1String("<LineString>")));
         QVERIFY(entries > 0);
 
-        const ToolRun lint = runOutsideTool(outsideTool("xmllint"), {QStringLiteral("--noout"), k->Kml_Path});
+        const ToolRun lint = runOutsideTool(outsideTool("xmllint"), {QStringLiteral("--noout"), kml});
         QVERIFY2(lint.code == 0, qPrintable(lint.out));
 
         // GDAL lists every folder as a layer, with its features.
-        const ToolRun ogr = runOutsideTool(outsideTool("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), k->Kml_Path});
+        const ToolRun ogr = runOutsideTool(outsideTool("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), kml});
         QVERIFY2(ogr.code == 0, qPrintable(ogr.out));
         QMap<QString, int> layers;
         static const QRegularExpression layer(QStringLiteral("Layer name: (.*)\\n(?:.*\\n)*?Feature Count: (\\d+)"));
@@ -75,7 +81,7 @@ private slots:
 
         // gpsbabel reads the time-stamped track back, point for point, in time order.
         const QString gpx = dir.filePath(QStringLiteral("back.gpx"));
-        const ToolRun babel = runOutsideTool(outsideTool("gpsbabel"), {QStringLiteral("-i"), QStringLiteral("kml"), QStringLiteral("-f"), k->Kml_Path,
+        const ToolRun babel = runOutsideTool(outsideTool("gpsbabel"), {QStringLiteral("-i"), QStringLiteral("kml"), QStringLiteral("-f"), kml,
                                                  QStringLiteral("-o"), QStringLiteral("gpx"), QStringLiteral("-F"), gpx});
         QVERIFY2(babel.code == 0, qPrintable(babel.out));
         QFile back(gpx);

@@ -1,10 +1,13 @@
 #include "KmlFixtures.h"
+#include "support/KmzArchive.h"
 #include "support/OutsideTool.h"
 
 
 #include <QDir>
 #include <QImage>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -120,10 +123,11 @@ private slots:
         wide("6.007", "0.003", 1100, "90", "8");
         want << sp(13) + "</gx:Playlist>" << sp(12) + "</gx:Tour>";
         want << sp(12) + "<Folder>" << sp(19) + "<styleUrl>#Liste_Coche</styleUrl>" << sp(19) + "<name>Compteurs</name>";
+        int gauge = 0; // each step shows another speed: a picture of its own each
         for (const Step &s : steps) {
             const QString v = QString::number(qRound(30 + 1.4 * s.i));
             want << sp(19) + "<ScreenOverlay id=\"Ov" + QString::number(s.i) + "\">" << sp(24) + "<Icon>"
-                 << sp(29) + "<href><![CDATA[legends/gauge" + QString::number(s.i) + ".png]]></href>"
+                 << sp(29) + "<href><![CDATA[legends/gauge" + QString::number(++gauge) + ".png]]></href>"
                  << sp(24) + "</Icon>"
                  << sp(24) + "<overlayXY y=\"1\" x=\"0.5\" xunits=\"fraction\" yunits=\"fraction\"/>"
                  << sp(24) + "<screenXY y=\"1\" x=\"0.5\" xunits=\"fraction\" yunits=\"fraction\"/>"
@@ -211,7 +215,7 @@ private slots:
         auto k = writerFor(handTrack(1));
         k->T_Replay = true;
         k->Kml_Rec = true;
-        k->Kml_Path = dir.filePath(QStringLiteral("one.kml"));
+        k->Kml_Path = dir.filePath(QStringLiteral("one.kmz"));
         k->mMakeKml();
         QVERIFY(a.t.app.Thread_Bad_Kml);
         QVERIFY(!QFileInfo::exists(k->Kml_Path));
@@ -227,7 +231,7 @@ private slots:
         QVERIFY(k->KmlTrace);
         k->T_Replay = true;
         k->Kml_Rec = true;
-        k->Kml_Path = dir.filePath(QStringLiteral("replay.kml"));
+        k->Kml_Path = dir.filePath(QStringLiteral("replay.kmz"));
         const int L = static_cast<int>(k->KmlTrace->Tb_Good_Points.size()) - 1;
         const int N = k->KmlTrace->Duree_Vol / k->camStep;
         const int S = qMax(1, L / N);
@@ -236,9 +240,8 @@ private slots:
 
         k->mMakeKml();
         QVERIFY2(!a.t.app.Thread_Bad_Kml, qPrintable(a.t.app.Thread_Bad_Kml_Msg));
-        QFile f(k->Kml_Path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QString document = QString::fromUtf8(f.readAll());
+        const QMap<QString, QByteArray> archive = kmzEntries(k->Kml_Path);
+        const QString document = QString::fromUtf8(archive.value(QStringLiteral("doc.kml")));
         QList<int> switched;
         QList<int> overlays;
         static const QRegularExpression sw(QStringLiteral("targetId=\"Ov(\\d+)\""));
@@ -255,39 +258,54 @@ private slots:
         // Every counter starts hidden.
         const QString counters = document.mid(document.indexOf("<name>Compteurs</name>"));
         QCOMPARE(countOf(counters, sp(24) + "<visibility>0</visibility>"), expected);
-        // Each counter's gauge is a picture beside the document, at the speed and altitude of
-        // its point.
-        static const QRegularExpression href(QStringLiteral("<href><!\\[CDATA\\[(replay_legends/gauge(\\d+)\\.png)\\]\\]></href>"));
+        // Each counter's gauge is a picture inside the archive, at the speed and altitude of its
+        // point; counters that show the same share it, each picture drawn once.
+        static const QRegularExpression href(QStringLiteral("<href><!\\[CDATA\\[(files/gauge(\\d+)\\.png)\\]\\]></href>"));
         QList<int> gauges;
         for (auto m = href.globalMatch(document); m.hasNext();) {
             const auto match = m.next();
             gauges << match.captured(2).toInt();
-            const QImage picture(dir.filePath(match.captured(1)));
+            QImage picture;
+            QVERIFY(picture.loadFromData(archive.value(match.captured(1)), "PNG"));
             QCOMPARE(picture.size(), QSize(140, 90));
         }
-        QCOMPARE(gauges, switched);
-        QCOMPARE(k->Gauges.size(), size_t(expected));
-        const PointIGC &sampledPoint = *k->KmlTrace->Tb_Good_Points[size_t(switched[3])];
-        QCOMPARE(k->Gauges[3].speed, QString::number(qRound(sampledPoint.Vitesse)));
+        QCOMPARE(gauges.size(), switched.size());
+        const int pictures = int(QSet<int>(gauges.cbegin(), gauges.cend()).size());
+        QCOMPARE(size_t(pictures), k->Gauges.size());
+        QCOMPARE(archive.size(), 1 + pictures);
+        for (int j = 0; j < switched.size(); ++j) {
+            const PointIGC &p = *k->KmlTrace->Tb_Good_Points[size_t(switched[j])];
+            const KmlGauge &g = k->Gauges[size_t(gauges[j] - 1)];
+            QCOMPARE(g.speed, QString::number(qRound(p.Vitesse)));
+            QCOMPARE(g.altitude, QString::number(p.AltiGPS));
+        }
         // The tour and the counters stand last, before the footer.
         QVERIFY(document.indexOf("<gx:Tour>") > document.lastIndexOf("</Placemark>"));
         QVERIFY(document.trimmed().endsWith("</kml>"));
 
         if (outsideTool("xmllint").isEmpty() || outsideTool("ogrinfo").isEmpty())
             QSKIP("xmllint and ogrinfo are needed (scripts/deps.sh installs them)");
-        ToolRun run = runOutsideTool(outsideTool("xmllint"), {QStringLiteral("--noout"), k->Kml_Path});
+        const QString kml = dir.filePath(QStringLiteral("doc.kml"));
+        {
+            QFile out(kml);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(archive.value(QStringLiteral("doc.kml")));
+        }
+        ToolRun run = runOutsideTool(outsideTool("xmllint"), {QStringLiteral("--noout"), kml});
         QVERIFY2(run.code == 0, qPrintable(run.out));
-        run = runOutsideTool(outsideTool("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), k->Kml_Path});
+        run = runOutsideTool(outsideTool("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), kml});
         QVERIFY2(run.code == 0, qPrintable(run.out));
         QVERIFY2(run.out.contains(QStringLiteral("Layer name: Compteurs")), qPrintable(run.out));
     }
 
     // The aircraft tour: camera views behind point i - 1, time spans from point 0 to the point
-    // ahead, no LookAt, no closing flight, no counters.
+    // ahead in UTC as the track's own times (the flight two hours ahead of UTC), no LookAt, no
+    // closing flight, no counters.
     void aircraftTour()
     {
         KmlApp a(1);
         auto k = writerFor(turnTrack());
+        k->KmlTrace->GMTOffset = 120;
         k->camStep = 100;
         k->camRecul = 100;
         k->camDessus = 20;
@@ -295,17 +313,17 @@ private slots:
         const QStringList lines = linesOf(text);
         QCOMPARE(lines.first(), sp(10) + "<gx:Tour>");
         QCOMPARE(lines.last(), sp(12) + "</gx:Tour>");
-        for (const char *absent : {"<LookAt>", "<range>", "gx:AnimatedUpdate", "<Folder>", "<!--", "Z</"})
+        for (const char *absent : {"<LookAt>", "<range>", "gx:AnimatedUpdate", "<Folder>", "<!--"})
             QVERIFY2(!text.contains(QLatin1String(absent)), absent);
         QCOMPARE(countOf(text, "<gx:FlyTo>"), 5);
-        QCOMPARE(countOf(text, sp(29) + "<begin>2015-07-14T12:00:00</begin>"), 5);
+        QCOMPARE(countOf(text, sp(29) + "<begin>2015-07-14T10:00:00Z</begin>"), 5);
         // Opening, then the steps for 1, 4, 7, 10 end at points 0, 4, 7, 7, 10.
         QStringList ends;
         static const QRegularExpression end(QStringLiteral("<end>([^<]*)</end>"));
         for (auto m = end.globalMatch(text); m.hasNext();)
             ends << m.next().captured(1);
-        QCOMPARE(ends, (QStringList{"2015-07-14T12:00:00", "2015-07-14T12:02:00", "2015-07-14T12:03:30", "2015-07-14T12:03:30",
-                                    "2015-07-14T12:05:00"}));
+        QCOMPARE(ends, (QStringList{"2015-07-14T10:00:00Z", "2015-07-14T10:02:00Z", "2015-07-14T10:03:30Z",
+                                    "2015-07-14T10:03:30Z", "2015-07-14T10:05:00Z"}));
         // The opening camera stands 100 m west of point 0 (heading east); the step for 1 too
         // (behind point 0); the step for 4 stands 100 m south of point 3 (heading north).
         QList<double> lon, lat;

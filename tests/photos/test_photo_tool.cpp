@@ -19,8 +19,9 @@ using namespace Outils_Photo;
 
 namespace {
 
-// What "exiftool -c %.6f -gpslatitude -gpslongitude -gpsaltitude -createdate -fileOrder
-// DateTimeOriginal <folder>" printed, with folder names that hold the tool's own words.
+// What "exiftool -c %.6f -gpslatitude -gpslongitude -gpsaltitude -datetimeoriginal -createdate
+// -filemodifydate -fileOrder DateTimeOriginal <folder>" printed, with folder names that hold the
+// tool's own words.
 const char *const PositionListing =
     "======== /home/p/GPS: Latitude/GPS Altitude : 1.jpg\n"
     "GPS Latitude                    : 6.151533 S\n"
@@ -40,8 +41,14 @@ const char *const PositionListing =
     "GPS Longitude                   : 3.25 O\n"
     "GPS Altitude                    : 12 m Below Sea Level\n"
     "Create Date                     : 2019:06\n"
+    "======== /home/p/corrected.jpg\n"
+    "GPS Latitude                    : 45.5 N\n"
+    "GPS Longitude                   : 6.5 E\n"
+    "Date/Time Original              : 2019:06:15 14:02:00\n"
+    "Create Date                     : 2019:06:15 11:02:00\n"
+    "File Modification Date/Time     : 2023:01:02 10:00:00+01:00\n"
     "    1 directories scanned\n"
-    "    5 image files read\n";
+    "    6 image files read\n";
 
 } // namespace
 
@@ -55,7 +62,7 @@ private slots:
     void positionListIsReadFileByFile()
     {
         const auto list = Exif_Decode_GPS(QString::fromUtf8(PositionListing));
-        QCOMPARE(int(list.size()), 3);
+        QCOMPARE(int(list.size()), 4);
         QCOMPARE(list[0]->sPath, QStringLiteral("/home/p/GPS: Latitude/GPS Altitude : 1.jpg"));
         QCOMPARE(list[0]->Latitude, -6.151533);
         QCOMPARE(list[0]->Longitude, -37.62195);
@@ -65,29 +72,49 @@ private slots:
         QCOMPARE(list[1]->Longitude, 5.891633);
         QCOMPARE(list[1]->Altitude, 0);
         QCOMPARE(list[1]->dDate, QDateTime(QDate(2019, 6, 15), QTime(13, 58, 6), Qt::UTC));
-        // A value already negative stays south; "O" is west; an incomplete date gives none.
+        // A value already negative stays south; "O" is west; below sea level is negative; an
+        // incomplete date gives none.
         QCOMPARE(list[2]->Latitude, -12.5);
         QCOMPARE(list[2]->Longitude, -3.25);
-        QCOMPARE(list[2]->Altitude, 12);
+        QCOMPARE(list[2]->Altitude, -12);
         QVERIFY(!list[2]->dDate.isValid());
         QVERIFY(list[2]->Thumbnail.isNull());
+        // The capture time a pilot corrected wins over the creation date and the file's date.
+        QCOMPARE(list[3]->dDate, QDateTime(QDate(2019, 6, 15), QTime(14, 2, 0), Qt::UTC));
     }
 
     void dateListKeepsEveryDatedFile()
     {
         const QString out = QStringLiteral("======== /a/GPS Latitude : x.jpg\n"
+                                           "MIME Type                       : image/jpeg\n"
                                            "Create Date                     : 2019:07:14 12:34:56\n"
                                            "======== /a/undated.jpg\n"
                                            "======== /a/day only.jpg\n"
                                            "Create Date                     : 2019:07:14\n"
-                                           "    3 image files read\n");
+                                           "======== /a/edited.jpg\n"
+                                           "MIME Type                       : image/jpeg\n"
+                                           "Date/Time Original              : 2019:07:14 13:00:00\n"
+                                           "File Modification Date/Time     : 2023:01:02 10:00:00+01:00\n"
+                                           "======== /a/no tags.jpg\n"
+                                           "MIME Type                       : image/jpeg\n"
+                                           "Date/Time Original              : 0000:00:00 00:00:00\n"
+                                           "File Modification Date/Time     : 2019:07:14 13:30:00+02:00\n"
+                                           "======== /a/notes.txt\n"
+                                           "MIME Type                       : text/plain\n"
+                                           "File Modification Date/Time     : 2019:07:14 13:30:00+02:00\n"
+                                           "    6 image files read\n");
         const auto list = Exif_Decode_Dates(out);
-        QCOMPARE(int(list.size()), 2);
+        QCOMPARE(int(list.size()), 4);
         QCOMPARE(list[0]->sPath, QStringLiteral("/a/GPS Latitude : x.jpg"));
         QCOMPARE(list[0]->dDate, QDateTime(QDate(2019, 7, 14), QTime(12, 34, 56), Qt::UTC));
         QCOMPARE(list[0]->Latitude, 0.0);
         QCOMPARE(list[1]->dDate, QDateTime(QDate(2019, 7, 14), QTime(0, 0), Qt::UTC));
         QVERIFY(list[1]->Thumbnail.isNull()); // no such file: listed without thumbnail
+        // No creation date: the capture time; no valid capture time either: the file's own
+        // wall-clock date; a file that is no picture is no photo.
+        QCOMPARE(list[2]->dDate, QDateTime(QDate(2019, 7, 14), QTime(13, 0), Qt::UTC));
+        QCOMPARE(list[3]->sPath, QStringLiteral("/a/no tags.jpg"));
+        QCOMPARE(list[3]->dDate, QDateTime(QDate(2019, 7, 14), QTime(13, 30), Qt::UTC));
         QVERIFY(Exif_Decode_Dates(QString()).empty());
     }
 
@@ -111,6 +138,11 @@ private slots:
         QTest::newRow("degrees, minutes, seconds") << QStringLiteral("GPS Latitude  : 45 deg 52' 30.00\"\n"
                                                                      "GPS Longitude : 6 deg 10' 21.00\"\n")
                                                    << QStringLiteral("45*6*0*");
+        QTest::newRow("below sea level") << QStringLiteral("GPS Altitude Ref                : Below Sea Level\n"
+                                                           "GPS Latitude                    : 31.5 N\n"
+                                                           "GPS Longitude                   : 35.5 E\n"
+                                                           "GPS Altitude                    : 412 m Below Sea Level\n")
+                                         << QStringLiteral("31.5*35.5*-412*");
         QTest::newRow("no longitude") << head + QStringLiteral("GPS Latitude : 45.875 N\n") << QString();
         QTest::newRow("nothing") << QString() << QString();
     }
@@ -134,18 +166,16 @@ private slots:
         QCOMPARE(zoneSuffix(QStringLiteral("GMT-03:00")), QStringLiteral("-03:00"));
         QCOMPARE(zoneSuffix(QStringLiteral("Error 1")), QString());
         const QStringList plain = geotagArguments(QStringLiteral("/f/trace.igc"), QStringLiteral("/p q"), QString(),
-                                                  QStringLiteral("GMT+02:00 *"));
+                                                  QStringLiteral("GMT+02:00 *"), QStringLiteral("/t/errors"));
         QCOMPARE(plain, (QStringList{QStringLiteral("-geotag"), QStringLiteral("/f/trace.igc"), QStringLiteral("-api"),
                                      QStringLiteral("GeoMaxExtSecs=0"),
-                                     QStringLiteral("-geotime<${datetimeoriginal}+02:00"), QStringLiteral("/p q"),
-                                     QStringLiteral("-overwrite_original")}));
+                                     QStringLiteral("-geotime<${filemodifydate;s/[-+]\\d\\d:\\d\\d$//}+02:00"),
+                                     QStringLiteral("-geotime<${createdate;s/[-+]\\d\\d:\\d\\d$//}+02:00"),
+                                     QStringLiteral("-geotime<${datetimeoriginal;s/[-+]\\d\\d:\\d\\d$//}+02:00"),
+                                     QStringLiteral("/p q"), QStringLiteral("-overwrite_original"), QStringLiteral("-efile!"),
+                                     QStringLiteral("/t/errors")}));
         QVERIFY(geotagArguments(QStringLiteral("t"), QStringLiteral("p"), QStringLiteral("-00:05:00"), QString())
                     .contains(QStringLiteral("-geosync=-00:05:00")));
-        // Shortly after midnight the threshold is the day before.
-        const QStringList copy = copyTaggedArguments(QStringLiteral("/p"), QStringLiteral("/f"),
-                                                     QDateTime(QDate(2019, 7, 15), QTime(0, 0, 30)));
-        QVERIFY(copy[1].startsWith(QStringLiteral("$filemodifydate ge \"2019:07:14 23:59:30\"")));
-        QCOMPARE(copy.mid(2), (QStringList{QStringLiteral("/p"), QStringLiteral("-o"), QStringLiteral("/f/")}));
     }
 
     // A geotag run against a real flight with a camera clock that is off: the position written
@@ -186,14 +216,26 @@ private slots:
         const QDateTime shot = gpsLocal.addSecs(cameraAhead);
         QVERIFY(makePhoto(camera.filePath(QStringLiteral("in flight.jpg")), {64, 48}, Qt::red, shot));
         QVERIFY(makePhoto(camera.filePath(QStringLiteral("at home.jpg")), {64, 48}, Qt::blue, shot.addDays(2)));
+        // A phone photo of another day, with its own position, copied from the phone just now.
+        const QString phone = camera.filePath(QStringLiteral("phone.jpg"));
+        QVERIFY(makePhoto(phone, {48, 64}, Qt::yellow));
+        QCOMPARE(run({QStringLiteral("-datetimeoriginal=") + shot.addDays(-3).toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")),
+                      QStringLiteral("-gpslatitude=10.5"), QStringLiteral("-gpslatituderef=N"), QStringLiteral("-gpslongitude=20.5"),
+                      QStringLiteral("-gpslongituderef=E"), QStringLiteral("-overwrite_original"), phone},
+                     WriteTimeoutMs).exitCode,
+                 0);
 
         // The window's clocks: the camera showed `shot` when the GPS showed gpsLocal.
         const ClockOffset o = clockOffset(QDateTime(shot.date(), shot.time(), Qt::UTC),
                                           QDateTime(gpsLocal.date(), gpsLocal.time(), Qt::UTC));
-        Exif_Geotag(flight.filePath(QStringLiteral("trace.igc")), camera.path(), correctionText(o), zone, flight.path(),
-                    QDateTime::currentDateTime());
+        const GeotagOutcome outcome = Exif_Geotag(flight.filePath(QStringLiteral("trace.igc")), camera.path(),
+                                                  correctionText(o), zone, flight.path());
+        QCOMPARE(outcome.tool.exitCode, 0);
+        QCOMPARE(outcome.failures, QStringList());
+        QCOMPARE(outcome.copied, QStringList{flight.filePath(QStringLiteral("in flight.jpg"))});
 
-        QCOMPARE(QDir(camera.path()).entryList(QDir::Files).size(), 2); // nothing removed, no backups
+        QCOMPARE(QDir(camera.path()).entryList(QDir::Files).size(), 3); // nothing removed, no backups
+        // Only the photo this run tagged: not the phone's photo of another day.
         QCOMPARE(QDir(flight.path()).entryList({QStringLiteral("*.jpg")}, QDir::Files),
                  QStringList{QStringLiteral("in flight.jpg")});
         PhotoList back;
@@ -207,8 +249,12 @@ private slots:
         // The source in the camera folder carries the same position; the other photo none.
         PhotoList sources;
         Exif_Lit_GPS(camera.path(), sources);
-        QCOMPARE(int(sources.size()), 1);
-        QVERIFY(sources[0]->sPath.endsWith(QStringLiteral("in flight.jpg")));
+        QCOMPARE(int(sources.size()), 2);
+        // In capture order: the phone's photo, days before, with its own position untouched.
+        QVERIFY(sources[0]->sPath.endsWith(QStringLiteral("phone.jpg")));
+        QCOMPARE(sources[0]->Latitude, 10.5);
+        QVERIFY(sources[1]->sPath.endsWith(QStringLiteral("in flight.jpg")));
+        QVERIFY(qAbs(sources[1]->Latitude - lat) < 2e-6);
 
         // Deleting the GPS tags of the folder removes the position.
         const ToolRun del = run({QStringLiteral("-gps:all="), flight.path(), QStringLiteral("-overwrite_original")},
@@ -223,6 +269,59 @@ private slots:
         QCOMPARE(dated[0]->Thumbnail.size(), QSize(172, 115));
     }
 
+    // One date of a photo, in the list and in tagging: the capture time (a corrected one wins
+    // over a wrong creation date), else the creation date, else the file's date. Each photo is
+    // listed at the fix's time and tagged at the fix's place (tri.igc, flight two hours ahead of
+    // UTC: B1159064518467N00553498EA0098000980 at 13:59:06 local).
+    void oneDateInTheListAndInTagging_data()
+    {
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<bool>("fileDate");
+        const QString fix = QStringLiteral("2019:06:15 13:59:06");
+        QTest::newRow("capture time corrected, creation date not")
+            << QStringList{"-datetimeoriginal=" + fix, QStringLiteral("-createdate=2019:06:15 10:59:06")} << false;
+        QTest::newRow("edited: capture time only") << QStringList{"-datetimeoriginal=" + fix} << false;
+        QTest::newRow("creation date only") << QStringList{"-createdate=" + fix} << false;
+        QTest::newRow("no date: the file's") << QStringList{} << true;
+    }
+    void oneDateInTheListAndInTagging()
+    {
+        QFETCH(QStringList, tags);
+        QFETCH(bool, fileDate);
+        TestApp t;
+        QVERIFY(Exiftool_Present());
+        QTemporaryDir camera;
+        QTemporaryDir flight;
+        QVERIFY(QFile::copy(testDataPath(QStringLiteral("igc/tri.igc")), flight.filePath(QStringLiteral("trace.igc"))));
+        const QString photo = camera.filePath(QStringLiteral("p.jpg"));
+        QVERIFY(makePhoto(photo, {40, 30}, Qt::red));
+        if (!tags.isEmpty())
+            QCOMPARE(run(tags + QStringList{QStringLiteral("-overwrite_original"), photo}, WriteTimeoutMs).exitCode, 0);
+        QFile file(photo);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        // The file's date is far from the flight unless it is the photo's only date.
+        const QDateTime fileTime = fileDate ? QDateTime(QDate(2019, 6, 15), QTime(13, 59, 6), Qt::LocalTime)
+                                            : QDateTime(QDate(2021, 1, 1), QTime(12, 0), Qt::LocalTime);
+        QVERIFY(file.setFileTime(fileTime, QFileDevice::FileModificationTime));
+        file.close();
+
+        PhotoList listed;
+        Exif_Lit_Dates(camera.path(), listed);
+        QCOMPARE(int(listed.size()), 1);
+        QCOMPARE(listed[0]->dDate, QDateTime(QDate(2019, 6, 15), QTime(13, 59, 6), Qt::UTC));
+
+        const GeotagOutcome outcome = Exif_Geotag(flight.filePath(QStringLiteral("trace.igc")), camera.path(), QString(),
+                                                  QStringLiteral("GMT+02:00 *"), flight.path());
+        QCOMPARE(outcome.failures, QStringList());
+        QCOMPARE(outcome.copied.size(), 1);
+        PhotoList back;
+        Exif_Lit_GPS(flight.path(), back);
+        QCOMPARE(int(back.size()), 1);
+        QVERIFY(qAbs(back[0]->Latitude - (45 + 18.467 / 60)) < 2e-6);
+        QVERIFY(qAbs(back[0]->Longitude - (5 + 53.498 / 60)) < 2e-6);
+        QCOMPARE(back[0]->Altitude, 980);
+    }
+
     void positionWrittenAndReadBack_data()
     {
         QTest::addColumn<double>("lat");
@@ -230,6 +329,7 @@ private slots:
         QTest::addColumn<int>("alt");
         QTest::newRow("south west") << -12.3456 << -1.5 << 812;
         QTest::newRow("north east") << 45.875 << 6.1725 << 1234;
+        QTest::newRow("below sea level") << 31.5 << 35.5 << -412;
     }
     void positionWrittenAndReadBack()
     {

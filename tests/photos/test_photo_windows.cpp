@@ -11,6 +11,7 @@
 #include "photos/W_ImgExif.h"
 #include "photos/W_ImgFull.h"
 #include "photos/W_ImgSelect.h"
+#include "support/SmallVolume.h"
 #include "support/TestApp.h"
 #include "support/TestData.h"
 #include "track/Position.h"
@@ -134,6 +135,55 @@ private slots:
         }
         QTRY_VERIFY(!W_ImgSelect::ifOpen());
         QCOMPARE(QDir(camera.path()).entryList(QDir::Files).size(), 3); // the camera's photos stay
+    }
+
+    // A full flight folder: the photo is tagged but cannot be copied; the window names it with
+    // the system's reason, and the photo left there by an earlier run does not pass the run for
+    // a successful one.
+    void fullFlightFolderNamesThePhoto()
+    {
+        TestApp t;
+        t.app.Ini_Langues();
+        t.app.Lang = 1;
+        QVERIFY(Outils_Photo::Exiftool_Present());
+        QTemporaryDir work;
+        QTemporaryDir camera;
+        SmallVolume volume(work.filePath(QStringLiteral("flight")), "256k");
+        if (!volume.mounted)
+            QSKIP("no small file system can be mounted here");
+        const auto flight = realFlight();
+        t.app.Thread_Trace = flight;
+        t.app.Images_Folder = volume.path;
+        QVERIFY(QFile::copy(testDataPath(QStringLiteral("igc/tri.igc")), QDir(volume.path).filePath(QStringLiteral("trace.igc"))));
+        QVERIFY(makePhoto(QDir(volume.path).filePath(QStringLiteral("earlier.jpg")), {16, 16}, Qt::gray));
+        {
+            // Filled to the last block.
+            QFile filler(QDir(volume.path).filePath(QStringLiteral("filler")));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size()) {
+            }
+        }
+        QVERIFY(makePhoto(camera.filePath(QStringLiteral("a.jpg")), {200, 300}, Qt::green, local(*flight->DT_Deco, 360)));
+
+        W_ImgSelect *w = W_ImgSelect::instance();
+        w->Traduction();
+        t.folders->answers = {camera.path()};
+        w->Bv_Folder_Action();
+        w->Bv_GeoTag_Action();
+        QVERIFY(QTest::qWaitFor([&] { return !t.dialogs->calls.isEmpty(); }, 60000));
+        QTest::qWait(200);
+        const QStringList messages = t.dialogs->messages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith(t.app.T(OwnText::photosNotGeotagged) + QStringLiteral("\na.jpg: ")), qPrintable(messages[0]));
+        QVERIFY2(messages[0].contains(QStringLiteral("space"), Qt::CaseInsensitive), qPrintable(messages[0]));
+        QVERIFY(!QFile::exists(QDir(volume.path).filePath(QStringLiteral("a.jpg"))));
+        // The source was tagged in place; the window stays for another try.
+        PhotoList tagged;
+        Outils_Photo::Exif_Lit_GPS(camera.path(), tagged);
+        QCOMPARE(int(tagged.size()), 1);
+        QVERIFY(W_ImgSelect::ifOpen());
+        w->close();
     }
 
     void noPhotoInTheFlight()
