@@ -22,6 +22,8 @@ packages=(
     # an independent CSV reader that checks the logbook export; the SMTP relay of the mail tests
     # and the certificate it is given
     python3 python3-aiosmtpd openssl
+    # geodesics on the WGS-84 ellipsoid for the airspace outlines
+    libgeographiclib-dev
     # zone data the time-zone database is generated from
     tzdata
     # the installer's signature check (gpgv), and gpg to sign the test packages

@@ -1,6 +1,7 @@
 #include "airspace/AirspaceFiles.h"
 
 #include "airspace/OpenAirParser.h"
+#include "airspace/ZoneDatabase.h"
 #include "app/App.h"
 
 #include <QDir>
@@ -57,4 +58,24 @@ bool readOpenAirFile(const QString &file, QString &text)
         return false;
     text = openAirText(bytes);
     return true;
+}
+
+QString openAirOpenFilter()
+{
+    return QStringLiteral("OpenAir (*.txt *.openair *.air);;") + app().T(OwnText::airspaceAllFiles);
+}
+
+QString dbzSourceFile(const QString &dbz)
+{
+    const QFileInfo info(dbz);
+    const QDir folder = info.dir();
+    const QString named = readDbzSource(dbz).fileName;
+    if (!named.isEmpty() && QFileInfo(folder.filePath(named)).isFile())
+        return folder.filePath(named);
+    for (const char *extension : {".txt", ".openair", ".air"}) {
+        const QString candidate = folder.filePath(info.completeBaseName() + QLatin1String(extension));
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return {};
 }

@@ -21,3 +21,12 @@ void removeSiblingDbz(const QString &file);
 
 // Reads a whole OpenAir file as text (UTF-8, else Windows-1252). False when it cannot be read.
 bool readOpenAirFile(const QString &file, QString &text);
+
+// The filter of the dialogs that open an OpenAir file: the names such files have (".txt",
+// ".openair", ".air"), then all files.
+QString openAirOpenFilter();
+
+// The OpenAir file a zone database was decoded from: the file its Source table names in its
+// folder, else the file named like it with ".txt", ".openair" or ".air" there. Empty when none
+// exists.
+QString dbzSourceFile(const QString &dbz);

@@ -60,7 +60,7 @@ bool OpenAirLib::Carte_Zones(const QString &floorLimit, bool selectionOnly)
         QSqlQuery q(Db_Zones());
         q.setForwardOnly(true);
         q.prepare(QStringLiteral("SELECT Z_ID, Geojson FROM ") + zoneSource(selectionOnly)
-                  + QStringLiteral(" WHERE Visu = '1' AND Floor <= ?"));
+                  + QStringLiteral(" WHERE Visu = '1' AND ") + floorFilterSql(Db_Zones()));
         q.addBindValue(limit);
         if (q.exec())
             while (q.next())

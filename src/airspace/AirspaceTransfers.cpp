@@ -70,15 +70,75 @@ void Rever_Copie(bool selection, const QString &floorLimit)
         return;
     if (!QFileInfo(data).isFile() || !QFileInfo(index).isFile())
         return;
-    // Each file replaces the card's only once copied whole.
-    try {
-        copyWholeFile(data, QDir(cardFolder).filePath(QStringLiteral("FRDATA.bin")));
-        copyWholeFile(index, QDir(cardFolder).filePath(QStringLiteral("FRIDX.bin")));
-    } catch (const FileWriteError &) {
-        Message_OK(app().T(TextFileProblem));
+    QString why;
+    if (!replaceCardPair(data, index, cardFolder, &why)) {
+        Message_OK(app().T(OwnText::reversaleCardUnchanged).arg(why));
         return;
     }
     Message_OK(app().T(TextTransferMade));
+}
+
+bool replaceCardPair(const QString &data, const QString &index, const QString &cardFolder, QString *why)
+{
+    // The card reads its data through its index: one new file beside the other's old one would
+    // show zones where the index says they are not. Both are copied under temporary names first;
+    // only when both are whole on the card do they take the places of the earlier pair, which is
+    // put back if a rename fails.
+    const QDir card(cardFolder);
+    const QString names[2] = {QStringLiteral("FRDATA.bin"), QStringLiteral("FRIDX.bin")};
+    const QString sources[2] = {data, index};
+    QString fresh[2];
+    QString final[2];
+    QString old[2];
+    for (int k = 0; k < 2; ++k) {
+        const QString stem = names[k].section(u'.', 0, 0);
+        final[k] = card.filePath(names[k]);
+        fresh[k] = card.filePath(stem + QStringLiteral(".NEW"));
+        old[k] = card.filePath(stem + QStringLiteral(".OLD"));
+        QFile::remove(fresh[k]);
+        QFile::remove(old[k]);
+    }
+    const auto removeFresh = [&] {
+        for (const QString &f : fresh)
+            QFile::remove(f);
+    };
+    try {
+        for (int k = 0; k < 2; ++k)
+            copyWholeFile(sources[k], fresh[k]);
+    } catch (const FileWriteError &e) {
+        removeFresh();
+        if (why)
+            *why = unwrittenFileMessage(e);
+        return false;
+    }
+    bool kept[2] = {false, false};
+    bool placed[2] = {false, false};
+    bool ok = true;
+    for (int k = 0; k < 2 && ok; ++k) {
+        if (QFileInfo::exists(final[k])) {
+            kept[k] = QFile::rename(final[k], old[k]);
+            ok = kept[k];
+        }
+    }
+    for (int k = 0; k < 2 && ok; ++k) {
+        placed[k] = QFile::rename(fresh[k], final[k]);
+        ok = placed[k];
+    }
+    if (!ok) {
+        for (int k = 0; k < 2; ++k) {
+            if (placed[k])
+                QFile::remove(final[k]);
+            if (kept[k])
+                QFile::rename(old[k], final[k]);
+        }
+        removeFresh();
+        if (why)
+            *why = QFileInfo(cardFolder).absoluteFilePath();
+        return false;
+    }
+    for (const QString &f : old)
+        QFile::remove(f);
+    return true;
 }
 
 void Sky_Copy(const QString &fileName, bool selection, const QString &floorLimit)

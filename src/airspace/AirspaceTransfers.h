@@ -16,8 +16,14 @@
 QString skytraxxFileName(const QString &typed);
 
 // The Reversale copy: rows 522, 524, 523 before anything is written; then "Reverbin.txt", the
-// converter, and the two files onto the card; row 521 only when both were copied, else 321.
+// converter, and the two files onto the card (replaceCardPair); row 521 only when both took
+// their places, else a message that the card still holds its earlier airspace.
 void Rever_Copie(bool selection, const QString &floorLimit);
+
+// Puts the converter's two files onto the card as one change: both copied under temporary
+// names, then renamed into place. On any failure the temporaries are removed and the card
+// keeps its earlier pair; false, with what failed in `why`.
+bool replaceCardPair(const QString &data, const QString &index, const QString &cardFolder, QString *why = nullptr);
 
 // The Skytraxx copy of `fileName`: the staging file, then row 522 when no instrument is found;
 // otherwise the instrument's file and row 521, or 321.

@@ -39,13 +39,13 @@ void OpenAirLib::Decodage_OpenAir(const QString &folder)
     Texte_Page.clear();
     Dbz_Cree.clear();
 
-    OpenAirReading reading = readOpenAir(Texte_OA);
+    OpenAirReading reading = readOpenAir(Texte_OA, Forme_SansNom);
     Tb_ZA = std::move(reading.zones);
     Problemes = std::move(reading.problems);
     Make_Geojson(Tb_ZA);
     if (!Tb_ZA.isEmpty()) {
         const QString path = QDir(folder).filePath(Nom_Dbz + QStringLiteral(".dbz"));
-        if (Cree_Dbz(Tb_ZA, path)) {
+        if (Cree_Dbz(Tb_ZA, path, nullptr, Source_OA)) {
             Statut_OA = 0;
             Dbz_Cree = path;
         } else {
@@ -140,7 +140,7 @@ bool OpenAirLib::Cree_Vue_Selection()
         showQueryError(q.lastError());
         return false;
     }
-    if (!q.exec(selectionViewSql(Lim))) {
+    if (!q.exec(selectionViewSql(Lim, hasLimitReferences(db)))) {
         Message_OK(app().T(OwnText::airspaceSelectionFailed) + q.lastError().text());
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "airspace/OpenAirParser.h"
+#include "airspace/ZoneDatabase.h"
 #include "airspace/ZoneRecords.h"
 
 #include <QList>
@@ -18,6 +19,8 @@ public:
     // Decoding (the job's inputs and results)
     QString Texte_OA;       // the OpenAir text to decode
     QString Nom_Dbz;        // its file name without extension
+    DbzSource Source_OA;    // what identifies that file, kept in the zone database
+    QString Forme_SansNom = QStringLiteral("%1, line %2"); // the name of a zone without "AN"
     QList<ZA> Tb_ZA;        // the zones decoded, or drawn
     QList<OpenAirProblem> Problemes; // the lines the last decoding could not read
     int Statut_OA = 0;      // 0 set written, 1 database not written, 2 no zone
@@ -55,7 +58,7 @@ public:
     bool Carte_Zones(const QString &floorLimit, bool selectionOnly);
 
     // Writes the visible zones under the floor limit as an OpenAir file (banner, the stored zone
-    // texts, the added text), Windows-1252 with CR LF. False when no zone qualifies (nothing is
+    // texts, the added text) with CR LF, in Windows-1252, or in UTF-8 when a character needs it. False when no zone qualifies (nothing is
     // written) or the file could not be written (row 321).
     bool Ecrit_OpenAir(const QString &file, bool selection, const QString &floorLimit, const QString &added);
 

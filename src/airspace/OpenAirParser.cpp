@@ -32,12 +32,14 @@ bool isTerrainStart(QStringView line)
     return line.size() >= 2 && line[0].toUpper() == u'T' && (line[1].toUpper() == u'O' || line[1].toUpper() == u'C');
 }
 
-// Records of the OpenAir format the reader knows and leaves as they are: labels, identifiers,
-// frequencies, activation times, transponder codes, the drawing styles and airway segments.
-bool isKnownOtherRecord(QChar a, QChar b)
+// Records that cannot change a zone's outline or its limits, left as they are: every "A" record
+// but "AC", "AN", "AL" and "AH" (labels, types, identifiers, frequencies, stations, activation
+// times, transponder codes: AT, AY, AI, AF, AR, AG, AA, AX and the like), the drawing styles
+// ("SP", "SB") and airway segments ("DY"), which this program does not draw.
+bool isOutlineNeutralRecord(QChar a, QChar b)
 {
     if (a == u'A')
-        return b == u'T' || b == u'Y' || b == u'F' || b == u'G' || b == u'A' || b == u'I' || b == u'X';
+        return b != u'C' && b != u'N' && b != u'L' && b != u'H';
     if (a == u'S')
         return b == u'P' || b == u'B';
     if (a == u'D')
@@ -93,10 +95,18 @@ struct ZoneReader
             // A blank name names nothing: such a zone could be neither listed nor stored.
             named = !zone.Name.trimmed().isEmpty();
         } else if (a == u'A' && b == u'L') {
-            zone.Floor = Decodage_Alti(from(line, 3).trimmed());
+            const AltitudeLimit floor = Decodage_Limite(from(line, 3).trimmed());
+            zone.Floor = floor.metres;
+            zone.FloorRef = floor.reference;
             zone.Is_A_TMA = zone.Floor != 0;
+            if (!floor.ok)
+                problem(index, true);
         } else if (a == u'A' && b == u'H') {
-            zone.Ceiling = Decodage_Alti(from(line, 3).trimmed());
+            const AltitudeLimit ceiling = Decodage_Limite(from(line, 3).trimmed());
+            zone.Ceiling = ceiling.metres;
+            zone.CeilingRef = ceiling.reference;
+            if (!ceiling.ok)
+                problem(index, true);
         } else if (a == u'D' && b == u'P') {
             bool ok = false;
             zone.DP_Coord.append(Decodage_Coord(from(line, 4), &bounds, &ok));
@@ -131,14 +141,14 @@ struct ZoneReader
                 nm = fields[0].trimmed().toDouble(&okR);
                 start = fields[1].trimmed().toDouble(&okS);
                 end = fields[2].trimmed().split(u' ', Qt::SkipEmptyParts).value(0).toDouble(&okE);
-                ok = okR && okS && okE && std::isfinite(nm) && nm >= 0 && std::abs(start) <= MaxArcAngle
+                ok = okR && okS && okE && nm >= 0 && nm <= MaxRadiusNm && std::abs(start) <= MaxArcAngle
                     && std::abs(end) <= MaxArcAngle;
             }
             if (!ok) {
                 problem(index, true);
             } else {
                 zone.Radius = nm * 1852;
-                zone.DA_Coord.append({int(std::trunc(start)), int(std::trunc(end)), zone.Radius});
+                zone.DA_Coord.append({start, end, zone.Radius});
                 addArc(false);
                 if (zone.X_Center.isEmpty())
                     problem(index, false);
@@ -167,7 +177,7 @@ struct ZoneReader
             // other variables (W=, Z=) change nothing here
         } else if (a == u' ' || a == u'\t') {
             problem(index, false); // an indented line is no record: it is left out
-        } else if (!isKnownOtherRecord(a, b)) {
+        } else if (!isOutlineNeutralRecord(a, b)) {
             // An unknown record: what it meant cannot be known, so the zone is not drawn from
             // half of its text.
             problem(index, true);
@@ -242,8 +252,15 @@ int Decodage_Zone(const QStringList &lines, int first, OpenAirReading &reading)
 
     ZA &z = r.zone;
     if (!r.named) {
+        // Left out without a word, such a zone would be missing from the map: it is listed under
+        // its class and the line where it starts.
         ++reading.unnamedZones;
-    } else if (!r.skipped) {
+        z.Name = reading.unnamedForm.arg(z.Classe, QString::number(first + 1));
+        // Written out again (export, merge, instrument copies), the zone keeps that name.
+        const qsizetype afterClass = z.Code_Ascii.indexOf(u"\r\n") + 2;
+        z.Code_Ascii.insert(afterClass, QStringLiteral("AN ") + z.Name + QStringLiteral("\r\n"));
+    }
+    if (!r.skipped) {
         z.LatMini = r.bounds.LatMini;
         z.LatMaxi = r.bounds.LatMaxi;
         z.LongMini = r.bounds.LongMini;
@@ -257,9 +274,10 @@ int Decodage_Zone(const QStringList &lines, int first, OpenAirReading &reading)
     return result;
 }
 
-OpenAirReading readOpenAir(const QString &text)
+OpenAirReading readOpenAir(const QString &text, const QString &unnamedForm)
 {
     OpenAirReading reading;
+    reading.unnamedForm = unnamedForm;
     const QStringList lines = openAirLines(text);
     const int last = int(lines.size()) - 1;
     for (int i = 0; i <= last; ++i) {

@@ -9,7 +9,8 @@
 
 // Reading OpenAir text into zones. A zone starts at an "AC" line and ends at the next "AC"
 // line, at a "DC" line read after a centre, at a terrain record ("TO", "TC") or at the end of
-// the text. Every arc keeps the centre, the direction and (for "DA") the radius in force when it
+// the text. An unreadable outline or limit record leaves its zone out, with its line reported;
+// records that cannot change the outline or the limits are passed over. Every arc keeps the centre, the direction and (for "DA") the radius in force when it
 // was read, so a zone with several centres or both arc kinds is drawn as written.
 
 // A line the reader could not use, counted from 1. When zoneSkipped, the zone that holds it was
@@ -25,22 +26,24 @@ struct OpenAirProblem
 
 struct OpenAirReading
 {
-    QList<ZA> zones;                // the named zones, in text order
+    QList<ZA> zones;                // the zones read whole, in text order
     QList<OpenAirProblem> problems; // in line order
     int zoneStarts = 0;             // "AC" lines, named or not
-    int unnamedZones = 0;
+    int unnamedZones = 0;           // zones without an "AN" line
+    // The name of a zone without an "AN" line: %1 its class, %2 the number of its "AC" line.
+    QString unnamedForm = QStringLiteral("%1, line %2");
 };
 
 // The lines of a text split at CR LF, LF or CR, without their line ends.
 QStringList openAirLines(const QString &text);
 
 // Reads one zone from the "AC" line at index `first` of `lines`. Appends it to `reading` when it
-// has a name and no unreadable record. Returns the index of the line before the one that ended
+// has no unreadable record (a zone without a name is named by reading.unnamedForm). Returns the index of the line before the one that ended
 // the zone, or the last index when the text ran out.
 int Decodage_Zone(const QStringList &lines, int first, OpenAirReading &reading);
 
-// Reads every zone of a text.
-OpenAirReading readOpenAir(const QString &text);
+// Reads every zone of a text; unnamedForm as in OpenAirReading.
+OpenAirReading readOpenAir(const QString &text, const QString &unnamedForm = QStringLiteral("%1, line %2"));
 
 // The number of zone starts of a text (unnamed zones included).
 int Compte_Zones(const QString &text);

@@ -69,20 +69,40 @@ QString Nettoie_Ligne(QStringView line)
     return out;
 }
 
-int Decodage_Alti(QStringView text)
+AltitudeLimit Decodage_Limite(QStringView text)
 {
+    AltitudeLimit limit;
     text = text.trimmed();
-    if (text.startsWith(u"SFC", Qt::CaseInsensitive))
-        return 0;
-    if (text.startsWith(u"FL", Qt::CaseInsensitive)) {
-        const int level = int(std::trunc(leadingNumber(text.mid(2))));
-        return int(std::trunc(level * 30.48));
+    // A level or a height that no airspace can have (FL9e99, 1e15 ft) is no limit: it would not
+    // even fit the field.
+    if (text.startsWith(u"SFC", Qt::CaseInsensitive)) {
+        limit.reference = RefGround;
+        return limit;
     }
+    if (text.startsWith(u"FL", Qt::CaseInsensitive)) {
+        const double level = leadingNumber(text.mid(2));
+        const QStringView digits = text.mid(2).trimmed();
+        if (digits.isEmpty() || !digits.front().isDigit() || !(level >= 0 && level <= MaxFlightLevel)) {
+            limit.ok = false;
+            return limit;
+        }
+        limit.metres = int(std::trunc(std::trunc(level) * 30.48));
+        limit.reference = RefFlightLevel;
+        return limit;
+    }
+    const bool ground = text.contains(u"AGL", Qt::CaseInsensitive) || text.contains(u"GND", Qt::CaseInsensitive)
+        || text.contains(u"SFC", Qt::CaseInsensitive);
+    limit.reference = ground ? RefGround : RefSeaLevel;
     qsizetype i = 0;
     while (i < text.size() && !text[i].isDigit())
         ++i;
-    if (i == text.size())
-        return text.contains(u"UNL", Qt::CaseInsensitive) ? 99999 : 0;
+    if (i == text.size()) {
+        if (text.contains(u"UNL", Qt::CaseInsensitive))
+            limit.metres = UnlimitedMetres;
+        else if (!ground && !text.contains(u"MSL", Qt::CaseInsensitive))
+            limit.ok = false; // no number and no reference: nothing a pilot could read
+        return limit;
+    }
     const qsizetype start = i;
     while (i < text.size() && text[i].isDigit())
         ++i;
@@ -92,13 +112,31 @@ int Decodage_Alti(QStringView text)
             ++i;
     }
     bool ok = false;
-    const double number = text.mid(start, i - start).toDouble(&ok);
-    if (!ok)
-        return -1;
+    double metres = text.mid(start, i - start).toDouble(&ok);
     const QStringView unit = text.mid(i).trimmed().left(2).trimmed();
-    if (unit.compare(u"m", Qt::CaseInsensitive) == 0)
-        return int(std::trunc(number));
-    return int(std::trunc(number * 0.3048));
+    if (unit.compare(u"m", Qt::CaseInsensitive) != 0)
+        metres *= 0.3048;
+    if (!ok || !(metres >= 0 && metres < UnlimitedMetres)) {
+        limit.ok = false;
+        return limit;
+    }
+    limit.metres = int(std::trunc(metres));
+    return limit;
+}
+
+int Decodage_Alti(QStringView text)
+{
+    return Decodage_Limite(text).metres;
+}
+
+QString limitText(int metres, int reference)
+{
+    switch (reference) {
+    case RefFlightLevel: return QStringLiteral("FL ") + QString::number(std::lround(metres / 30.48));
+    case RefGround:
+        return metres == 0 ? QStringLiteral("SFC") : QString::number(metres) + QStringLiteral(" m AGL");
+    default: return metres >= UnlimitedMetres ? QStringLiteral("UNL") : QString::number(metres) + QStringLiteral(" m");
+    }
 }
 
 Coord Decodage_Coord(QStringView text, ZoneBounds *bounds, bool *ok)
@@ -152,7 +190,7 @@ double Decodage_Rayon(QStringView line, bool *ok)
     double nm = 0;
     if (fields.size() >= 2) {
         nm = fields[1].toDouble(&good);
-        if (!good || !std::isfinite(nm) || nm < 0) {
+        if (!good || !(nm >= 0 && nm <= MaxRadiusNm)) {
             good = false;
             nm = 0;
         }
@@ -165,7 +203,7 @@ double Decodage_Rayon(QStringView line, bool *ok)
 void Limites_Cercle(const Coord &centre, double radius, ZoneBounds &bounds)
 {
     for (const double bearing : {0.0, 90.0, 180.0, 270.0}) {
-        const GeoDestination d = Geo_Destination(centre.Latitude, centre.Longitude, bearing, radius);
+        const Coord d = Geo_Direct(centre, bearing, radius);
         bounds.widen(d.Latitude, d.Longitude);
     }
 }

@@ -27,6 +27,17 @@ QString openAirBanner(const QDateTime &when, const QLocale &locale)
     return out;
 }
 
+QByteArray openAirBytes(const QString &text)
+{
+    // Windows-1252 keeps the files older instruments read; a name it cannot hold (Polish,
+    // Czech) would come back as "?", so such a text is written in UTF-8, which the reader reads
+    // too.
+    QByteArray bytes = encodeCp1252(text);
+    if (decodeCp1252(bytes) != text)
+        bytes = text.toUtf8();
+    return bytes;
+}
+
 bool OpenAirLib::Ecrit_OpenAir(const QString &file, bool selection, const QString &floorLimit, const QString &added)
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -38,7 +49,7 @@ bool OpenAirLib::Ecrit_OpenAir(const QString &file, bool selection, const QStrin
         QSqlQuery q(Db_Zones());
         q.setForwardOnly(true);
         q.prepare(QStringLiteral("SELECT Z_ID, Openair FROM ") + zoneSource(selection)
-                  + QStringLiteral(" WHERE Visu = '1' AND Floor <= ?"));
+                  + QStringLiteral(" WHERE Visu = '1' AND ") + floorFilterSql(Db_Zones()));
         q.addBindValue(limit);
         if (!q.exec())
             return false;
@@ -57,7 +68,7 @@ bool OpenAirLib::Ecrit_OpenAir(const QString &file, bool selection, const QStrin
         text += u"\r\n";
     }
     try {
-        writeWholeFile(file, encodeCp1252(text));
+        writeWholeFile(file, openAirBytes(text));
     } catch (const FileWriteError &) {
         Message_OK(app().T(321));
         return false;

@@ -57,6 +57,12 @@ bool OpenAirLib::Conversion_Reverbin(const QString &file)
     }
     if (code == 0)
         return true;
+    // The converter's "nothing to draw": the card is not touched.
+    constexpr int NoDrawableZone = 3;
+    if (code == NoDrawableZone) {
+        Message_OK(app().T(OwnText::reversaleNothingToDraw));
+        return false;
+    }
     Message_OK(app().T(512) + QString::number(code));
     return false;
 }

@@ -1,6 +1,7 @@
 #include "airspace/W_OpenGeo.h"
 
 #include "airspace/AirspaceFileDialog.h"
+#include "airspace/AirspaceFiles.h"
 #include "airspace/AirspaceMapPage.h"
 #include "airspace/OpenAirDecodeJob.h"
 #include "airspace/OpenAirLib.h"
@@ -173,7 +174,7 @@ void W_OpenGeo::bt_Open_Action()
     const QString start = !a.WOpenAir.isEmpty() && QFileInfo(a.WOpenAir).isDir()
         ? a.WOpenAir
         : a.paths.documents;
-    const QString file = chooseAirspaceFile({false, QStringLiteral("OpenAir"), start, QStringLiteral("OpenAir (*.txt)")});
+    const QString file = chooseAirspaceFile({false, QStringLiteral("OpenAir"), start, openAirOpenFilter()});
     if (!file.isEmpty())
         Open_Dbz(file);
 }
@@ -192,11 +193,14 @@ void W_OpenGeo::Open_Dbz(const QString &file)
     const QFileInfo info(file);
     CurrOpenFile = info.completeBaseName();
     app().WOpenAir = info.absolutePath();
-    const QString candidate = info.suffix().compare(u"dbz", Qt::CaseInsensitive) == 0
-        ? info.absoluteFilePath()
-        : QDir(info.absolutePath()).filePath(CurrOpenFile + QStringLiteral(".dbz"));
-    if (!QFileInfo(candidate).isFile()) {
-        Decodage_OA(file);
+    const bool dbzChosen = info.suffix().compare(u"dbz", Qt::CaseInsensitive) == 0;
+    const QString candidate = dbzChosen ? info.absoluteFilePath()
+                                        : QDir(info.absolutePath()).filePath(CurrOpenFile + QStringLiteral(".dbz"));
+    // A zone database is only as good as the file it was decoded from: when that file was
+    // replaced or changed (or the database does not say which it was), the file is decoded again.
+    const QString source = dbzChosen ? dbzSourceFile(candidate) : info.absoluteFilePath();
+    if (!QFileInfo(candidate).isFile() || (!source.isEmpty() && !dbzIsCurrent(candidate, source))) {
+        Decodage_OA(dbzChosen ? source : file);
         return;
     }
     if (lib.Ouvre_Dbz(candidate) == 2) {
@@ -220,6 +224,8 @@ void W_OpenGeo::Decodage_OA(const QString &file)
     OpenAirLib &lib = openAirLib();
     c.Lb_FicName->setText(QFileInfo(file).fileName());
     lib.Nom_Dbz = QFileInfo(file).completeBaseName();
+    lib.Source_OA = dbzSourceOf(file, bytes);
+    lib.Forme_SansNom = app().T(OwnText::airspaceUnnamedZone);
     lib.Texte_OA = openAirText(bytes);
     if (W_Wait2::start(std::make_unique<OpenAir_Db>(app().WOpenAir), QStringLiteral("Decode_OA"), TextDecoding))
         Aff_Wait();
@@ -305,7 +311,8 @@ void W_OpenGeo::Maj_Tree()
         node->setForeground(0, QBrush(Couleur_Classe_Octets(cl.classe)));
         node->setData(0, ClassRole, cl.classe);
         for (const ZoneTreeZone &z : cl.zones) {
-            auto *zone = new QTreeWidgetItem(node, QStringList{z.name});
+            auto *zone = new QTreeWidgetItem(node, QStringList{z.name, z.limits});
+            zone->setToolTip(0, z.name + QStringLiteral(" : ") + z.limits);
             zone->setFlags(zone->flags() | Qt::ItemIsUserCheckable);
             zone->setCheckState(0, Qt::Checked);
             zone->setIcon(0, document);

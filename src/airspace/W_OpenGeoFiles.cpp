@@ -27,7 +27,6 @@ enum : int {
 };
 
 const QString SaveTypes = QStringLiteral("txt (*.txt);;fsa (*.fsa)");
-const QString OpenAirType = QStringLiteral("OpenAir (*.txt)");
 } // namespace
 
 void W_OpenGeo::bt_Export_Action()
@@ -63,7 +62,7 @@ void W_OpenGeo::bt_Fusion_Action()
     const App &a = app();
     if (!Question_OK_Annuler(a.T(TextMergeAdd) + QStringLiteral(" ?")))
         return;
-    const QString added = chooseAirspaceFile({false, a.T(TextMergeAdd), folder, OpenAirType});
+    const QString added = chooseAirspaceFile({false, a.T(TextMergeAdd), folder, openAirOpenFilter()});
     if (added.isEmpty())
         return;
     QString addedText;

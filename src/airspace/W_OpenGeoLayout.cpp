@@ -110,7 +110,9 @@ void W_OpenGeo::createControls()
     c.TreeView1 = new QTreeWidget(panel);
     c.TreeView1->setObjectName(QStringLiteral("TreeView1"));
     c.TreeView1->setGeometry(StripLeft, 142, 266, 178);
-    c.TreeView1->setColumnCount(1);
+    // The zone's name, then its limits ("SFC - FL 95").
+    c.TreeView1->setColumnCount(2);
+    c.TreeView1->setColumnWidth(0, 160);
     c.TreeView1->setHeaderHidden(true);
     c.TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
     c.TreeView1->setUniformRowHeights(true);

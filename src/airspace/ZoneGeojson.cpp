@@ -1,5 +1,6 @@
 #include "airspace/ZoneGeojson.h"
 
+#include "airspace/OpenAirValues.h"
 #include "airspace/ZoneColours.h"
 #include "common/Outils_Geo.h"
 
@@ -9,7 +10,9 @@
 
 namespace {
 
-constexpr int CircleSegments = 32;
+// One point per degree: between two points the outline sags inside the circle by less than
+// 4e-5 of its radius (6 m for a 90 nm circle).
+constexpr int CircleSegments = 360;
 
 void appendItem(QString &out, const Coord &p)
 {
@@ -79,28 +82,32 @@ QList<Coord> arcPoints(const ZA &zone, int arc)
     if (c < 0 || c >= zone.X_Center.size())
         return {};
     const Coord &centre = zone.X_Center[c];
-    int s = 0;
-    int e = 0;
-    int r = 0;
+    const bool clockwise = zone.D_Direction[arc] != DirectionAnticlockwise;
     const int n = kindIndex(zone, arc);
     if (zone.Arc_Is_DB[arc]) {
+        // Both ends measured on the ellipsoid that places the points between them, so that the
+        // arc leaves and reaches the file's points with no step.
         const Coord_Double &db = zone.DB_Coord[n];
-        s = int(std::trunc(Geo_Cap(centre.Latitude, centre.Longitude, db.Lat1, db.Long1)));
-        e = int(std::trunc(Geo_Cap(centre.Latitude, centre.Longitude, db.Lat2, db.Long2)));
-        r = int(std::trunc(Geo_Distance(centre.Latitude, centre.Longitude, db.Lat1, db.Long1)));
-    } else {
-        const Angle_Double &da = zone.DA_Coord[n];
-        s = da.AngleStart;
-        e = da.AngleEnd;
-        r = int(std::trunc(da.Radius));
+        const Coord first{db.Lat1, db.Long1};
+        const Coord last{db.Lat2, db.Long2};
+        const GeoInverse a = Geo_Inverse(centre.Latitude, centre.Longitude, first.Latitude, first.Longitude);
+        const GeoInverse b = Geo_Inverse(centre.Latitude, centre.Longitude, last.Latitude, last.Longitude);
+        const double sweep = Geo_Modulo(clockwise ? b.Azimuth - a.Azimuth : a.Azimuth - b.Azimuth, 360);
+        QList<Coord> points = Geo_Arc(centre, a.Azimuth, sweep, clockwise, a.Distance, b.Distance);
+        points.first() = first;
+        if (points.size() > 1)
+            points.last() = last;
+        else if (last != first)
+            points.append(last);
+        return points;
     }
-    if (s == 0)
-        s = 1;
-    if (e == 0)
-        e = 1;
-    if (zone.D_Direction[arc] == DirectionAnticlockwise)
-        return Geo_Arc(centre, r, e, s, false);
-    return Geo_Arc(centre, r, s, e, true);
+    const Angle_Double &da = zone.DA_Coord[n];
+    const double turn = clockwise ? da.AngleEnd - da.AngleStart : da.AngleStart - da.AngleEnd;
+    double sweep = Geo_Modulo(turn, 360);
+    // "DA r,0,360" is the whole circle, not nothing.
+    if (sweep == 0 && turn != 0)
+        sweep = 360;
+    return Geo_Arc(centre, da.AngleStart, sweep, clockwise, da.Radius, da.Radius);
 }
 
 QList<Coord> zoneRing(const ZA &zone)
@@ -205,6 +212,10 @@ QString featureText(const ZA &zone, const QString &ring)
     out += QString::number(zone.Floor);
     out += u"\", \"Ceiling\": \"";
     out += QString::number(zone.Ceiling);
+    out += u"\", \"FloorText\": \"";
+    out += limitText(zone.Floor, zone.FloorRef);
+    out += u"\", \"CeilingText\": \"";
+    out += limitText(zone.Ceiling, zone.CeilingRef);
     out += u"\" },";
     out += u" \"geometry\": { \"type\": \"Polygon\", \"coordinates\": [ [";
     out += ring;

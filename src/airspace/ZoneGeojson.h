@@ -9,9 +9,10 @@
 
 // The points of the zone's ring, in drawing order, closed on its first point:
 // - a zone with arcs: its "DP" points and the points of its arcs in file order, each arc around
-//   the centre and in the direction in force when it was read, one point per whole degree
-//   strictly between its end bearings;
-// - else a circle ("DC"): 33 points from due east, anticlockwise;
+//   the centre and in the direction in force when it was read: its start point (a "DB" arc's
+//   own first point), one point per whole degree strictly between its end bearings, its end
+//   point; all on the WGS-84 ellipsoid;
+// - else a circle ("DC"): 361 points on the ellipsoid from due east, anticlockwise;
 // - else its "DP" points, with the first again at the end.
 // Empty when the zone has nothing to draw.
 QList<Coord> zoneRing(const ZA &zone);
@@ -21,7 +22,7 @@ QList<Coord> arcPoints(const ZA &zone, int arc);
 
 // Coordinate lists as the Feature holds them ("  [ lon, lat ]" items).
 QString Geojson_Points(const ZA &zone);  // polygon: items joined by ",", first again, line end
-QString Geojson_Cercle(const ZA &zone);  // circle: 33 items joined by ",", line end
+QString Geojson_Cercle(const ZA &zone);  // circle: 361 items joined by ",", line end
 QString Geojson_Arcs(const ZA &zone);    // arcs: "  [ lon, lat ]," items, closed by the first
 
 // The Feature text of one zone.

@@ -20,13 +20,17 @@ struct Coord_Double
     double Long2 = 0;
 };
 
-// The angles of a "DA" arc, whole degrees as written, and the radius of that arc in metres.
+// The bearings of a "DA" arc in degrees as written (fractions kept), and its radius in metres.
 struct Angle_Double
 {
-    int AngleStart = 0;
-    int AngleEnd = 0;
+    double AngleStart = 0;
+    double AngleEnd = 0;
     double Radius = 0;
 };
+
+// What a limit is counted from: mean sea level, the ground below ("AGL", "GND", "SFC"), or the
+// standard pressure of a flight level.
+enum LimitReference : int { RefSeaLevel = 0, RefGround = 1, RefFlightLevel = 2 };
 
 // Direction codes of the arcs: no "V D=" line read yet, "V D=+", "V D=-".
 enum ArcDirection : int { DirectionDefault = 0, DirectionClockwise = 1, DirectionAnticlockwise = 2 };
@@ -34,12 +38,14 @@ enum ArcDirection : int { DirectionDefault = 0, DirectionClockwise = 1, Directio
 struct ZA
 {
     int Ceiling = 0;        // metres; 99999 unlimited, 0 surface
+    int CeilingRef = RefSeaLevel;
     QString Classe;         // as written after "AC"
     QString Code_Ascii;     // the zone's own OpenAir lines, each ended by CR LF
     QList<Coord_Double> DB_Coord;
     QList<Coord> DP_Coord;
     QList<int> D_Direction; // one per arc ("DB" or "DA"), in reading order
     int Floor = 0;          // metres
+    int FloorRef = RefSeaLevel;
     Coord gmCenter;         // middle of the bounding box
     QString Geojson;        // the zone's GeoJSON Feature text
     bool Is_A_TMA = false;  // the floor is not the surface
@@ -47,7 +53,7 @@ struct ZA
     double LatMini = 90;
     double LongMaxi = -180;
     double LongMini = 180;
-    QString Name;
+    QString Name;           // from "AN"; a zone without one is named by its class and line
     int Nb_Segments = 0;
     double Radius = 0;      // metres: the "DC" circle, or the last "DA" arc
     QList<Coord> X_Center;  // one per "V X=", in reading order

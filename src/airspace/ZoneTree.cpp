@@ -1,5 +1,6 @@
 #include "airspace/ZoneTree.h"
 
+#include "airspace/OpenAirValues.h"
 #include "airspace/ZoneDatabase.h"
 
 #include <QSqlError>
@@ -59,7 +60,9 @@ bool readZoneTree(const QSqlDatabase &db, bool selection, ZoneTreeData &out, QSt
     }
     QSqlQuery zones(db);
     zones.setForwardOnly(true);
-    zones.prepare(QStringLiteral("SELECT Z_ID, Name FROM ") + source + QStringLiteral(" WHERE Classe = ? AND Visu = '1'"));
+    const QString references = hasLimitReferences(db) ? QStringLiteral("FloorRef, CeilingRef") : QStringLiteral("0, 0");
+    zones.prepare(QStringLiteral("SELECT Z_ID, Name, Floor, Ceiling, ") + references + QStringLiteral(" FROM ") + source
+                  + QStringLiteral(" WHERE Classe = ? AND Visu = '1'"));
     while (classes.next()) {
         ZoneTreeClass c;
         c.classe = classes.value(0).toString();
@@ -68,7 +71,9 @@ bool readZoneTree(const QSqlDatabase &db, bool selection, ZoneTreeData &out, QSt
         zones.addBindValue(c.classe);
         if (zones.exec())
             while (zones.next())
-                c.zones.append({zones.value(0).toString(), zones.value(1).toString()});
+                c.zones.append({zones.value(0).toString(), zones.value(1).toString(),
+                                zoneLimitsText(zones.value(2).toInt(), zones.value(4).toInt(), zones.value(3).toInt(),
+                                               zones.value(5).toInt())});
         out.floorMax = std::max(out.floorMax, c.maxFloor);
         out.classes.append(std::move(c));
     }
@@ -88,4 +93,9 @@ bool setZoneVisible(const QSqlDatabase &db, const QString &zoneId, bool visible,
 bool setClassVisible(const QSqlDatabase &db, const QString &classe, bool visible, QString *error)
 {
     return setVisible(db, QStringLiteral("Classe"), classe, visible, error);
+}
+
+QString zoneLimitsText(int floor, int floorRef, int ceiling, int ceilingRef)
+{
+    return limitText(floor, floorRef) + QStringLiteral(" - ") + limitText(ceiling, ceilingRef);
 }

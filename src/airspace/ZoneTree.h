@@ -11,6 +11,7 @@ struct ZoneTreeZone
 {
     QString id;   // Z_ID, as text
     QString name;
+    QString limits; // floor and ceiling as shown ("SFC - 762 m AGL")
 };
 
 struct ZoneTreeClass
@@ -38,3 +39,6 @@ QString classNodeText(const QString &classe, int count);
 // the value bound, then commits. False, nothing committed, with the database's message.
 bool setZoneVisible(const QSqlDatabase &db, const QString &zoneId, bool visible, QString *error = nullptr);
 bool setClassVisible(const QSqlDatabase &db, const QString &classe, bool visible, QString *error = nullptr);
+
+// A zone's floor and ceiling as the tree shows them: "SFC - FL 95".
+QString zoneLimitsText(int floor, int floorRef, int ceiling, int ceilingRef);

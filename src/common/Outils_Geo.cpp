@@ -1,13 +1,13 @@
 #include "common/Outils_Geo.h"
 
+#include <GeographicLib/Geodesic.hpp>
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr double Pi = 3.14159;
 constexpr double TwoPi = 6.28318;
-constexpr double DegreesPerRadian = 57.295827908797776; // 180 / 3.14159
-constexpr double RadiansPerDegree = 0.017453277777777776; // 3.14159 / 180
 
 
 // WGS-84; f is the published constant, not derived from a and b.
@@ -97,32 +97,60 @@ GeoDestination Geo_Destination(double latitude, double longitude, double bearing
     return d;
 }
 
+namespace {
+const GeographicLib::Geodesic &wgs84()
+{
+    return GeographicLib::Geodesic::WGS84();
+}
+} // namespace
+
+GeoInverse Geo_Inverse(double latitude1, double longitude1, double latitude2, double longitude2)
+{
+    GeoInverse r;
+    double azimuth2 = 0;
+    wgs84().Inverse(latitude1, longitude1, latitude2, longitude2, r.Distance, r.Azimuth, azimuth2);
+    return r;
+}
+
+GeoPosition Geo_Direct(const GeoPosition &start, double bearing, double distance)
+{
+    GeoPosition p;
+    wgs84().Direct(start.Latitude, start.Longitude, bearing, distance, p.Latitude, p.Longitude);
+    return p;
+}
+
 QList<GeoPosition> Geo_Cercle(const GeoPosition &centre, double radius, int count)
 {
     QList<GeoPosition> points;
-    // A count of 0 would divide zero by zero for its single point.
     if (count < 1)
         return points;
-    const double dPhi = (radius / WgsA) * DegreesPerRadian;
-    const double dLambda = dPhi / std::cos(centre.Latitude * RadiansPerDegree);
     points.reserve(count + 1);
-    for (int i = 0; i <= count; ++i) {
-        const double t = (i / (count / 2.0)) * Pi;
-        points.append({centre.Latitude + dPhi * std::sin(t), centre.Longitude + dLambda * std::cos(t)});
-    }
+    for (int i = 0; i < count; ++i)
+        points.append(Geo_Direct(centre, 90.0 - 360.0 * i / count, radius));
+    points.append(points.first());
     return points;
 }
 
-QList<GeoPosition> Geo_Arc(const GeoPosition &centre, int radius, int startBearing, int endBearing, bool forward)
+QList<GeoPosition> Geo_Arc(const GeoPosition &centre, double startBearing, double sweep, bool clockwise,
+                           double startRadius, double endRadius)
 {
     QList<GeoPosition> points;
-    if (endBearing < startBearing)
-        startBearing -= 360;
-    for (int v = startBearing + 1; v < endBearing; ++v) {
-        const GeoDestination d = Geo_Destination(centre.Latitude, centre.Longitude, v, radius);
-        points.append({d.Latitude, d.Longitude});
-    }
-    if (!forward)
-        std::reverse(points.begin(), points.end());
+    sweep = std::clamp(sweep, 0.0, 360.0);
+    const double sign = clockwise ? 1.0 : -1.0;
+    const auto at = [&](double travelled) {
+        const double radius = sweep > 0 ? startRadius + (endRadius - startRadius) * travelled / sweep : startRadius;
+        return Geo_Direct(centre, startBearing + sign * travelled, radius);
+    };
+    points.reserve(int(sweep) + 3);
+    points.append(at(0));
+    // The whole degrees strictly inside the arc; one closer than a hundredth of a degree to an
+    // end would only double that end.
+    constexpr double Margin = 0.01;
+    const double firstWhole = clockwise ? std::floor(startBearing) + 1 : std::ceil(startBearing) - 1;
+    for (double travelled = std::abs(firstWhole - startBearing); travelled < sweep - Margin; travelled += 1.0)
+        if (travelled > Margin)
+            points.append(at(travelled));
+    if (sweep > 0)
+        points.append(at(sweep));
     return points;
 }

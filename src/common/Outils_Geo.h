@@ -8,8 +8,9 @@
 #include <cmath>
 
 // Geodesy on decimal degrees, bearings clockwise from north and distances in metres.
-// Pi is taken as 3.14159 throughout, not full precision: the stored tracks, airspace shapes and
-// distances of existing logbooks were computed that way, and results must stay the same.
+// Pi is taken as 3.14159 by the functions of the tracks and the KML documents, not full
+// precision: the stored tracks and distances of existing logbooks were computed that way, and
+// results must stay the same. The airspace outlines use the ellipsoid functions at the end.
 
 // Degrees to radians and back, with pi as 3.14159.
 inline double Geo_Rad(double degrees)
@@ -52,9 +53,28 @@ struct GeoDestination
 // Vincenty's direct formula from a start, a bearing in degrees and a distance in metres.
 GeoDestination Geo_Destination(double latitude, double longitude, double bearing, double distance);
 
-// count + 1 points on a circle of `radius` metres around `centre` (flat approximation), from due
-// east counter-clockwise; the last point nearly closes the ring. Empty when count < 1.
+// The outlines of airspace zones are measured and placed with one model, geodesics on the WGS-84
+// ellipsoid (GeographicLib): a radius measured from a centre to a point gives that point back.
+
+// The inverse problem: the length of the geodesic between two points (metres) and its bearing
+// at the first point (degrees, -180 ... 180).
+struct GeoInverse
+{
+    double Distance = 0;
+    double Azimuth = 0;
+};
+GeoInverse Geo_Inverse(double latitude1, double longitude1, double latitude2, double longitude2);
+// The direct problem: the point `distance` metres from `start` along the bearing (degrees).
+GeoPosition Geo_Direct(const GeoPosition &start, double bearing, double distance);
+
+// count + 1 points on the circle of `radius` metres around `centre`, from due east
+// anticlockwise at equal steps; the last point is the first again. Empty when count < 1.
 QList<GeoPosition> Geo_Cercle(const GeoPosition &centre, double radius, int count);
-// One point per whole degree strictly between the two bearings, at `radius` metres from
-// `centre`, in increasing bearing (clockwise) when forward, else in the reverse order.
-QList<GeoPosition> Geo_Arc(const GeoPosition &centre, int radius, int startBearing, int endBearing, bool forward);
+
+// The points of an arc around `centre`: the point at the start bearing, one at every whole
+// degree strictly between the two bearings in the direction of travel, and the point at the
+// end bearing. `sweep` is the angle travelled (degrees, 0 ... 360), clockwise when `clockwise`.
+// The distance from the centre goes from startRadius to endRadius in proportion to the angle
+// travelled, so that an arc between two points at slightly different distances meets both.
+QList<GeoPosition> Geo_Arc(const GeoPosition &centre, double startBearing, double sweep, bool clockwise,
+                           double startRadius, double endRadius);

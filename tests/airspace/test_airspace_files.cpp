@@ -148,10 +148,10 @@ private slots:
         QCOMPARE(QString::fromUtf8(args.readAll()), QStringLiteral("2\n") + input + u'\n' + folder + u'\n');
         QVERIFY(t.dialogs->calls.isEmpty());
 
-        writeText(input, "* EXIT=3\r\n");
+        writeText(input, "* EXIT=4\r\n");
         QVERIFY(!lib.Conversion_Reverbin(input));
         QCOMPARE(t.dialogs->calls.size(), 1);
-        QCOMPARE(t.dialogs->calls[0].message, t.app.T(512) + QStringLiteral("3"));
+        QCOMPARE(t.dialogs->calls[0].message, t.app.T(512) + QStringLiteral("4"));
         lib.reverbinCandidates.clear();
     }
 
@@ -173,20 +173,28 @@ private slots:
         const QByteArray dat = data.readAll();
         QVERIFY(idx.startsWith("VTLFRIDX") && dat.startsWith("VTLFRDAT"));
         const quint32 count = qFromLittleEndian<quint32>(idx.constData() + 12);
-        QCOMPARE(count, 5u);
-        QCOMPARE(idx.size(), 16 + 5 * 96);
-        // The first zone, the circle: 33 points from its offset, named in its entry.
+        QCOMPARE(count, 6u);
+        QCOMPARE(idx.size(), 16 + 6 * 96);
+        // The first zone, the circle: 361 points from its offset, named in its entry.
         const char *entry = idx.constData() + 16;
-        QCOMPARE(qFromLittleEndian<quint32>(entry + 4), 33u);
+        QCOMPARE(qFromLittleEndian<quint32>(entry + 4), 361u);
         QCOMPARE(QByteArray(entry + 40, 8).replace('\0', ""), QByteArray("Circle D"));
         const qint32 lat = qFromLittleEndian<qint32>(dat.constData() + qFromLittleEndian<quint32>(entry));
         QVERIFY(std::abs(lat / 1e7 - 45.5) < 0.001);
 
-        // An input with no zone: the converter's own code, and no message of success.
-        writeText(dir.filePath(QStringLiteral("Reverbin.txt")), "* nothing\r\n");
-        QVERIFY(!lib.Conversion_Reverbin(dir.filePath(QStringLiteral("Reverbin.txt"))));
-        QCOMPARE(t.dialogs->calls.size(), 1);
-        QCOMPARE(t.dialogs->calls[0].message, t.app.T(512) + QStringLiteral("3"));
+        // An input with no zone, or none that can be drawn: the converter writes nothing (the
+        // files of the run before stay as they were) and the pilot is told why.
+        for (const QByteArray &input : {QByteArray("* nothing\r\n"), QByteArray("AC C\r\nAN No outline\r\nAL GND\r\n")}) {
+            writeText(dir.filePath(QStringLiteral("Reverbin.txt")), input);
+            QVERIFY(!lib.Conversion_Reverbin(dir.filePath(QStringLiteral("Reverbin.txt"))));
+            QCOMPARE(t.dialogs->calls.last().message, t.app.T(OwnText::reversaleNothingToDraw));
+            QFile indexAfter(index.fileName());
+            QFile dataAfter(data.fileName());
+            QVERIFY(indexAfter.open(QIODevice::ReadOnly) && dataAfter.open(QIODevice::ReadOnly));
+            QCOMPARE(indexAfter.readAll(), idx);
+            QCOMPARE(dataAfter.readAll(), dat);
+        }
+        QCOMPARE(t.dialogs->calls.size(), 2);
         lib.reverbinCandidates.clear();
     }
 };

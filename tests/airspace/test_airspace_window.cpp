@@ -8,12 +8,14 @@
 #include "airspace/OpenAirParser.h"
 #include "airspace/W_OpenDraw.h"
 #include "airspace/W_OpenGeo.h"
+#include "airspace/ZoneDatabase.h"
 #include "app/MenuBar1.h"
 #include "instruments/VolumeInstruments.h"
 #include "jobs/JobRunner.h"
 #include "jobs/W_Wait2.h"
 #include "maps/MapView.h"
 #include "support/TestApp.h"
+#include "support/SmallVolume.h"
 #include "support/TestData.h"
 
 #include <QApplication>
@@ -213,7 +215,8 @@ private slots:
         w->bt_Open()->click();
         QCOMPARE(h.asked.size(), 1);
         QCOMPARE(h.asked.front().folder, h.t.app.paths.documents); // the stored folder is gone
-        QCOMPARE(h.asked.front().filter, QStringLiteral("OpenAir (*.txt)"));
+        // OpenAir files go by several names; any file can be chosen.
+        QCOMPARE(h.asked.front().filter, QStringLiteral("OpenAir (*.txt *.openair *.air);;") + h.t.app.T(OwnText::airspaceAllFiles));
         QVERIFY(W_Wait2::ifOpen()); // decoding
         QCOMPARE(w->Lb_FicName()->text(), QStringLiteral("alps.txt"));
         QTRY_VERIFY_WITH_TIMEOUT(w->TreeView1()->topLevelItemCount() > 0, 15000);
@@ -239,9 +242,7 @@ private slots:
         QCOMPARE(visibleNames().size(), 3);
         JobRunner::waitForJobs(10000);
         QTRY_VERIFY(!W_Wait2::ifOpen());
-        QFile::remove(h.setFile); // only the database is read now
-        writeFile(h.setFile, SetText);
-        w->Open_Dbz(h.setFile);
+        w->Open_Dbz(h.setFile); // the file unchanged: only the database is read
         QVERIFY(!W_Wait2::ifOpen());
         QCOMPARE(visibleNames().size(), 4);
         QCOMPARE(treeTexts(w).size(), 3);
@@ -250,6 +251,22 @@ private slots:
         QVERIFY(!W_Wait2::ifOpen());
         QCOMPARE(w->CurrOpenFile, QStringLiteral("alps"));
         QCOMPARE(treeTexts(w).size(), 3);
+        // The file downloaded again with a new zone: opened, it is decoded again and the new
+        // zone shows, from the file or from its database chosen directly.
+        for (const QString &chosen : {h.setFile, dbz}) {
+            writeFile(h.setFile, QByteArray(SetText) + AddedText + (chosen == dbz ? "* again\r\n" : ""));
+            w->Open_Dbz(chosen);
+            QVERIFY(W_Wait2::ifOpen());
+            QTRY_VERIFY_WITH_TIMEOUT(treeTexts(w).size() == 4, 15000);
+            QVERIFY(treeTexts(w).contains(QStringLiteral("W(1):Wave")));
+            JobRunner::waitForJobs(10000);
+            QTRY_VERIFY(!W_Wait2::ifOpen());
+            QVERIFY(dbzIsCurrent(dbz, h.setFile));
+        }
+        // The tree gives each zone its limits.
+        QCOMPARE(classNode(w, QStringLiteral("A("))->child(0)->text(1), QStringLiteral("304 m - FL 100"));
+        QCOMPARE(classNode(w, QStringLiteral("CTR"))->child(0)->text(1), QStringLiteral("SFC - 914 m"));
+        QVERIFY(h.t.dialogs->calls.isEmpty());
     }
 
     void fileWithoutZonesOrEmpty()
@@ -638,6 +655,50 @@ private slots:
         const qsizetype before = h.t.dialogs->calls.size();
         w->bt_Reversale()->click();
         QCOMPARE(h.t.dialogs->calls.size(), before);
+        QCOMPARE(readBytes(QDir(card).filePath(QStringLiteral("AIRSP/FRDATA.bin"))), QByteArray("card"));
+
+        // A converter whose two files do not both fit on the card: neither replaces the card's,
+        // no temporary is left, and the pilot is told the card holds the earlier airspace.
+        {
+            const QString small = h.t.home.path(QStringLiteral("small"));
+            SmallVolume volume(small, "64k");
+            if (volume.mounted) {
+                setVolumeProvider(std::make_unique<FolderVolumes>(QStringList{small}, 1900001));
+                writeFile(QDir(small).filePath(QStringLiteral("PARAM.VGP")), "x");
+                QDir().mkpath(QDir(small).filePath(QStringLiteral("AIRSP")));
+                const QString data = QDir(small).filePath(QStringLiteral("AIRSP/FRDATA.bin"));
+                const QString index = QDir(small).filePath(QStringLiteral("AIRSP/FRIDX.bin"));
+                writeFile(data, "old data");
+                writeFile(index, "old index");
+                writeFile(converter, "#!/bin/sh\nhead -c 30000 /dev/zero > \"$2/FRDATA.bin\"\n"
+                                     "head -c 30000 /dev/zero > \"$2/FRIDX.bin\"\n");
+                w->bt_Reversale()->click();
+                QVERIFY(h.t.dialogs->messages().last().startsWith(
+                    h.t.app.T(OwnText::reversaleCardUnchanged).section(QStringLiteral("%1"), 0, 0)));
+                QCOMPARE(readBytes(data), QByteArray("old data"));
+                QCOMPARE(readBytes(index), QByteArray("old index"));
+                QCOMPARE(QDir(QDir(small).filePath(QStringLiteral("AIRSP"))).entryList(QDir::Files),
+                         (QStringList{"FRDATA.bin", "FRIDX.bin"}));
+                // Small files fit: both replaced.
+                writeFile(converter, "#!/bin/sh\nprintf data > \"$2/FRDATA.bin\"\nprintf index > \"$2/FRIDX.bin\"\n");
+                w->bt_Reversale()->click();
+                QCOMPARE(h.t.dialogs->messages().last(), h.t.app.T(521));
+                QCOMPARE(readBytes(data), QByteArray("data"));
+                QCOMPARE(readBytes(index), QByteArray("index"));
+                QCOMPARE(QDir(QDir(small).filePath(QStringLiteral("AIRSP"))).entryList(QDir::Files),
+                         (QStringList{"FRDATA.bin", "FRIDX.bin"}));
+            } else {
+                qWarning("no small volume here: the card that fills up is not tried");
+            }
+            setVolumeProvider(std::make_unique<FolderVolumes>(QStringList{card, other}, 1900001));
+        }
+
+        // Nothing the converter can draw (its exit 3): the card is not touched, and the pilot
+        // is told why.
+        writeFile(converter, "#!/bin/sh\nexit 3\n");
+        writeFile(QDir(card).filePath(QStringLiteral("AIRSP/FRDATA.bin")), "card");
+        w->bt_Reversale()->click();
+        QCOMPARE(h.t.dialogs->messages().last(), h.t.app.T(OwnText::reversaleNothingToDraw));
         QCOMPARE(readBytes(QDir(card).filePath(QStringLiteral("AIRSP/FRDATA.bin"))), QByteArray("card"));
 
         // No card: row 522 before anything is written.

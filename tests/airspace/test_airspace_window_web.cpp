@@ -70,7 +70,7 @@ private slots:
             int zones = 0;
             for (int i = 0; i < w->TreeView1()->topLevelItemCount(); ++i)
                 zones += w->TreeView1()->topLevelItem(i)->childCount();
-            QCOMPARE(zones, 677);
+            QCOMPARE(zones, 678); // the class G zone without a name included
             JobRunner::waitForJobs(10000);
             QTRY_VERIFY(!W_Wait2::ifOpen());
         }

@@ -42,34 +42,83 @@ class TestOpenAirReading : public QObject
     Q_OBJECT
 
 private slots:
+    // Limits in metres with what they are counted from; a value no limit can have is no limit.
     void altitudes_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("metres");
-        QTest::newRow("SFC") << "SFC" << 0;
-        QTest::newRow("GND") << "GND" << 0;
-        QTest::newRow("FL95") << "FL95" << 2895;
-        QTest::newRow("FL 65.9") << "FL 65.9" << 1981;
-        QTest::newRow("FL065") << "FL065" << 1981;
-        QTest::newRow("fl 100") << "fl 100" << 3048;
-        QTest::newRow("1500ft") << "1500ft" << 457;
-        QTest::newRow("2000ft AMSL") << "2000ft AMSL" << 609;
-        QTest::newRow("2000 AGL") << "2000 AGL" << 609;
-        QTest::newRow("2500ft GND") << "2500ft GND" << 762;
-        QTest::newRow("1000MSL is feet") << "1000MSL" << 304;
-        QTest::newRow("3000 m") << "3000 m" << 3000;
-        QTest::newRow("3000M MSL") << "3000M MSL" << 3000;
-        QTest::newRow("decimal metres") << "1500.5 m" << 1500;
-        QTest::newRow("decimal feet") << "1500.5ft" << 457;
-        QTest::newRow("0") << "0" << 0;
-        QTest::newRow("UNLTD") << "UNLTD" << 99999;
-        QTest::newRow("UNLIMITED") << "UNLIMITED" << 99999;
+        QTest::addColumn<int>("reference");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("shown");
+        const int msl = RefSeaLevel;
+        const int gnd = RefGround;
+        const int fl = RefFlightLevel;
+        QTest::newRow("SFC") << "SFC" << 0 << gnd << true << "SFC";
+        QTest::newRow("GND") << "GND" << 0 << gnd << true << "SFC";
+        QTest::newRow("FL95") << "FL95" << 2895 << fl << true << "FL 95";
+        QTest::newRow("FL 65.9") << "FL 65.9" << 1981 << fl << true << "FL 65";
+        QTest::newRow("FL065") << "FL065" << 1981 << fl << true << "FL 65";
+        QTest::newRow("fl 100") << "fl 100" << 3048 << fl << true << "FL 100";
+        QTest::newRow("1500ft") << "1500ft" << 457 << msl << true << "457 m";
+        QTest::newRow("2000ft AMSL") << "2000ft AMSL" << 609 << msl << true << "609 m";
+        QTest::newRow("2000 AGL") << "2000 AGL" << 609 << gnd << true << "609 m AGL";
+        QTest::newRow("2500ft GND") << "2500ft GND" << 762 << gnd << true << "762 m AGL";
+        QTest::newRow("1000 ft agl") << "1000 ft agl" << 304 << gnd << true << "304 m AGL";
+        QTest::newRow("1000MSL is feet") << "1000MSL" << 304 << msl << true << "304 m";
+        QTest::newRow("3000 m") << "3000 m" << 3000 << msl << true << "3000 m";
+        QTest::newRow("3000M MSL") << "3000M MSL" << 3000 << msl << true << "3000 m";
+        QTest::newRow("decimal metres") << "1500.5 m" << 1500 << msl << true << "1500 m";
+        QTest::newRow("decimal feet") << "1500.5ft" << 457 << msl << true << "457 m";
+        QTest::newRow("0") << "0" << 0 << msl << true << "0 m";
+        QTest::newRow("UNLTD") << "UNLTD" << 99999 << msl << true << "UNL";
+        QTest::newRow("UNLIMITED") << "UNLIMITED" << 99999 << msl << true << "UNL";
+        QTest::newRow("FL9e99") << "FL9e99" << 0 << fl << false << "";
+        QTest::newRow("FL1000") << "FL1000" << 0 << fl << false << "";
+        QTest::newRow("FL without a level") << "FL" << 0 << fl << false << "";
+        QTest::newRow("beyond any airspace") << "400000 ft" << 0 << msl << false << "";
+        QTest::newRow("no number") << "ASK ATC" << 0 << msl << false << "";
     }
     void altitudes()
     {
         QFETCH(QString, text);
         QFETCH(int, metres);
-        QCOMPARE(Decodage_Alti(text), metres);
+        QFETCH(int, reference);
+        QFETCH(bool, ok);
+        QFETCH(QString, shown);
+        const AltitudeLimit limit = Decodage_Limite(text);
+        QCOMPARE(limit.ok, ok);
+        if (!ok)
+            return;
+        QCOMPARE(limit.metres, metres);
+        QCOMPARE(limit.reference, reference);
+        QCOMPARE(limitText(limit.metres, limit.reference), shown);
+    }
+
+    // Numbers no field can hold make their line unreadable and leave the zone out, with the
+    // line reported; records that cannot change the outline or the limits change nothing.
+    void unreadableNumbersAndNeutralRecords()
+    {
+        const struct { const char *record; bool skipped; } rows[] = {
+            {"AH FL9e99", true},        {"AH 9999999 m", true},
+            {"DC 1e15", true},          {"DA 1e15,0,90", true},
+            {"DA 2,0,1e9", true},       {"AR 130.125 MHz", false},
+            {"AF 123.500", false},      {"AG Langen Radar", false},
+            {"AY TMZ", false},          {"AX 7000", false},
+            {"AI 0b2f", false},         {"AA NOTAM", false},
+            {"SP 0,1,0,0,255", false},  {"DY 45:00:00 N 006:00:00 E", false},
+        };
+        for (const auto &row : rows) {
+            const QString text = QStringLiteral("AC C\nAN Zone\nAL GND\nV X=45:00:00 N 006:00:00 E\n%1\nAH FL95\nDC 2\n")
+                                     .arg(QString::fromLatin1(row.record));
+            const OpenAirReading r = readOpenAir(text);
+            QVERIFY2(r.zones.isEmpty() == row.skipped, row.record);
+            if (row.skipped) {
+                QCOMPARE(r.problems, (QList<OpenAirProblem>{{5, QString::fromLatin1(row.record), true}}));
+            } else {
+                QVERIFY2(r.problems.isEmpty(), row.record);
+                QCOMPARE(r.zones[0].Radius, 3704.0);
+            }
+        }
     }
 
     void coordinates_data()
@@ -107,7 +156,8 @@ private slots:
     {
         const struct { const char *line; double metres; bool ok; } radii[] = {
             {"DC 2", 3704, true}, {"DC 2.5", 4630, true}, {"DC  2", 3704, true}, {"DC 1.30", 2407.6, true},
-            {"DC", 0, false}, {"DC x", 0, false},
+            {"DC", 0, false}, {"DC x", 0, false}, {"DC 1e15", 0, false}, {"DC 5400", 5400 * 1852.0, true},
+            {"DC 5401", 0, false},
         };
         for (const auto &r : radii) {
             bool ok = false;
@@ -147,18 +197,24 @@ private slots:
         QStringList names;
         for (const ZA &z : r.zones)
             names << z.Name;
-        QCOMPARE(names, (QStringList{"Circle D", "Poly  quoted  \"name\"", "Arcs DB", "Arc DA", "Last"}));
+        // The zone without "AN" is listed by its class and the line of its "AC".
+        QCOMPARE(names, (QStringList{"Circle D", "Poly  quoted  \"name\"", "Arcs DB", "Arc DA", "A, line 35", "Last"}));
         QCOMPARE(r.zoneStarts, 7);
         QCOMPARE(r.unnamedZones, 1);
         // The unknown record skips its zone; the indented line is only left out.
         QCOMPARE(r.problems, (QList<OpenAirProblem>{{27, "  AC indented", false}, {41, "ZZ something", true}}));
 
-        const struct { int floor; int ceiling; const char *classe; } limits[] = {
-            {0, 457, "D"}, {1500, 2895, "CTR"}, {0, 99999, "r"}, {609, 3000, "Q"}, {0, 609, "GP"},
+        const int msl = RefSeaLevel;
+        const int gnd = RefGround;
+        const struct { int floor; int floorRef; int ceiling; int ceilingRef; const char *classe; } limits[] = {
+            {0, gnd, 457, msl, "D"}, {1500, msl, 2895, RefFlightLevel, "CTR"}, {0, msl, 99999, msl, "r"},
+            {609, msl, 3000, msl, "Q"}, {304, msl, 609, msl, "A"}, {0, gnd, 609, gnd, "GP"},
         };
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 6; ++i) {
             QCOMPARE(r.zones[i].Floor, limits[i].floor);
+            QCOMPARE(r.zones[i].FloorRef, limits[i].floorRef);
             QCOMPARE(r.zones[i].Ceiling, limits[i].ceiling);
+            QCOMPARE(r.zones[i].CeilingRef, limits[i].ceilingRef);
             QCOMPARE(r.zones[i].Classe, QString::fromLatin1(limits[i].classe));
             QCOMPARE(r.zones[i].Is_A_TMA, limits[i].floor != 0);
         }
@@ -185,8 +241,8 @@ private slots:
 
         const ZA &da = r.zones[3];
         QCOMPARE(da.DA_Coord.size(), 1);
-        QCOMPARE(da.DA_Coord[0].AngleStart, 270);
-        QCOMPARE(da.DA_Coord[0].AngleEnd, 90);
+        QCOMPARE(da.DA_Coord[0].AngleStart, 270.0);
+        QCOMPARE(da.DA_Coord[0].AngleEnd, 90.0);
         QCOMPARE(da.DA_Coord[0].Radius, 3704.0);
         QCOMPARE(da.D_Direction, QList<int>{DirectionDefault});
     }
@@ -212,7 +268,7 @@ private slots:
         QCOMPARE(z.D_Direction, (QList<int>{DirectionDefault, DirectionAnticlockwise, DirectionAnticlockwise}));
         QCOMPARE(z.DA_Coord[0].Radius, 1852.0);
         QCOMPARE(z.DA_Coord[1].Radius, 4630.0);
-        QCOMPARE(z.DA_Coord[1].AngleStart, 10);
+        QCOMPARE(z.DA_Coord[1].AngleStart, 10.9);
         QCOMPARE(z.X_Nb_DP, (QList<int>{-1, -1, -1}));
         QCOMPARE(z.Radius, 5556.0);
 
@@ -253,7 +309,7 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("zones");
-        QTest::newRow("Germany") << "openair/2026_03_Airspace_Germany_OA1.txt" << 677;
+        QTest::newRow("Germany") << "openair/2026_03_Airspace_Germany_OA1.txt" << 678;
         QTest::newRow("Slovenia") << "openair/si_asp_230525.openair" << 58;
     }
     void realFiles()
@@ -264,17 +320,19 @@ private slots:
         const OpenAirReading r = readOpenAir(text);
         QVERIFY2(r.problems.isEmpty(), qPrintable(r.problems.value(0).text));
         QCOMPARE(r.zones.size(), zones);
-        // Names and classes as the file writes them, zone by zone.
+        // Names and classes as the file writes them, zone by zone; a zone without a name is
+        // listed by its class and line.
         QStringList names;
         QStringList classes;
-        QString pendingClass;
-        for (const QString &line : openAirLines(text)) {
-            if (line.startsWith(QStringLiteral("AC ")))
-                pendingClass = line.mid(3).trimmed();
-            if (line.startsWith(QStringLiteral("AN "))) {
-                names << line.mid(3).replace(u'\'', u' ');
-                classes << pendingClass;
-            }
+        const QStringList lines = openAirLines(text);
+        for (int i = 0; i < lines.size(); ++i) {
+            if (!lines[i].startsWith(QStringLiteral("AC ")))
+                continue;
+            classes << lines[i].mid(3).trimmed();
+            names << QStringLiteral("%1, line %2").arg(classes.last()).arg(i + 1);
+            for (int j = i + 1; j < lines.size() && !lines[j].startsWith(QStringLiteral("AC ")); ++j)
+                if (lines[j].startsWith(QStringLiteral("AN ")))
+                    names.last() = lines[j].mid(3).replace(u'\'', u' ');
         }
         for (int i = 0; i < zones; ++i) {
             QCOMPARE(r.zones[i].Name, names[i]);
@@ -303,13 +361,16 @@ private slots:
         QList<QJsonObject> named;
         for (const QJsonValue &v : expected) {
             const QJsonObject o = v.toObject();
-            if (o.value("type").toString() == QStringLiteral("airspace") && !o.value("name").isNull())
+            if (o.value("type").toString() == QStringLiteral("airspace"))
                 named << o;
         }
         QCOMPARE(r.zones.size(), named.size());
         for (int i = 0; i < named.size(); ++i) {
             const ZA &z = r.zones[i];
-            QCOMPARE(z.Name, named[i].value("name").toString());
+            if (named[i].value("name").isNull())
+                QVERIFY2(z.Name.startsWith(named[i].value("class").toString() + QStringLiteral(", line ")), qPrintable(z.Name));
+            else
+                QCOMPARE(z.Name, named[i].value("name").toString());
             QCOMPARE(z.Classe, named[i].value("class").toString());
             QCOMPARE(z.Floor, Decodage_Alti(named[i].value("floor").toString()));
             QCOMPARE(z.Ceiling, Decodage_Alti(named[i].value("ceiling").toString()));

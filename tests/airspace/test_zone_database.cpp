@@ -5,12 +5,17 @@
 #include "airspace/OpenAirWriter.h"
 #include "airspace/ZoneDatabase.h"
 #include "airspace/ZoneGeojson.h"
+#include "airspace/ZoneTree.h"
+#include "airspace/AirspaceFiles.h"
 #include "common/Cp1252.h"
 #include "jobs/JobRunner.h"
 #include "support/TestApp.h"
 #include "support/TestData.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -125,8 +130,9 @@ private slots:
         const struct { QString text; QString folder; int status; int zones; } cases[] = {
             {two, dir.path(), 0, 2},
             {QString(), dir.path(), 2, 0},
-            {QStringLiteral("AC C\nDP 45:00:00 N 006:00:00 E\n"), dir.path(), 2, 0},
-            {QStringLiteral("AC C\nAN  \nDP 45:00:00 N 006:00:00 E\n"), dir.path(), 2, 0},
+            {QStringLiteral("AC C\nDP 45:00:00 N 006:00:00 E\n"), dir.path(), 0, 1}, // "C, line 1"
+            {QStringLiteral("AC C\nAN  \nDP 45:00:00 N 006:00:00 E\n"), dir.path(), 0, 1},
+            {QStringLiteral("* no zone\n"), dir.path(), 2, 0},
             {QStringLiteral("AC C\rAN One\rDP 45:00:00 N 006:00:00 E\r"), dir.path(), 0, 1},
             {two, dir.filePath(QStringLiteral("no such folder")), 1, 2},
         };
@@ -280,6 +286,138 @@ private slots:
         QVERIFY(!lib.Ecrit_OpenAir(file, false, QStringLiteral("-5"), QString()));
         QCOMPARE(fileBytes(file), bytes);
         QVERIFY(t.dialogs->calls.isEmpty());
+    }
+
+    // Limits above ground keep their reference through the database, the tree, the popup and
+    // the writer, and the floor filter keeps them whatever the limit (the terrain is unknown).
+    void limitReferences()
+    {
+        TestApp t;
+        OpenAirLib &lib = openAirLib();
+        lib.Texte_OA = QStringLiteral(
+            "AC C\nAN Above ground\nAL 2500ft GND\nAH FL95\nDP 45:00:00 N 006:00:00 E\nDP 45:10:00 N 006:00:00 E\n"
+            "AC D\nAN Sea level\nAL 2500ft MSL\nAH 5000ft AMSL\nDP 45:00:00 N 006:00:00 E\nDP 45:10:00 N 006:00:00 E\n"
+            "AC G\nAN Surface\nAL SFC\nAH 1000ft AGL\nDP 45:00:00 N 006:00:00 E\nDP 45:10:00 N 006:00:00 E\n");
+        lib.Nom_Dbz = QStringLiteral("limits");
+        lib.Decodage_OpenAir(dir.path());
+        QCOMPARE(lib.Statut_OA, 0);
+        QVERIFY(lib.connectDbz(lib.Dbz_Cree));
+        QCOMPARE(column(QStringLiteral("SELECT Name || ' ' || Floor || ' ' || FloorRef || ' ' || Ceiling || ' ' || CeilingRef "
+                                       "FROM Zones ORDER BY Z_ID")),
+                 (QStringList{"Above ground 762 1 2895 2", "Sea level 762 0 1524 0", "Surface 0 1 304 1"}));
+        ZoneTreeData tree;
+        QVERIFY(readZoneTree(lib.Db_Zones(), false, tree));
+        QStringList shown;
+        for (const ZoneTreeClass &c : tree.classes)
+            for (const ZoneTreeZone &z : c.zones)
+                shown << z.limits;
+        QCOMPARE(shown, (QStringList{"762 m AGL - FL 95", "762 m - 1524 m", "SFC - 304 m AGL"}));
+        QVERIFY(lib.Tb_ZA[0].Geojson.contains(QStringLiteral("\"FloorText\": \"762 m AGL\", \"CeilingText\": \"FL 95\"")));
+
+        // A floor limit of 500 m keeps the surface zone and the one above ground, not the other.
+        QVERIFY(lib.Carte_Zones(QStringLiteral("500"), false));
+        const QByteArray page = fileBytes(lib.Fichier_Carte);
+        QVERIFY(page.contains("Above ground") && page.contains("Surface") && !page.contains("Sea level"));
+        const QString file = dir.filePath(QStringLiteral("limits-out.txt"));
+        QVERIFY(lib.Ecrit_OpenAir(file, false, QStringLiteral("500"), QString()));
+        const QByteArray written = fileBytes(file);
+        QVERIFY(written.contains("AL 2500ft GND\r\nAH FL95\r\n") && written.contains("AH 1000ft AGL\r\n"));
+        QVERIFY(!written.contains("Sea level"));
+
+        // A database from before the references: read, shown and filtered as above sea level.
+        lib.closeDbz();
+        const QString old = dir.filePath(QStringLiteral("old.dbz"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+            db.setDatabaseName(old);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE Zones( Z_ID integer NOT NULL PRIMARY KEY, Openair Long Text, "
+                                          "Geojson Long Text, Name Text, Classe TEXT, Floor INTEGER, Ceiling INTEGER, "
+                                          "LatMini INTEGER, LatMaxi INTEGER, LongMini INTEGER, LongMaxi INTEGER, Visu VARCHAR(1))")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO Zones VALUES (1, 'AC C', '{\"n\": \"Old\"}', 'Old', 'C', 762, 2895, 45, 46, 6, 7, '1')")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO Zones VALUES (2, 'AC C', '{\"n\": \"High\"}', 'High', 'C', 3000, 4000, 45, 46, 6, 7, '1')")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+        QCOMPARE(lib.Ouvre_Dbz(old), 2);
+        QVERIFY(readZoneTree(lib.Db_Zones(), false, tree));
+        QCOMPARE(tree.classes[0].zones[0].limits, QStringLiteral("762 m - 2895 m"));
+        QVERIFY(lib.Carte_Zones(QStringLiteral("1000"), false));
+        QVERIFY(fileBytes(lib.Fichier_Carte).contains("\"Old\"") && !fileBytes(lib.Fichier_Carte).contains("\"High\""));
+        lib.Texte_Page = QStringLiteral("44, 5, 47, 8");
+        QVERIFY(lib.Cree_Vue_Selection());
+        QVERIFY(lib.Ecrit_OpenAir(file, true, QStringLiteral("1000"), QString()));
+        QVERIFY(t.dialogs->calls.isEmpty());
+    }
+
+    // The database keeps what identifies its source file and is current only while the file
+    // has the same size, time and bytes.
+    void sourceIdentity()
+    {
+        TestApp t;
+        OpenAirLib &lib = openAirLib();
+        const QString file = dir.filePath(QStringLiteral("source.openair"));
+        const QByteArray first = "AC C\nAN One\nDP 45:00:00 N 006:00:00 E\n";
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(first);
+        }
+        lib.Texte_OA = QString::fromLatin1(first);
+        lib.Nom_Dbz = QStringLiteral("source");
+        lib.Source_OA = dbzSourceOf(file, first);
+        lib.Decodage_OpenAir(dir.path());
+        const QString dbz = dir.filePath(QStringLiteral("source.dbz"));
+        QCOMPARE(lib.Dbz_Cree, dbz);
+        const DbzSource kept = readDbzSource(dbz);
+        QCOMPARE(kept.fileName, QStringLiteral("source.openair"));
+        QCOMPARE(kept.size, first.size());
+        QCOMPARE(kept.sha256.toHex(), QCryptographicHash::hash(first, QCryptographicHash::Sha256).toHex());
+        QVERIFY(dbzIsCurrent(dbz, file));
+        QCOMPARE(dbzSourceFile(dbz), file);
+
+        // Same size and time, other bytes: not current.
+        const QDateTime time = QFileInfo(file).lastModified();
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.write("AC D");
+            QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
+        }
+        QCOMPARE(QFileInfo(file).size(), first.size());
+        QVERIFY(!dbzIsCurrent(dbz, file));
+        // The same bytes again under a new time: not current either.
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.write("AC C");
+            QVERIFY(f.setFileTime(time.addSecs(60), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(!dbzIsCurrent(dbz, file));
+        // A database without a source (older ones): never current; its source found by name.
+        QVERIFY(Cree_Dbz({boxZone("A", 45, 46, 6, 7)}, dbz));
+        QCOMPARE(readDbzSource(dbz).size, -1);
+        QVERIFY(!dbzIsCurrent(dbz, file));
+        QCOMPARE(dbzSourceFile(dbz), file);
+        QVERIFY(dbzSourceFile(dir.filePath(QStringLiteral("nothing.dbz"))).isEmpty());
+    }
+
+    // A name that Windows-1252 cannot hold is written in UTF-8 and read back whole; other
+    // files stay in Windows-1252.
+    void writerKeepsEveryName()
+    {
+        TestApp t;
+        OpenAirLib &lib = openAirLib();
+        openSet({boxZone(QStringLiteral("ŁASK Č 1"), 45, 46, 6, 7), boxZone(QStringLiteral("Zone é"), 45, 46, 6, 7)});
+        const QString file = dir.filePath(QStringLiteral("utf8.txt"));
+        QVERIFY(lib.Ecrit_OpenAir(file, false, QStringLiteral("1000"), QString()));
+        const QByteArray bytes = fileBytes(file);
+        QVERIFY(bytes.contains("AN \xC5\x81" "ASK \xC4\x8C 1\r\n") && bytes.contains("AN Zone \xC3\xA9\r\n"));
+        const OpenAirReading back = readOpenAir(openAirText(bytes));
+        QCOMPARE(back.zones[0].Name, QStringLiteral("ŁASK Č 1"));
+        QCOMPARE(back.zones[1].Name, QStringLiteral("Zone é"));
+        QCOMPARE(openAirBytes(QStringLiteral("Zone é €")), QByteArray("Zone \xE9 \x80"));
     }
 
     // A real file decoded, written and decoded again gives the same zones and outlines.

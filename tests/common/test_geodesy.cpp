@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <GeographicLib/Geodesic.hpp>
+
 #include <cmath>
 
 class TestGeodesy : public QObject
@@ -159,21 +161,34 @@ private slots:
         QVERIFY(std::isfinite(d.Longitude));
     }
 
+    // The ellipsoid functions of the airspace outlines, against GeographicLib's own inverse
+    // solution and the published WGS-84 meridian arc.
+    void ellipsoid()
+    {
+        // The degree of latitude around 45 N from the WGS-84 meridian series
+        // 111132.954 - 559.822 cos 2p + 1.175 cos 4p: 111131.78 m.
+        const GeoInverse north = Geo_Inverse(44.5, 6, 45.5, 6);
+        QVERIFY2(std::abs(north.Distance - 111131.78) < 0.05, qPrintable(QString::number(north.Distance, 'f', 3)));
+        QVERIFY(std::abs(north.Azimuth) < 1e-9);
+        const GeoPosition back = Geo_Direct({44.5, 6}, 0, 111131.78);
+        QVERIFY(std::abs(back.Latitude - 45.5) < 1e-6 && std::abs(back.Longitude - 6) < 1e-9);
+    }
+
     void circle()
     {
         const GeoPosition centre{45, 6};
         const QList<GeoPosition> ring = Geo_Cercle(centre, 1000, 32);
         QCOMPARE(ring.size(), 33);
-        const double dPhi = (1000 / 6378137.0) * 57.295827908797776;
-        const double dLambda = dPhi / std::cos(45 * 0.017453277777777776);
-        // East, north, west, south: counter-clockwise on a north-up map.
-        QCOMPARE(ring[0], (GeoPosition{45, 6 + dLambda}));
-        QVERIFY(std::abs(ring[8].Latitude - (45 + dPhi)) < 1e-12 && std::abs(ring[8].Longitude - 6) < 1e-7);
-        QVERIFY(std::abs(ring[16].Longitude - (6 - dLambda)) < 1e-12 && std::abs(ring[16].Latitude - 45) < 1e-7);
-        QVERIFY(std::abs(ring[24].Latitude - (45 - dPhi)) < 1e-12 && std::abs(ring[24].Longitude - 6) < 1e-7);
-        // The ring nearly closes: t ends at 6.28318, not at a full turn.
-        QVERIFY(ring[32] != ring[0]);
-        QVERIFY(std::abs(ring[32].Latitude - ring[0].Latitude) < dPhi * 1e-5);
+        QCOMPARE(ring[32], ring[0]);
+        // East, north, west, south: counter-clockwise on a north-up map, all at 1000 m.
+        for (int i = 0; i < 32; ++i) {
+            double distance = 0;
+            double bearing = 0;
+            double back = 0;
+            GeographicLib::Geodesic::WGS84().Inverse(45, 6, ring[i].Latitude, ring[i].Longitude, distance, bearing, back);
+            QVERIFY(std::abs(distance - 1000) < 1e-6);
+            QVERIFY(std::abs(std::remainder(bearing - (90 - 11.25 * i), 360.0)) < 1e-9);
+        }
     }
 
     void circleWithoutPoints_data()
@@ -188,35 +203,37 @@ private slots:
         QVERIFY(Geo_Cercle(GeoPosition{45, 6}, 1000, count).isEmpty());
     }
 
+    // An arc: its two ends, the whole degrees between them, the radius passing from one end's
+    // to the other's.
     void arc_data()
     {
-        QTest::addColumn<int>("start");
-        QTest::addColumn<int>("end");
-        QTest::addColumn<int>("points");
-        QTest::addColumn<int>("firstBearing");
-        QTest::newRow("across north") << 350 << 10 << 19 << -9;
-        QTest::newRow("the long way") << 10 << 350 << 339 << 11;
-        QTest::newRow("same bearing") << 0 << 0 << 0 << 0;
-        QTest::newRow("neighbours") << 0 << 1 << 0 << 0;
-        QTest::newRow("one between") << 0 << 2 << 1 << 1;
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("sweep");
+        QTest::addColumn<bool>("clockwise");
+        QTest::addColumn<QList<double>>("bearings");
+        QTest::newRow("across north") << 358.5 << 3.0 << true << QList<double>{358.5, 359, 0, 1, 1.5};
+        QTest::newRow("back across north") << 1.5 << 3.0 << false << QList<double>{1.5, 1, 0, 359, 358.5};
+        QTest::newRow("whole degrees") << 10.0 << 2.0 << true << QList<double>{10, 11, 12};
+        QTest::newRow("end close to a whole degree") << 10.0 << 1.995 << true << QList<double>{10, 11, 11.995};
+        QTest::newRow("nothing to travel") << 10.0 << 0.0 << true << QList<double>{10};
     }
     void arc()
     {
-        QFETCH(int, start);
-        QFETCH(int, end);
-        QFETCH(int, points);
-        QFETCH(int, firstBearing);
-        const GeoPosition centre{45, 6};
-        const QList<GeoPosition> forward = Geo_Arc(centre, 5000, start, end, true);
-        QCOMPARE(forward.size(), points);
-        QList<GeoPosition> backward = Geo_Arc(centre, 5000, start, end, false);
-        std::reverse(backward.begin(), backward.end());
-        QCOMPARE(backward, forward);
-        if (points == 0)
-            return;
-        for (int k : {0, int(points - 1)}) {
-            const GeoDestination d = Geo_Destination(45, 6, firstBearing + k, 5000);
-            QCOMPARE(forward[k], (GeoPosition{d.Latitude, d.Longitude}));
+        QFETCH(double, start);
+        QFETCH(double, sweep);
+        QFETCH(bool, clockwise);
+        QFETCH(QList<double>, bearings);
+        const QList<GeoPosition> points = Geo_Arc({45, 6}, start, sweep, clockwise, 5000, 5100);
+        QCOMPARE(points.size(), bearings.size());
+        for (qsizetype k = 0; k < points.size(); ++k) {
+            double distance = 0;
+            double bearing = 0;
+            double back = 0;
+            GeographicLib::Geodesic::WGS84().Inverse(45, 6, points[k].Latitude, points[k].Longitude, distance, bearing, back);
+            QVERIFY(std::abs(std::remainder(bearing - bearings[k], 360.0)) < 1e-9);
+            const double travelled = std::abs(std::remainder(bearings[k] - start, 360.0));
+            const double radius = sweep > 0 ? 5000 + 100 * travelled / sweep : 5000;
+            QVERIFY(std::abs(distance - radius) < 1e-6);
         }
     }
 };

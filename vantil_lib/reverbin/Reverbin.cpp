@@ -1,6 +1,7 @@
 // Reverbin <OpenAir file> <folder>: writes FRDATA.bin and FRIDX.bin, the Reversale card's
 // airspace, into the folder. Exit codes: 0 done, 1 wrong arguments, 2 the OpenAir file cannot
-// be read, 3 it holds no zone, 4 a card file cannot be written.
+// be read, 3 it holds no zone that can be drawn (nothing is written: two empty files would
+// replace the card's airspace with nothing), 4 a card file cannot be written.
 #include "ReverbinFiles.h"
 
 #include "airspace/OpenAirParser.h"
@@ -46,6 +47,10 @@ int main(int argc, char **argv)
         return 3;
     }
     const ReverbinFiles files = reverbinFiles(reading.zones);
+    if (files.count == 0) {
+        std::fprintf(stderr, "Reverbin: no zone of %s can be drawn\n", argv[1]);
+        return 3;
+    }
     if (!writeFile(folder.filePath(QStringLiteral("FRDATA.bin")), files.data)
         || !writeFile(folder.filePath(QStringLiteral("FRIDX.bin")), files.index)) {
         std::fprintf(stderr, "Reverbin: cannot write the card files\n");

@@ -73,6 +73,7 @@ ReverbinFiles reverbinFiles(const QList<ZA> &zones)
     f.index = QByteArrayLiteral("VTLFRIDX");
     putU32(f.index, 1);
     putU32(f.index, count);
+    f.count = int(count);
     f.index += entries;
     return f;
 }

@@ -18,6 +18,7 @@ struct ReverbinFiles
 {
     QByteArray data;
     QByteArray index;
+    int count = 0; // zones written
 };
 
 inline constexpr int ReverbinIndexEntrySize = 96;
