@@ -8,6 +8,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <optional>
 
 void installFlightMenus(QMainWindow *window, int helpRow)
 {
@@ -24,23 +25,34 @@ void installFlightMenus(QMainWindow *window, int helpRow)
 }
 
 namespace {
-// Refuses an edit that makes the text longer than the limit or than the text it replaces; a
-// text set by the program is never checked.
+// Refuses an edit that makes the text longer than the limit, or than a longer text the program
+// filled in. A text the program sets is never refused: the line edit keeps it whatever the
+// validator says, and the refused verdict on it is how it is told from an edit.
 class TypingLimit final : public QValidator
 {
 public:
     TypingLimit(QLineEdit *field, int limit) : QValidator(field), limit(limit)
     {
-        connect(field, &QLineEdit::textChanged, this, [this](const QString &text) { shown = text.size(); });
+        connect(field, &QLineEdit::textChanged, this, [this](const QString &text) {
+            if (refused && *refused == text)
+                filled = text.size(); // set by the program although refused
+            else if (text.size() <= this->limit)
+                filled = 0;
+            refused.reset();
+        });
     }
     State validate(QString &input, int &) const override
     {
-        return input.size() <= std::max<qsizetype>(limit, shown) ? Acceptable : Invalid;
+        if (input.size() <= std::max<qsizetype>(limit, filled))
+            return Acceptable;
+        refused = input;
+        return Invalid;
     }
 
 private:
     const int limit;
-    qsizetype shown = 0;
+    qsizetype filled = 0;
+    mutable std::optional<QString> refused;
 };
 } // namespace
 
