@@ -83,6 +83,7 @@ IgcFirstFix Date_Entete_IGC(const QString &path, const QString &zoneFile)
     QString prefix; // the header and the first fixes, as the track decoding reads them
     int fixes = 0;
     bool found = false;
+    CivilTime utc; // of the first B record longer than 22 characters
     while (!file.atEnd()) {
         QString line = QString::fromLatin1(file.readLine());
         while (line.endsWith(u'\n') || line.endsWith(u'\r'))
@@ -106,29 +107,20 @@ IgcFirstFix Date_Entete_IGC(const QString &path, const QString &zoneFile)
         }
         if (line[0].toUpper() != u'B' || line.size() <= 22)
             continue;
-        const CivilTime utc = CivilTime::fromFields(date.year(), date.month(), date.day(), number(line, 2, 2),
-                                                    number(line, 4, 2), number(line, 6, 2));
+        utc = CivilTime::fromFields(date.year(), date.month(), date.day(), number(line, 2, 2), number(line, 4, 2),
+                                    number(line, 6, 2));
         fix.Latitude = degrees(number(line, 8, 2), number(line, 10, 2), number(line, 12, 3), line.at(14), u'S');
         fix.Longitude = degrees(number(line, 16, 3), number(line, 19, 2), number(line, 21, 3),
                                 line.size() > 23 ? line.at(23) : QChar(), u'W');
-        CivilTime local = utc;
-        const QString db = zoneFile.isEmpty() ? Outils_UTC::databaseFile() : zoneFile;
-        if (Outils_UTC::Ouvre_Timezone_Db(db) == Outils_UTC::Connected) {
-            const Outils_UTC::ZoneSearch zone = Outils_UTC::Cherche_Fuseau(db, fix.Latitude, fix.Longitude, utc);
-            if (zone.code == Outils_UTC::Found) {
-                local = utc.addSecs(qint64(zone.GMTOffset) * 60);
-                fix.GMTOffset = zone.GMTOffset;
-            }
-        }
-        fix.dHeure = QDateTime(local.date(), QTime(local.hour(), local.minute(), local.second()));
         found = true;
     }
     if (!found)
         return fix;
+    const QString db = zoneFile.isEmpty() ? Outils_UTC::databaseFile() : zoneFile;
     // The take-off as the decoding judges it: a first fix that the point check throws out
     // (a position far off before the receiver settles) does not date the flight.
     TraceIGC trace;
-    trace.env = std::make_shared<ZoneFileEnv>(zoneFile.isEmpty() ? Outils_UTC::databaseFile() : zoneFile);
+    trace.env = std::make_shared<ZoneFileEnv>(db);
     trace.ficIGC = prefix;
     trace.Decode_IGC(false);
     if (trace.Decodage_En_Tete && trace.DT_Deco) {
@@ -137,6 +129,17 @@ IgcFirstFix Date_Entete_IGC(const QString &path, const QString &zoneFile)
         fix.Latitude = trace.LatDeco;
         fix.Longitude = trace.LongDeco;
         fix.GMTOffset = trace.GMTOffset;
+        return fix;
     }
+    // Fixes the decoding does not read (23 to 34 characters): the first one, as it stands.
+    CivilTime local = utc;
+    if (Outils_UTC::Ouvre_Timezone_Db(db) == Outils_UTC::Connected) {
+        const Outils_UTC::ZoneSearch zone = Outils_UTC::Cherche_Fuseau(db, fix.Latitude, fix.Longitude, utc);
+        if (zone.code == Outils_UTC::Found) {
+            local = utc.addSecs(qint64(zone.GMTOffset) * 60);
+            fix.GMTOffset = zone.GMTOffset;
+        }
+    }
+    fix.dHeure = QDateTime(local.date(), QTime(local.hour(), local.minute(), local.second()));
     return fix;
 }

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -49,7 +50,9 @@ std::optional<qint64> storedMinutes(const QString &date)
     if (!day.isValid())
         return std::nullopt;
     const QStringList time = date.mid(10).trimmed().split(QLatin1Char(':'));
-    return civilMinutes(day, int(leadingValue(time.value(0))), int(leadingValue(time.value(1))));
+    // Kept within a day's reach: a text of many digits would not fit an int.
+    const auto field = [&](int n) { return int(std::clamp(leadingValue(time.value(n)), -100000.0, 100000.0)); };
+    return civilMinutes(day, field(0), field(1));
 }
 
 // The stored `UTC` column: minutes, or hours in old logbooks (strictly between -60 and 60);
