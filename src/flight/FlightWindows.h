@@ -11,3 +11,8 @@ void installFlightMenus(QMainWindow *window, int helpRow);
 
 // Keeps the field's text in upper case as it is typed or filled.
 void keepUpperCase(QLineEdit *field);
+
+// A glider name field: what the pilot types is limited to 17 characters, while a longer name
+// filled in from the logbook (IGC headers carry such names) stays whole, so that saving the
+// flight's other fields writes it back whole.
+void limitGliderTyping(QLineEdit *field);

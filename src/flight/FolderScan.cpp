@@ -45,7 +45,7 @@ void scanInto(const QString &folder, TraceIGC &scratch, QSqlDatabase &db, Folder
         row.sqlKey = row.takeOff.sqlDateTime();
         row.pilot = igc ? scratch.sPilote : QString();
         const QDateTime start(row.takeOff.date(), QTime(row.takeOff.hour(), row.takeOff.minute(), row.takeOff.second()));
-        row.ticked = !Vol_Existe(db, start, scratch.LatDeco, scratch.LongDeco);
+        row.ticked = !Vol_Existe(db, start, scratch.LatDeco, scratch.LongDeco, scratch.GMTOffset);
         out.files.append(row);
     }
 }

@@ -53,7 +53,7 @@ W_Vol::W_Vol()
     lbEngin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     glider = new QLineEdit(panel);
     glider->setGeometry(146, 338, 132, 22);
-    glider->setMaxLength(17);
+    limitGliderTyping(glider);
     cancel = new QPushButton(QStringLiteral("Annuler"), panel);
     cancel->setGeometry(430, 341, 80, 20);
     ok = new QPushButton(QStringLiteral("OK"), panel);

@@ -84,7 +84,7 @@ W_VolManu::W_VolManu()
     }
     lbEngin = label(panel, {18, 105, 112, 20}, QStringLiteral("Voile"), Qt::AlignRight);
     glider = field(panel, {139, 103, 132, 22});
-    glider->setMaxLength(17);
+    limitGliderTyping(glider);
 
     label9 = label(panel, {24, 156, 100, 20}, QStringLiteral("Décollage"));
     sitesButton = new QPushButton(QStringLiteral("Fenêtre sites"), panel);

@@ -66,6 +66,8 @@ ImportEnd importEnd(const QString &origin, const ImportResult &result)
     QStringList lines;
     if (countRow >= 0)
         lines << QString::number(result.stored) + QLatin1Char(' ') + app().T(countRow);
+    if (result.alreadyThere > 0)
+        lines << app().T(OwnText::importFlightsAlreadyThere).arg(result.alreadyThere);
     const QString problems = importProblems(result);
     if (!problems.isEmpty())
         lines << problems;

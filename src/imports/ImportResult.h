@@ -16,6 +16,7 @@ struct ImportResult
     int stored = 0;        // rows inserted or updated
     int skipped = 0;       // lines or waypoints that could not be read
     int duplicates = 0;    // sites at a position the logbook holds already
+    int alreadyThere = 0;  // flights the logbook holds already (same date, time and duration)
     int refused = 0;       // rows the database refused
     QString firstRefusal;  // the database's text for the first of them
 };

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QTime>
 
 #include <limits>
@@ -108,6 +109,10 @@ ImportResult importParaWing(QSqlDatabase &db, const QString &path)
     }
     FlightInserter inserter(db, {QStringLiteral("UTC")}, {0});
     CommitBatches batches(db, r);
+    // A file imported twice, or again after an interrupted run, must not store its flights
+    // twice: rows of the open batch are seen too, on the same connection.
+    QSqlQuery stored(db);
+    stored.prepare(QStringLiteral("SELECT 1 FROM Vol WHERE V_Date = ? AND V_Duree = ? LIMIT 1"));
     int flights = 0;
     bool firstLine = true;
     for (const QString &line : importLines(*text)) {
@@ -121,6 +126,14 @@ ImportResult importParaWing(QSqlDatabase &db, const QString &path)
             continue;
         }
         ++flights;
+        stored.addBindValue(reading.record.date);
+        stored.addBindValue(reading.record.seconds);
+        const bool known = stored.exec() && stored.next();
+        stored.finish();
+        if (known) {
+            ++r.alreadyThere;
+            continue;
+        }
         batches.store(inserter, reading.record);
     }
     batches.finish();

@@ -20,8 +20,9 @@
 // a duration that is not a whole number of minutes is unreadable.
 LineReading<FlightRow> readParaWingLine(const QString &line, bool firstLine = false);
 
-// Adds every flight of the export to table Vol with UTC 0, committed in batches (CommitBatches),
-// with no duplicate test: importing a file twice stores its flights twice.
+// Adds every flight of the export to table Vol with UTC 0, committed in batches (CommitBatches).
+// A flight the logbook holds already (same date, time and duration) is counted in
+// `alreadyThere` and not stored again, so a file imported twice adds nothing the second time.
 ImportResult importParaWing(QSqlDatabase &db, const QString &path);
 
 // The job "ImportVols", on a connection of its own to the logbook file.

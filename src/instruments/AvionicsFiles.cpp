@@ -41,8 +41,13 @@ QList<AvionicsFlight> parseAvionicsList(const QStringList &lines)
         flight.startTime = time.left(8);
         flight.duration = f[5].left(8);
         const QStringList parts = flight.duration.split(u':');
-        flight.durationSeconds = 3600 * leadingInt(parts.value(0)) + 60 * leadingInt(parts.value(1))
-                                 + leadingInt(parts.value(2));
+        const int hours = leadingInt(parts.value(0));
+        const int minutes = leadingInt(parts.value(1));
+        const int seconds = leadingInt(parts.value(2));
+        // "hh:mm:ss" cut to eight characters: numbers beyond that ("9e99") are no duration.
+        if (hours < 0 || hours > 99999 || minutes < 0 || minutes > 99999 || seconds < 0 || seconds > 99999)
+            continue;
+        flight.durationSeconds = 3600 * hours + 60 * minutes + seconds;
         flight.dateLine = QStringLiteral("HFDTE") + day.toString(QStringLiteral("ddMMyy"));
         out << flight;
     }

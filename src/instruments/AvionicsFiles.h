@@ -21,7 +21,8 @@ struct AvionicsFlight
     QString dateLine;  // "HFDTEddmmyy"
 };
 
-// The lines that hold "$PFMLST" with at least six ","-fields, in file order.
+// The lines that hold "$PFMLST" with at least six ","-fields, in file order. A line whose
+// duration holds a number below 0 or above 99999 is unreadable and left out.
 QList<AvionicsFlight> parseAvionicsList(const QStringList &lines);
 // The lines of the exchange file (none when it is missing), read as Latin-1.
 QStringList readExchangeLines(const QString &file);

@@ -39,8 +39,9 @@ QList<InstrumentFlight> parseFlightList(SerialFamily family, const QByteArray &a
 // The text of the list's date column: the start in the short date form and the time.
 QString startText(const InstrumentFlight &flight);
 
-// Whether the logbook holds the flight: same day, start minute within 5 and duration within
-// 59 s; for the 6015, which counts from switching on, with the start shift added.
+// Whether the logbook holds the flight: start minute within 5 and duration within 59 s, the
+// instrument's clock having no known offset from UTC; for the 6015, which counts from switching
+// on, with the start shift added.
 bool isStored(QSqlDatabase &db, SerialFamily family, const InstrumentFlight &flight);
 
 // The identifier of a listed flight for its download: the row as two or more digits on the

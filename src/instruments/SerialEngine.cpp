@@ -40,6 +40,8 @@ bool SerialEngine::send(const SerialCommand &command)
     packetBuffer.clear();
     flyPackets.clear();
     flyPacketId.clear();
+    received = 0;
+    cap = command.maxBytes > 0 ? command.maxBytes : AnswerCapBytes;
     currentFraming = command.framing;
     pending = true;
     timer.start(command.timeoutMs);
@@ -63,6 +65,13 @@ void SerialEngine::takeData()
     const QByteArray bytes = link.readAll();
     if (!pending)
         return; // nobody asked: it belongs to no request
+    received += bytes.size();
+    if (received > cap) {
+        // Whatever it is sending, it is not the answer asked for.
+        packetBuffer.clear();
+        complete(false, true);
+        return;
+    }
     if (currentFraming == Framing::Fly) {
         packetBuffer += bytes;
         takePackets();
@@ -110,10 +119,10 @@ void SerialEngine::takePackets()
     }
 }
 
-void SerialEngine::complete(bool timedOut)
+void SerialEngine::complete(bool timedOut, bool tooLong)
 {
     pending = false;
     timer.stop();
-    Answer answer{rep, flyPackets, timedOut};
+    Answer answer{rep, flyPackets, timedOut, tooLong};
     emit answered(answer);
 }

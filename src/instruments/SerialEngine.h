@@ -21,7 +21,8 @@ bool Flym_Checksum(const QByteArray &packet);
 // damaged one dropped and refused with 178, so that the instrument sends it again; the end
 // packet A3A3 completes the answer and is left unread. Sending a request clears the link's
 // buffers first, and whatever arrives after an answer was handed over is dropped, so a late
-// byte never counts towards the next request.
+// byte never counts towards the next request. An answer that passes the request's byte cap
+// ends at once, as failed, without waiting for its time-out.
 class SerialEngine : public QObject
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ public:
         QByteArray text;           // the text received (sRep), end mark included
         QList<QByteArray> packets; // the sound packets of a packet-mode answer (Fly_Packet)
         bool timedOut = false;     // the time-out ended it, not the answer's own end
+        bool tooLong = false;      // it passed the request's cap and was cut off: a failure
     };
 
     static constexpr char Ack = char(0xB1);
@@ -62,13 +64,15 @@ private:
     void takeData();
     void takeText(const QByteArray &bytes);
     void takePackets();
-    void complete(bool timedOut);
+    void complete(bool timedOut, bool tooLong = false);
 
     SerialLink &link;
     QTimer timer;
     bool pending = false;
     Framing currentFraming = Framing::Brau;
     QByteArray rep;
+    qint64 received = 0; // bytes taken for the request in progress
+    qint64 cap = AnswerCapBytes;
     QByteArray packetBuffer;
     QList<QByteArray> flyPackets;
     QString flyPacketId;

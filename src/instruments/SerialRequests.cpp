@@ -23,10 +23,13 @@ QByteArray withChecksum(const QString &sentence)
     return Ajoute_Checksum(sentence).toLatin1();
 }
 
-SerialCommand text(QByteArray bytes, int timeoutMs, Framing framing = Framing::Brau)
+SerialCommand text(QByteArray bytes, int timeoutMs, Framing framing = Framing::Brau, qint64 maxBytes = AnswerCapBytes)
 {
-    return {std::move(bytes), framing, timeoutMs};
+    return {std::move(bytes), framing, timeoutMs, maxBytes};
 }
+
+// A B record takes about 37 bytes; a Flymaster packet less. Room for several fixes a second.
+constexpr qint64 DownloadBytesPerSecond = 256;
 
 QString suffix(SerialFamily family)
 {
@@ -166,6 +169,12 @@ int downloadTimeoutSeconds(SerialFamily family, int durationMinutes)
     return std::clamp(seconds, 15, 500);
 }
 
+qint64 downloadCapBytes(int durationMinutes, int timerLong)
+{
+    const qint64 listed = qint64(std::max(0, durationMinutes)) * 60 * DownloadBytesPerSecond * std::max(1, timerLong);
+    return std::max(AnswerCapBytes, listed);
+}
+
 std::optional<SerialCommand> downloadCommand(const QString &request, const QString &reference, int durationMinutes,
                                              int timerLong)
 {
@@ -173,15 +182,17 @@ std::optional<SerialCommand> downloadCommand(const QString &request, const QStri
         return std::nullopt;
     const SerialFamily family = familyOfRequest(request);
     const int timeoutMs = downloadTimeoutSeconds(family, durationMinutes) * std::max(1, timerLong) * 1000;
+    const qint64 cap = downloadCapBytes(durationMinutes, timerLong);
     switch (family) {
     case SerialFamily::Flytec6020:
-        return text(withChecksum(QStringLiteral("$PBRTR,") + reference + QLatin1Char('*')) + CrLf, timeoutMs);
+        return text(withChecksum(QStringLiteral("$PBRTR,") + reference + QLatin1Char('*')) + CrLf, timeoutMs,
+                    Framing::Brau, cap);
     case SerialFamily::Flytec6015:
-        return text(QByteArrayLiteral("ACT_21_") + reference.toLatin1() + CrLf, timeoutMs);
+        return text(QByteArrayLiteral("ACT_21_") + reference.toLatin1() + CrLf, timeoutMs, Framing::Brau, cap);
     case SerialFamily::Flymaster:
         // This one command ends with a carriage return alone.
         return text(withChecksum(QStringLiteral("$PFMDNL,") + reference + QStringLiteral(",*")) + '\r', timeoutMs,
-                    Framing::Fly);
+                    Framing::Fly, cap);
     case SerialFamily::None: break;
     }
     return std::nullopt;

@@ -27,12 +27,22 @@ enum class Framing {
 inline constexpr char EndMark = 17;   // DC1: the last byte of a text answer
 inline constexpr char StartMark = 19; // DC3: the first byte of a text answer
 
+// The most an answer to a list, waypoint or identification request may hold. A device that
+// sends faster than its nominal rate (a USB serial adapter ignores the baud rate) would
+// otherwise fill memory until the time-out.
+inline constexpr qint64 AnswerCapBytes = 4 * 1024 * 1024;
+
 struct SerialCommand
 {
     QByteArray bytes;
     Framing framing = Framing::Brau;
     int timeoutMs = 0;
+    qint64 maxBytes = AnswerCapBytes; // past this the request ends as failed
 };
+
+// The most a flight download may hold: far more than a track of the listed duration at one
+// fix a second takes, and never less than AnswerCapBytes.
+qint64 downloadCapBytes(int durationMinutes, int timerLong);
 
 // The sentence with its checksum appended: two upper-case hexadecimal digits of the exclusive
 // or of its character codes, leaving out a leading "$" and a trailing "*", which stay in place.

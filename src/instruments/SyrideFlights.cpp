@@ -77,7 +77,7 @@ QList<SyrideFlight> Display_Vols(const QStringList &files, QSqlDatabase &db)
         f.sqlStart = t.sqlDateTime();
         f.path = path;
         const QDateTime start(t.date(), QTime(t.hour(), t.minute(), t.second()));
-        f.known = Vol_Existe(db, start, f.latitude, f.longitude);
+        f.known = Vol_Existe(db, start, f.latitude, f.longitude, scratch.GMTOffset);
         out << f;
     }
     std::stable_sort(out.begin(), out.end(),

@@ -37,7 +37,7 @@ QList<VolumeFlight> List_USB_Vols(const QString &folder, QSqlDatabase &db, const
         f.start = *fix.dHeure;
         f.latitude = fix.Latitude;
         f.longitude = fix.Longitude;
-        f.known = Vol_Existe(db, f.start, f.latitude, f.longitude);
+        f.known = Vol_Existe(db, f.start, f.latitude, f.longitude, fix.GMTOffset);
         out << f;
     }
     std::stable_sort(out.begin(), out.end(),

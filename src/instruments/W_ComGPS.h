@@ -198,6 +198,7 @@ private:
     // Ends the exchange in progress, if any, with the request word of the step before it.
     void dropExchange();
     void lineLost();
+    void answerTooLong();
     void updateButtons();
     void fillFlightList(SerialFamily family, const QByteArray &answer);
     void takeFlight(SerialFamily family);

@@ -133,6 +133,10 @@ void W_ComGPS::Question_GPS()
 void W_ComGPS::Retour_GPS(const SerialEngine::Answer &answer)
 {
     setWaitCursor(false);
+    if (answer.tooLong) {
+        answerTooLong();
+        return;
+    }
     sRep = QString::fromLatin1(answer.text);
     Fly_Packet = answer.packets;
     GPS_Fin_Reponse = true;
@@ -205,6 +209,22 @@ void W_ComGPS::lineLost()
     link->close();
     retry->show();
     updateButtons();
+}
+
+void W_ComGPS::answerTooLong()
+{
+    // Nothing of it is taken: the request failed, and the line is let go so that the device's
+    // flood is not read any more.
+    if (isTestRequest(GPS_Question))
+        GPS_Question = GPS_Question_First;
+    else if (isDownloadRequest(GPS_Question))
+        stopDownloads(familyOfRequest(GPS_Question));
+    hideStatus();
+    progress->hide();
+    link->close();
+    retry->show();
+    updateButtons();
+    Message_OK(app().T(OwnText::instrumentAnswerTooLong));
 }
 
 void W_ComGPS::stopDownloads(SerialFamily family)

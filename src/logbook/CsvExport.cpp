@@ -104,7 +104,8 @@ LogbookCsv Export_Carnet_CSV(QSqlDatabase &db, const QString &year, bool withIgc
                     result.failedFile = path;
                     return result;
                 }
-                line.prepend(stem + QStringLiteral(".IGC;"));
+                // The very name written: on a case-sensitive file system ".IGC" opens nothing.
+                line.prepend(QFileInfo(path).fileName() + QLatin1Char(';'));
             }
         }
         text += line + CrLf;

@@ -243,7 +243,7 @@ void W_Main::buildControls()
     c.Tx_Edit_Comment->setTabChangesFocus(true);
     c.Tx_Edit_Comment->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     c.Tx_Edit_Engin = p.make<QLineEdit>(edit, "Tx_Edit_Engin", {399, 355, 132, 22}, LT, 9);
-    c.Tx_Edit_Engin->setMaxLength(17);
+    limitGliderTyping(c.Tx_Edit_Engin);
     keepUpperCase(c.Tx_Edit_Engin);
     c.lb_Edit_Engin = p.make<QLabel>(edit, "lb_Edit_Engin", {375, 329, 100, 20}, LT, 10);
     styleLabel(c.lb_Edit_Engin, Qt::AlignRight, QStringLiteral("#Glider type"));

@@ -41,3 +41,10 @@ private:
     Ymd ymd() const;
     qint64 secs = 0;
 };
+
+// The full year of a two-digit year (IGC dates): one above the current year's two digits
+// belongs to the 1900s.
+inline int fullYear(int twoDigits, int currentYear)
+{
+    return twoDigits > currentYear % 100 ? 1900 + twoDigits : 2000 + twoDigits;
+}

@@ -10,6 +10,9 @@
 // and the end of decoding.
 
 namespace {
+// The fixes a header-only decoding reads: enough for the point check to judge the first few.
+constexpr int HeaderFixes = 16;
+
 struct DecodeState
 {
     int fixCount = 0;
@@ -76,7 +79,7 @@ bool isAsciiDigit(QChar c)
 
 // Reads the date record "HFDTEddmmyy" or "HFDTEDATE:ddmmyy,nn": the first run of digits,
 // when it is exactly six long and a real date.
-std::optional<CivilTime> headerDate(QStringView line)
+std::optional<CivilTime> headerDate(QStringView line, int currentYear)
 {
     qsizetype i = 0;
     while (i < line.size() && !isAsciiDigit(line[i]))
@@ -89,7 +92,7 @@ std::optional<CivilTime> headerDate(QStringView line)
     const QStringView digits = line.mid(i, 6);
     const int day = digits.mid(0, 2).toInt();
     const int month = digits.mid(2, 2).toInt();
-    const int year = 2000 + digits.mid(4, 2).toInt();
+    const int year = fullYear(digits.mid(4, 2).toInt(), currentYear);
     if (!QDate::isValid(year, month, day))
         return std::nullopt;
     return CivilTime::fromFields(year, month, day);
@@ -153,7 +156,8 @@ void IgcReader::header(QStringView line)
     const QStringView code = line.left(5);
     const auto is = [&](const char *c) { return code.compare(QLatin1String(c), Qt::CaseInsensitive) == 0; };
     if (is("HFDTE")) {
-        if (const auto date = headerDate(line)) {
+        // The century is the calendar's, not the program's clock (which tests set to a fixed day).
+        if (const auto date = headerDate(line, QDate::currentDate().year())) {
             t.Date_Vol = *date;
             t.sDate_Vol = t.context().shortDate(date->date());
             t.Date_Vol_SQL = date->sqlDate() + QLatin1Char(' ');
@@ -229,22 +233,6 @@ bool IgcReader::fix(QStringView line)
             s.dateKnown = true;
             stamp();
         }
-        if (!s.full) {
-            // Header only: the take-off comes from this fix, in local time, dated by its
-            // own local day.
-            t.UTC_Calc(*p);
-            p->dHeure = p->dHeure->addSecs(static_cast<qint64>(t.GMTOffset) * 60);
-            t.DT_Deco = p->dHeure;
-            t.Date_Vol = p->dHeure;
-            t.sDate_Vol = t.context().shortDate(p->dHeure->date());
-            t.Date_Vol_SQL = p->dHeure->sqlDateTime();
-            t.LatDeco = p->Latitude;
-            t.LongDeco = p->Longitude;
-            t.Alt_Deco_Baro = p->AltiBaro;
-            t.Alt_Deco_GPS = p->AltiGPS;
-            t.Decodage_En_Tete = true;
-            return false;
-        }
     } else {
         const PointIGC &prev = *t.Tb_Tot_Points.back();
         const PointIGC &first = *t.Tb_Tot_Points.front();
@@ -272,7 +260,31 @@ bool IgcReader::fix(QStringView line)
         ++t.NbPointsAberr;
     t.Tb_Tot_Points.push_back(std::move(p));
     ++s.fixCount;
-    return true;
+    return s.full || s.fixCount < HeaderFixes;
+}
+
+// Header only: the take-off is the first fix that the point check keeps, as in a full
+// decoding, so that a listed file and its stored flight agree; in local time, dated by its
+// own local day. A prefix too short to judge keeps its first fix.
+void finishHeader(TraceIGC &t)
+{
+    if (t.Tb_Tot_Points.empty())
+        return;
+    t.UTC_Calc(*t.Tb_Tot_Points.front());
+    t.UTC_Decalage();
+    t.Verif_Tb_Tot_Points(false, false);
+    const std::shared_ptr<PointIGC> p = t.Tb_Good_Points.empty() ? t.Tb_Tot_Points.front() : t.Tb_Good_Points.front();
+    t.DT_Deco = p->dHeure;
+    t.Date_Vol = p->dHeure;
+    t.sDate_Vol = t.context().shortDate(p->dHeure->date());
+    t.Date_Vol_SQL = p->dHeure->sqlDateTime();
+    t.LatDeco = p->Latitude;
+    t.LongDeco = p->Longitude;
+    t.Alt_Deco_Baro = p->AltiBaro;
+    t.Alt_Deco_GPS = p->AltiGPS;
+    t.Decodage_En_Tete = true;
+    t.Tb_Good_Points.clear();
+    t.Tb_Tot_Points.clear();
 }
 } // namespace
 
@@ -317,7 +329,8 @@ void TraceIGC::Decode_IGC(bool full)
         }
         if (letter == QLatin1Char('E') && line.contains(QLatin1String("PEV"), Qt::CaseInsensitive))
             state.pendingEvent = true;
-        if (line.size() > 10)
+        // A header-only decoding reads the fixes after the first for the take-off alone.
+        if (line.size() > 10 && (full || Tb_Tot_Points.empty()))
             reader.header(line);
     }
 
@@ -328,6 +341,11 @@ void TraceIGC::Decode_IGC(bool full)
             Tb_Tot_Points[i]->Comment.clear();
             --NbPointsAberr;
         }
+    }
+
+    if (!full) {
+        finishHeader(*this);
+        return;
     }
 
     // End of decoding.

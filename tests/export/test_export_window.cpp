@@ -124,10 +124,13 @@ private slots:
         QStringList named;
         for (const QStringList &row : rows.mid(1))
             named << row.value(0);
-        // The hand-entered flight names no file; the others name the files written.
+        // The hand-entered flight names no file; the others name the files written, by the
+        // very name that opens them on a case-sensitive file system.
         QCOMPARE(named.count(QString()), 1);
         for (const QString &file : tracks)
-            QVERIFY2(named.contains(file.left(file.size() - 4) + ".IGC"), qPrintable(file));
+            QVERIFY2(named.contains(file), qPrintable(file));
+        for (const QString &file : named)
+            QVERIFY2(file.isEmpty() || QFile::exists(r.exportFolder() + "/IGC_" + name + "/" + file), qPrintable(file));
     }
 
     // One year, without tracks: its flights only, and no track folder.

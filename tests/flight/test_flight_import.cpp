@@ -168,6 +168,48 @@ private slots:
         QCOMPARE(scan.files.at(0).ticked, ticked);
     }
 
+    // A second and a third flight of the day from the same place, taken off at the same minute
+    // of other hours as the stored first one (the minute alone once made them OLD): listed new,
+    // and stored by the import; the first stays unticked.
+    void theDaysOtherFlightsFromTheSamePlaceAreNew()
+    {
+        const TrackDefaults defaults{QStringLiteral("Pilot"), QStringLiteral("Wing")};
+        writeFile(in("1.igc"), flightAt(9));
+        QCOMPARE(importTrackFiles(f->db(), {in("1.igc")}, defaults).inserted, 1);
+        writeFile(in("2.igc"), flightAt(11));
+        writeFile(in("3.igc"), flightAt(13));
+
+        TraceIGC scratch;
+        const FolderScan scan = scanTrackFolder(folder, scratch, f->db());
+        QStringList ticked;
+        for (const ScannedFile &file : scan.files)
+            ticked << QFileInfo(file.path).fileName() + (file.ticked ? " NEW" : " OLD");
+        QCOMPARE(ticked, (QStringList{"1.igc OLD", "2.igc NEW", "3.igc NEW"}));
+        QCOMPARE(importTrackFiles(f->db(), {in("2.igc"), in("3.igc")}, defaults).inserted, 2);
+        QCOMPARE(f->rows(QStringLiteral("SELECT V_ID FROM Vol")).size(), 3);
+        for (const ScannedFile &file : scanTrackFolder(folder, scratch, f->db()).files)
+            QVERIFY2(!file.ticked, qPrintable(file.path));
+    }
+
+    // The IGC format's own example, whose first fix lies 3 degrees away: listed new while the
+    // logbook lacks it, then unticked once stored, and refused as stored on a second import.
+    void aFirstFixOutlierIsJudgedAsTheImportJudgesIt()
+    {
+        const TrackDefaults defaults{QStringLiteral("Pilot"), QStringLiteral("Wing")};
+        QVERIFY(QFile::copy(testDataPath(QStringLiteral("igc/example.igc")), in("example.igc")));
+        TraceIGC scratch;
+        QVERIFY(scanTrackFolder(folder, scratch, f->db()).files.at(0).ticked);
+        QCOMPARE(importTrackFiles(f->db(), {in("example.igc")}, defaults).inserted, 1);
+        const FolderScan scan = scanTrackFolder(folder, scratch, f->db());
+        QVERIFY(!scan.files.at(0).ticked);
+        const auto stored = f->rows(QStringLiteral("SELECT V_Date, V_LatDeco FROM Vol"));
+        QCOMPARE(scan.files.at(0).sqlKey, stored.at(0).at(0).toString());
+        // 51 deg 07.134' N, the third B record: the first lies at 54 deg N, the second carries
+        // the pilot's event mark.
+        QCOMPARE(qRound(stored.at(0).at(1).toDouble() * 1e5), qRound((51 + 7.134 / 60) * 1e5));
+        QCOMPARE(importTrackFiles(f->db(), {in("example.igc")}, defaults).alreadyStored, 1);
+    }
+
     void readingStopsAtOneHundredCharacters()
     {
         const QByteArray text = flightAt(9);

@@ -75,6 +75,27 @@ private slots:
         QCOMPARE(rows.at(0), (QVariantList{"2024-05-17 13:05:00", 45.86, "real", 6.5, "PLANFAIT", "ALPHA 6"}));
     }
 
+    // IGC headers carry glider names longer than the 17 characters a pilot may type: such a
+    // name, filled in as the window fills it from the logbook, is stored back whole.
+    void longGliderNamesStayWholeAndOnlyTypingIsLimited()
+    {
+        W_VolManu *w = newFlight(QDate(2024, 5, 17));
+        type(w);
+        QTest::keyClicks(w->Tx_Engin(), QStringLiteral("octagon 190 + roadster 3"));
+        QCOMPARE(w->Tx_Engin()->text(), QStringLiteral("OCTAGON 190 + ROA"));
+        w->Tx_Engin()->setText(QStringLiteral("Octagon 190 + Roadster 3"));
+        QCOMPARE(w->Tx_Engin()->text(), QStringLiteral("OCTAGON 190 + ROADSTER 3"));
+        QTest::keyClicks(w->Tx_Engin(), QStringLiteral("x")); // no longer than it is
+        QCOMPARE(w->Tx_Engin()->text(), QStringLiteral("OCTAGON 190 + ROADSTER 3"));
+        QTest::keyClick(w->Tx_Engin(), Qt::Key_Backspace); // shortening is typing too
+        QCOMPARE(w->Tx_Engin()->text(), QStringLiteral("OCTAGON 190 + ROADSTER "));
+        QTest::keyClicks(w->Tx_Engin(), QStringLiteral("3"));
+        w->Bt_OK()->click();
+        QTRY_COMPARE(W_VolManu::ifOpen(), nullptr);
+        QCOMPARE(f->rows(QStringLiteral("SELECT V_Engin FROM Vol")),
+                 (QList<QVariantList>{{QStringLiteral("OCTAGON 190 + ROADSTER 3")}}));
+    }
+
     void impossibleTimesAndCancelledDatesAreRefused_data()
     {
         QTest::addColumn<bool>("datePicked");
@@ -208,9 +229,12 @@ private slots:
         QCOMPARE(w->Tx_Comment()->toPlainText(), QStringLiteral("Line one\nline two"));
 
         w->Tx_Site()->setText(QStringLiteral("l'envers"));
-        w->Tx_Engin()->setText(QStringLiteral("  alpha 6 "));
-        w->Tx_Engin()->setText(w->Tx_Engin()->text() + QStringLiteral("0123456789abcdef"));
-        QCOMPARE(w->Tx_Engin()->text().size(), 17);
+        // Typing stops at 17 characters; a longer name filled in stays whole.
+        w->Tx_Engin()->clear();
+        QTest::keyClicks(w->Tx_Engin(), QStringLiteral("alpha 6 0123456789abcdef"));
+        QCOMPARE(w->Tx_Engin()->text(), QStringLiteral("ALPHA 6 012345678"));
+        w->Tx_Engin()->setText(QStringLiteral("Octagon 190 + Roadster 3"));
+        QCOMPARE(w->Tx_Engin()->text(), QStringLiteral("OCTAGON 190 + ROADSTER 3"));
         w->Tx_Engin()->setText(QStringLiteral("  alpha 6 "));
         w->Bt_OK()->click();
         QTRY_COMPARE(W_Vol::ifOpen(), nullptr);

@@ -113,7 +113,7 @@ private slots:
     }
 
     // The file: a title line skipped, a bad line counted, every row stored with UTC 0; a second
-    // import of the same file stores its flights again.
+    // import of the same file finds its flights there already and stores none again.
     void paraWingFile()
     {
         ImportFixture f;
@@ -125,14 +125,41 @@ private slots:
             ""}).join("\n").toUtf8());
         for (int round = 1; round <= 2; ++round) {
             const ImportResult r = importParaWing(f.db(), path);
-            QCOMPARE(r.stored, 2);
+            QCOMPARE(r.stored, round == 1 ? 2 : 0);
+            QCOMPARE(r.alreadyThere, round == 1 ? 0 : 2);
             QCOMPARE(r.skipped, 1);
-            QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Vol")).at(0).at(0).toInt(), 2 * round);
+            QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM Vol")).at(0).at(0).toInt(), 2);
         }
         QCOMPARE(f.rows(QStringLiteral("SELECT DISTINCT ") + FlightColumns + QStringLiteral(" FROM Vol ORDER BY V_Date")),
                  (QList<QVariantList>{
                      {"2009-05-12 14:30:00", 5400, "1h30mn", "Annecy", "Thermals.Windy", "0", "Ozone", "NULL"},
                      {"2009-05-13 09:05:00", 2700, "0h45mn", "Planfait", "", "0", "Rush", "NULL"}}));
+    }
+
+    // An import cut short (a kill, a power cut) kept its first flights; run again on the whole
+    // file it adds only the rest. A flight of the same day and time but another duration, or
+    // the same duration at another time, is another flight.
+    void paraWingImportRunAgain()
+    {
+        ImportFixture f;
+        const QStringList lines{paraWing("12.05.09", "90", "14:30"), paraWing("12.05.09", "91", "14:30"),
+                                paraWing("12.05.09", "90", "16:30"), paraWing("13.05.09", "45", "9:05:10")};
+        const QString part = f.file(QStringLiteral("part.csv"), lines.mid(0, 2).join("\n").toUtf8());
+        QCOMPARE(importParaWing(f.db(), part).stored, 2);
+        const QString path = f.file(QStringLiteral("all.csv"), lines.join("\n").toUtf8());
+        QVERIFY(ImportFixture::run(std::make_unique<Import_ParaWing>(f.logbookPath(), path)));
+        QCOMPARE(f.app().Compteur, 2);
+        const ImportResult r = lastImportResult();
+        QCOMPARE(r.alreadyThere, 2);
+        QCOMPARE(f.rows(QStringLiteral("SELECT V_Date, V_Duree FROM Vol ORDER BY V_Date, V_Duree")),
+                 (QList<QVariantList>{{"2009-05-12 14:30:00", 5400}, {"2009-05-12 14:30:00", 5460},
+                                      {"2009-05-12 16:30:00", 5400}, {"2009-05-13 09:05:10", 2700}}));
+        // The end message counts them.
+        f.app().Lang = 1;
+        const ImportEnd end = importEnd(QStringLiteral("W_Main_Vols"), r);
+        QVERIFY2(end.message.contains(f.app().T(OwnText::importFlightsAlreadyThere).arg(2)), qPrintable(end.message));
+        QVERIFY2(end.message.contains(QStringLiteral("2 flights were already in the logbook")), qPrintable(end.message));
+        QVERIFY(JobRunner::waitForJobs(5000));
     }
 
     void paraWingFilesThatAreNot()
@@ -157,6 +184,7 @@ private slots:
         QVERIFY(ImportFixture::run(std::make_unique<Import_ParaWing>(f.logbookPath(), path)));
         QCOMPARE(f.app().Compteur, 2);
 
+        f.exec(QStringLiteral("DELETE FROM Vol"));
         f.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Vol BEGIN SELECT RAISE(ABORT, 'read-only'); END"));
         QVERIFY(ImportFixture::run(std::make_unique<Import_ParaWing>(f.logbookPath(), path)));
         QCOMPARE(f.app().Compteur, 0);

@@ -138,7 +138,10 @@ private slots:
     {
         const QList<AvionicsFlight> flights = parseAvionicsList(
             {"$PFMSNP,junk", "$PFMLST,xx,003,28.05.15,12:13:48,01:23:45*3C", "$PFMLST,xx,004,28.05.15,12:13:48",
-             "noise $PFMLST,2,0,01.06.24,09:05:00,00:10:00"});
+             "noise $PFMLST,2,0,01.06.24,09:05:00,00:10:00",
+             // durations beyond any flight (3600 x INT_MAX once overflowed): unreadable lines
+             "$PFMLST,xx,005,28.05.15,12:13:48,9e99:00:00", "$PFMLST,xx,006,28.05.15,12:13:48,99999999",
+             "$PFMLST,xx,007,28.05.15,12:13:48,00:9e9:00"});
         QCOMPARE(flights.size(), 2);
         QCOMPARE(flights[0].number, QStringLiteral("003"));
         QCOMPARE(flights[0].tag, QStringLiteral("3"));

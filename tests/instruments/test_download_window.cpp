@@ -396,6 +396,26 @@ private slots:
         QCOMPARE(w->GPS_Question, QStringLiteral("lvol620"));
     }
 
+    // An instrument that answers the list request and never stops: the answer is cut off
+    // past its cap, long before the list's 7 s time-out, the pilot is told, and the port let go.
+    void anInstrumentThatNeverStopsSendingIsCutOff()
+    {
+        Rig r(Model::Flytec6020, 1);
+        QObject::connect(&r.instrument, &SimulatedInstrument::commandReceived, [&r](const QString &command) {
+            r.instrument.endless = command.startsWith(QLatin1String("$PBRTL"));
+        });
+        QElapsedTimer clock;
+        clock.start();
+        W_ComGPS *w = r.open(1);
+        QTRY_VERIFY_WITH_TIMEOUT(w->bv_Retry()->isVisible(), 9000);
+        QVERIFY2(clock.elapsed() < 6500, QByteArray::number(clock.elapsed()));
+        QCOMPARE(r.f.messages(), QStringList{r.f.app().T(OwnText::instrumentAnswerTooLong)});
+        QVERIFY(r.instrument.sentBytes > AnswerCapBytes);
+        QVERIFY(!w->Serial1().isOpen());
+        QCOMPARE(w->Lsb_Vols()->rowCount(), 0);
+        QCOMPARE(w->GPS_Question, QStringLiteral("lvol620"));
+    }
+
     void choosingAnotherInstrumentEndsTheExchange()
     {
         Rig r(Model::Flytec6020, 1);

@@ -100,18 +100,23 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<Framing>("framing");
         QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<qint64>("maxBytes"); // 4 MiB, or 256 bytes a second of the listed flight
+        const qint64 MiB4 = 4194304;
         QTest::newRow("6020, 83 minutes") << "vol620" << "07" << 83 << 1 << QByteArray("$PBRTR,07*6D\r\n")
-                                          << Framing::Brau << 37000;
+                                          << Framing::Brau << 37000 << MiB4;
         QTest::newRow("6015, short flight raised to 15 s")
-            << "vol615" << "0A" << 10 << 1 << QByteArray("ACT_21_0A\r\n") << Framing::Brau << 15000;
+            << "vol615" << "0A" << 10 << 1 << QByteArray("ACT_21_0A\r\n") << Framing::Brau << 15000 << MiB4;
         QTest::newRow("Flymaster ends with CR alone, packets")
-            << "volFly" << "1234" << 80 << 1 << QByteArray("$PFMDNL,1234,*19\r") << Framing::Fly << 96000;
+            << "volFly" << "1234" << 80 << 1 << QByteArray("$PFMDNL,1234,*19\r") << Framing::Fly << 96000 << MiB4;
         QTest::newRow("20 hours lowered to 500 s") << "vol620" << "00" << 1200 << 1 << QByteArray("$PBRTR,00*6A\r\n")
-                                                   << Framing::Brau << 500000;
+                                                   << Framing::Brau << 500000 << qint64(18432000);
         QTest::newRow("Flymaster 20 hours too") << "volFly" << "9" << 1200 << 1 << QByteArray("$PFMDNL,9,*24\r")
-                                                << Framing::Fly << 500000;
+                                                << Framing::Fly << 500000 << qint64(18432000);
         QTest::newRow("third attempt waits three times as long")
-            << "vol620" << "07" << 83 << 3 << QByteArray("$PBRTR,07*6D\r\n") << Framing::Brau << 111000;
+            << "vol620" << "07" << 83 << 3 << QByteArray("$PBRTR,07*6D\r\n") << Framing::Brau << 111000 << MiB4;
+        QTest::newRow("third attempt of 10 hours takes three times as much")
+            << "vol620" << "07" << 600 << 3 << QByteArray("$PBRTR,07*6D\r\n") << Framing::Brau << 810000
+            << qint64(27648000);
     }
     void downloadBytesAndTimeOuts()
     {
@@ -122,11 +127,13 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(Framing, framing);
         QFETCH(int, timeoutMs);
+        QFETCH(qint64, maxBytes);
         const std::optional<SerialCommand> c = downloadCommand(request, reference, minutes, timerLong);
         QVERIFY(c);
         QCOMPARE(c->bytes, bytes);
         QCOMPARE(c->framing, framing);
         QCOMPARE(c->timeoutMs, timeoutMs);
+        QCOMPARE(c->maxBytes, maxBytes);
     }
 
     void waypointLines()

@@ -5,7 +5,10 @@
 #include "instruments/SyrideFlights.h"
 #include "instruments/VolumeFlights.h"
 #include "instruments/VolumeInstruments.h"
+#include "logbook/FlightInsert.h"
 #include "logbook/LogbookFixture.h"
+#include "support/TestData.h"
+#include "track/TraceIGC.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -203,6 +206,8 @@ private slots:
         QTest::newRow("a short date line is skipped") << "HFDTE0101\r\n" + igc("HFXX", "110000")
                                                       << QDateTime(QDate(2000, 1, 1), QTime(11, 0));
         QTest::newRow("no fix") << igc("HFDTE160714", "102345", 0) << QDateTime();
+        QTest::newRow("a flight of the 1990s") << igc("HFDTE160795", "102345")
+                                               << QDateTime(QDate(1995, 7, 16), QTime(10, 23, 45));
     }
     void headerDate()
     {
@@ -288,6 +293,55 @@ private slots:
         const QList<VolumeFlight> flights = List_USB_Vols(dir.path(), f.db(), NoZones);
         QCOMPARE(flights.size(), 1);
         QCOMPARE(flights[0].known, known);
+    }
+
+    // The logbook holds the first flight of a day from this place, taken off at 11:20 local
+    // (09:20 UTC, stored with its offset of +2 h); the volume holds it and the day's next two
+    // flights from the same place, at 13:21 and 15:18 local. The files are in UTC.
+    void volumeListTellsTheDaysFlightsApart()
+    {
+        LogbookFixture f;
+        QTemporaryDir dir;
+        makeFile(dir.filePath(QStringLiteral("A.IGC")), igc("HFDTE030523", "092030"));
+        makeFile(dir.filePath(QStringLiteral("B.IGC")), igc("HFDTE030523", "112100"));
+        makeFile(dir.filePath(QStringLiteral("C.IGC")), igc("HFDTE030523", "131800"));
+        f.addFlight(QStringLiteral("2023-05-03 11:20:00"), 3600, 45.65205, 6.20575, 120);
+        QStringList got;
+        for (const VolumeFlight &v : List_USB_Vols(dir.path(), f.db(), NoZones))
+            got << QFileInfo(v.path).fileName() + (v.known ? " OLD" : " NEW");
+        QCOMPARE(got, (QStringList{"A.IGC OLD", "B.IGC NEW", "C.IGC NEW"}));
+    }
+
+    // A real file whose first fix lies 3 degrees from the rest of the track (the IGC format's
+    // own example): stored through the full decoding, it is listed as stored, and the list and
+    // the logbook agree on it.
+    void aFirstFixOutlierDoesNotMakeAStoredFlightNew()
+    {
+        LogbookFixture f;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("EXAMPLE.IGC"));
+        QVERIFY(QFile::copy(testDataPath(QStringLiteral("igc/example.igc")), file));
+
+        // The take-off read by hand from the file: the first B record (16:02:40 at 54 deg
+        // 07.121' N) is 3 degrees off, the second carries the pilot's event mark (E...PEV), which
+        // no take-off does; so the third, 16:02:50 UTC at 51 deg 07.134' N, 1 deg 49.283' W.
+        const IgcFirstFix fix = Date_Entete_IGC(file, NoZones);
+        QCOMPARE(fix.dHeure.value_or(QDateTime()), QDateTime(QDate(2001, 7, 16), QTime(16, 2, 50)));
+        QCOMPARE(qRound(fix.Latitude * 1e5), qRound((51 + 7.134 / 60) * 1e5));
+        QCOMPARE(qRound(fix.Longitude * 1e5), qRound(-(1 + 49.283 / 60) * 1e5));
+
+        TraceIGC track;
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        track.ficIGC = QString::fromLatin1(text.readAll());
+        track.Decode_IGC(true);
+        QVERIFY(track.Decodage);
+        QCOMPARE(insertFlight(f.db(), track), InsertResult::Inserted);
+
+        const QList<VolumeFlight> listed = List_USB_Vols(dir.path(), f.db(), NoZones);
+        QCOMPARE(listed.size(), 1);
+        QVERIFY(listed[0].known);
+        QCOMPARE(insertFlight(f.db(), track), InsertResult::Duplicate);
     }
 
     void volumeListNeverFollowsALinkToAFolder()

@@ -79,11 +79,13 @@ struct LogbookFixture
              {name, type, lat, lon, country.isNull() ? QVariant() : QVariant(country)});
     }
 
-    // Adds a flight with the columns the tests look at.
-    void addFlight(const QString &date, int duration = 3600, double lat = 45.9, double lon = 6.1)
+    // Adds a flight with the columns the tests look at; `utc` is its offset from UTC (minutes,
+    // or hours in old logbooks), none for a flight entered by hand.
+    void addFlight(const QString &date, int duration = 3600, double lat = 45.9, double lon = 6.1,
+                   const QVariant &utc = QVariant())
     {
-        exec(QStringLiteral("INSERT INTO Vol (V_Date, V_Duree, V_LatDeco, V_LongDeco) VALUES (?, ?, ?, ?)"),
-             {date, duration, lat, lon});
+        exec(QStringLiteral("INSERT INTO Vol (V_Date, V_Duree, V_LatDeco, V_LongDeco, UTC) VALUES (?, ?, ?, ?, ?)"),
+             {date, duration, lat, lon, utc});
     }
 
     TestApp t;

@@ -140,7 +140,7 @@ private slots:
         const LogbookCsv csv = Export_Carnet_CSV(QString(), true, folder);
         QVERIFY(csv.ok);
         QCOMPARE(filesIn(root.path()), QStringList{"IGC_x/______x_1_2_y.igc"});
-        QVERIFY(csv.text.split(QStringLiteral("\r\n")).value(1).startsWith(QStringLiteral("______x_1_2_y.IGC;")));
+        QVERIFY(csv.text.split(QStringLiteral("\r\n")).value(1).startsWith(QStringLiteral("______x_1_2_y.igc;")));
     }
 
     void unwritableTrackFileStopsTheExport()

@@ -11,6 +11,8 @@
 #include <functional>
 
 namespace {
+constexpr int NoOffset = -9999;
+
 QDateTime at(const QString &text)
 {
     return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -175,10 +177,13 @@ private slots:
         QTest::newRow("shift 2, 3179") << "2015-07-12 10:12:00" << 3179 << true;
         QTest::newRow("shift 2, 3060") << "2015-07-12 10:12:00" << 3060 << false;
         QTest::newRow("shift 2, 3180") << "2015-07-12 10:12:00" << 3180 << false;
-        QTest::newRow("shift 50, 5941") << "2015-07-12 10:20:00" << 5941 << true;
-        QTest::newRow("shift 50, 6059") << "2015-07-12 10:20:00" << 6059 << true;
-        QTest::newRow("shift 50, 5940") << "2015-07-12 10:20:00" << 5940 << false;
-        QTest::newRow("shift 50, 6060") << "2015-07-12 10:20:00" << 6060 << false;
+        // Ten minutes apart is a shift of ten minutes, not of fifty.
+        QTest::newRow("shift 10, 3541") << "2015-07-12 10:20:00" << 3541 << true;
+        QTest::newRow("shift 10, 3659") << "2015-07-12 10:20:00" << 3659 << true;
+        QTest::newRow("shift 10, 3660") << "2015-07-12 10:20:00" << 3660 << false;
+        QTest::newRow("not a shift of 50") << "2015-07-12 10:20:00" << 6000 << false;
+        QTest::newRow("shift 2, clocks an hour apart") << "2015-07-12 11:08:00" << 3120 << true;
+        QTest::newRow("shift 2 before the hour") << "2015-07-12 10:08:00" << 3120 << true;
     }
     void shiftedInstrumentList()
     {
@@ -233,9 +238,11 @@ private slots:
         QTest::addColumn<bool>("found");
         QTest::newRow("first second of the day") << "2015-07-12 00:00:00" << "2015-07-12 00:01:00" << false << true;
         QTest::newRow("last second of the day") << "2015-07-12 23:59:59" << "2015-07-12 23:58:00" << false << true;
-        QTest::newRow("last second of the day before") << "2015-07-11 23:59:59" << "2015-07-12 00:00:00" << false << false;
-        QTest::newRow("first second of the next day") << "2015-07-13 00:00:00" << "2015-07-12 23:59:00" << false << false;
-        QTest::newRow("a date without its time") << "2015-07-12" << "2015-07-12 00:00:00" << false << false;
+        // Neither side knows its offset: a start a minute away across midnight may be the same.
+        QTest::newRow("last second of the day before") << "2015-07-11 23:59:59" << "2015-07-12 00:00:00" << false << true;
+        QTest::newRow("first second of the next day") << "2015-07-13 00:00:00" << "2015-07-12 23:59:00" << false << true;
+        QTest::newRow("a day and a minute before") << "2015-07-10 23:59:59" << "2015-07-12 00:00:00" << false << false;
+        QTest::newRow("a date without its time") << "2015-07-12" << "2015-07-12 00:00:00" << false << true;
         QTest::newRow("same date and time") << "2015-07-12 10:05:00" << "2015-07-12 10:05:00" << true << true;
         QTest::newRow("one second later") << "2015-07-12 10:05:00" << "2015-07-12 10:05:01" << true << false;
         QTest::newRow("without its seconds") << "2015-07-12 10:05:00" << "2015-07-12 10:05" << true << false;
@@ -283,6 +290,72 @@ private slots:
             QVERIFY2(plan.contains(QLatin1String("INDEX Vol_Date (V_Date")) && !plan.contains(QLatin1String("SCAN")),
                      qPrintable(sql + QStringLiteral(": ") + plan));
         }
+    }
+
+    // A flight stored from its track keeps its offset from UTC; a listed track file knows its
+    // own. Same flight when the two starts are the same moment, whatever the zones.
+    void sameFlightAcrossZones_data()
+    {
+        QTest::addColumn<QString>("stored");    // local take-off, V_Date
+        QTest::addColumn<QVariant>("storedUtc"); // minutes; hours in old logbooks; none by hand
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<int>("givenOffset");   // minutes; Unknown for an instrument's clock
+        QTest::addColumn<int>("givenDuration");
+        QTest::addColumn<bool>("sameTakeOff");  // Vol_Existe, same place
+        QTest::addColumn<bool>("sameListed");   // Vol_Existe_GPS
+        const int Unknown = NoOffset;
+        // Stored: 3 May 2023 at 11:20 local, summer time in the Alps (UTC+2), 5400 s; then the
+        // day's second and third flights from the same place at 13:21 and 15:18 local.
+        const QString s = QStringLiteral("2023-05-03 11:20:00");
+        QTest::newRow("same flight, listed in UTC") << s << QVariant(120) << "2023-05-03 09:20:30" << 0 << 5400 << true << true;
+        QTest::newRow("same flight, listed in local time") << s << QVariant(120) << "2023-05-03 11:21:10" << 120 << 5430 << true << true;
+        QTest::newRow("second flight, 13:21 local") << s << QVariant(120) << "2023-05-03 11:21:00" << 0 << 5400 << false << false;
+        QTest::newRow("third flight, 15:18 local") << s << QVariant(120) << "2023-05-03 13:18:00" << 0 << 5400 << false << false;
+        QTest::newRow("the day after, same minute") << s << QVariant(120) << "2023-05-04 09:20:00" << 0 << 5400 << false << false;
+        QTest::newRow("three minutes apart") << s << QVariant(120) << "2023-05-03 09:23:00" << 0 << 5400 << false << true;
+        QTest::newRow("six minutes apart") << s << QVariant(120) << "2023-05-03 09:26:00" << 0 << 5400 << false << false;
+        QTest::newRow("old logbook, offset in hours") << s << QVariant(2) << "2023-05-03 09:20:00" << 0 << 5400 << true << true;
+        // Take-off at 00:40 local on 4 May is 22:40 UTC on 3 May.
+        QTest::newRow("across midnight") << "2023-05-04 00:40:00" << QVariant(120) << "2023-05-03 22:40:00" << 0 << 5400 << true << true;
+        QTest::newRow("across midnight, other flight") << "2023-05-04 00:40:00" << QVariant(120) << "2023-05-04 00:40:00" << 0 << 5400 << false << false;
+        // India, UTC+05:30: 14:35 local is 09:05 UTC.
+        QTest::newRow("half-hour zone") << "2023-01-10 14:35:00" << QVariant(330) << "2023-01-10 09:05:00" << 0 << 5400 << true << true;
+        QTest::newRow("half-hour zone, local") << "2023-01-10 14:35:00" << QVariant(330) << "2023-01-10 14:36:00" << 330 << 5400 << true << true;
+        QTest::newRow("half-hour zone, an hour off") << "2023-01-10 14:35:00" << QVariant(330) << "2023-01-10 10:05:00" << 0 << 5400 << false << false;
+        QTest::newRow("half-hour zone read as whole hours") << "2023-01-10 14:35:00" << QVariant(330) << "2023-01-10 08:35:00" << 0 << 5400 << false << false;
+        // One side's offset unknown: the same minute within the hour, and the same duration.
+        QTest::newRow("entered by hand, same minute") << s << QVariant() << "2023-05-03 09:20:00" << 0 << 5430 << true << true;
+        QTest::newRow("entered by hand, other duration") << s << QVariant() << "2023-05-03 09:20:00" << 0 << 5470 << true << false;
+        QTest::newRow("entered by hand, other minute") << s << QVariant() << "2023-05-03 09:26:00" << 0 << 5400 << false << false;
+        QTest::newRow("instrument clock, same flight") << s << QVariant(120) << "2023-05-03 09:22:00" << Unknown << 5410 << true << true;
+        QTest::newRow("instrument clock, other duration") << s << QVariant(120) << "2023-05-03 11:21:00" << Unknown << 3600 << true << false;
+        QTest::newRow("instrument clock, a day apart") << s << QVariant(120) << "2023-05-04 11:20:00" << Unknown << 5400 << false << false;
+    }
+    void sameFlightAcrossZones()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QVariant, storedUtc);
+        QFETCH(QString, given);
+        QFETCH(int, givenOffset);
+        QFETCH(int, givenDuration);
+        LogbookFixture f;
+        f.addFlight(stored, 5400, 45.9, 6.1, storedUtc);
+        const std::optional<int> offset = givenOffset == NoOffset ? std::nullopt : std::optional<int>(givenOffset);
+        QTEST(Vol_Existe(at(given), 45.9, 6.1, offset), "sameTakeOff");
+        QTEST(Vol_Existe_GPS(at(given), givenDuration, offset), "sameListed");
+    }
+
+    // The shifted form measures the shift between the moments where both offsets are known.
+    void shiftedFormAcrossZones()
+    {
+        LogbookFixture f;
+        f.addFlight(QStringLiteral("2023-05-03 13:20:00"), 3120, 45.9, 6.1, 120); // 11:20 UTC
+        QVERIFY(Vol_Existe_GPS_Decale(at(QStringLiteral("2023-05-03 11:22:00")), 3000, 0));
+        QVERIFY(!Vol_Existe_GPS_Decale(at(QStringLiteral("2023-05-03 13:22:00")), 3000, 0));
+        QVERIFY(!Vol_Existe_GPS_Decale(at(QStringLiteral("2023-05-03 11:22:00")), 3000, 120));
+        QVERIFY(Vol_Existe_GPS_Decale(at(QStringLiteral("2023-05-03 13:22:00")), 3000, 120));
+        // The instrument's clock, offset unknown: the shift within the hour.
+        QVERIFY(Vol_Existe_GPS_Decale(at(QStringLiteral("2023-05-03 11:22:00")), 3000));
     }
 
     void reversaleLineAtPositionZero()

@@ -248,6 +248,25 @@ private slots:
         QCOMPARE(f.value("V_Site", broken).toString(), QStringLiteral("Planfait"));
     }
 
+    // A glider name longer than the 17 characters a pilot may type (IGC headers carry such
+    // names) is written back whole when only the comment is edited.
+    void editTabWritesALongGliderNameBackWhole()
+    {
+        ListWindow f;
+        const qint64 id = f.addRow(QStringLiteral("2015-06-02 12:00:00"), {}, 3600, QStringLiteral("1h0mn"),
+                                   QStringLiteral("calm"), {}, QStringLiteral("Octagon 190 + Roadster 3"));
+        f.w->refillYears();
+        QLineEdit *glider = f.w->Tx_Edit_Engin();
+        QCOMPARE(glider->text(), QStringLiteral("OCTAGON 190 + ROADSTER 3"));
+        f.w->Tx_Edit_Comment()->setPlainText(QStringLiteral("soaring"));
+        f.w->Bt_Edit_OK()->click();
+        QCOMPARE(f.value("V_Engin", id).toString(), QStringLiteral("OCTAGON 190 + ROADSTER 3"));
+        QCOMPARE(f.value("V_Commentaire", id).toString(), QStringLiteral("soaring"));
+        glider->clear();
+        QTest::keyClicks(glider, QStringLiteral("octagon 190 + roadster 3"));
+        QCOMPARE(glider->text(), QStringLiteral("OCTAGON 190 + ROA"));
+    }
+
     // Offline, the notice lies over the map page only: on the edit page the glider field shows
     // what it holds, a click reaches it, and what is typed goes there, not to the list (whose
     // space bar opens the menu that deletes).

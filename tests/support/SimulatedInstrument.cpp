@@ -62,6 +62,7 @@ SimulatedInstrument::~SimulatedInstrument()
 
 void SimulatedInstrument::hangUp()
 {
+    flood.clear();
     delete readNotifier;
     delete writeNotifier;
     readNotifier = writeNotifier = nullptr;
@@ -82,17 +83,26 @@ void SimulatedInstrument::send(const QByteArray &bytes)
 
 void SimulatedInstrument::writeMaster()
 {
-    while (!pendingOut.isEmpty()) {
-        const ssize_t n = ::write(master, pendingOut.constData(), static_cast<size_t>(pendingOut.size()));
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR)
-                continue;
-            break; // the terminal is full: go on when it takes bytes again
+    // A flood is topped up a few times per call, so that the event loop keeps turning.
+    for (int refills = 0; master >= 0;) {
+        bool full = false;
+        while (!pendingOut.isEmpty()) {
+            const ssize_t n = ::write(master, pendingOut.constData(), static_cast<size_t>(pendingOut.size()));
+            if (n <= 0) {
+                if (n < 0 && errno == EINTR)
+                    continue;
+                full = true; // the terminal is full: go on when it takes bytes again
+                break;
+            }
+            sentBytes += n;
+            pendingOut.remove(0, n);
         }
-        pendingOut.remove(0, n);
+        if (full || flood.isEmpty() || ++refills > 8)
+            break;
+        pendingOut = flood;
     }
     if (writeNotifier)
-        writeNotifier->setEnabled(!pendingOut.isEmpty());
+        writeNotifier->setEnabled(!pendingOut.isEmpty() || !flood.isEmpty());
 }
 
 void SimulatedInstrument::readMaster()
@@ -188,6 +198,13 @@ QByteArray SimulatedInstrument::listAnswer() const
 
 void SimulatedInstrument::sendText(const QByteArray &text)
 {
+    if (endless) {
+        // Some 64 kB of the answer's lines at a time, never the end mark.
+        const QByteArray lines = text.isEmpty() ? QByteArray("\r\n") : text;
+        flood = lines.repeated(qMax<qsizetype>(1, 65536 / lines.size()));
+        send(Dc3 + text);
+        return;
+    }
     QByteArray framed = Dc3 + text + Dc1;
     if (truncateAfter >= 0)
         framed.truncate(truncateAfter);

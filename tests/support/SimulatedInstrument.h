@@ -43,6 +43,9 @@ public:
     QList<Flight> flights;
     bool silent = false;      // answers nothing at all
     int truncateAfter = -1;   // cuts every text answer after that many bytes, end mark included
+    // Never ends a text answer: after its text the same lines come again and again, as fast as
+    // the terminal takes them (a USB serial device ignores the baud rate).
+    bool endless = false;
     QList<int> damagedPackets; // packets (by index) sent once with a wrong check byte
     // The waypoints it sends when asked: a Flymaster's or a 6020's "$PFMWPL,...*" or
     // "$PBRWPS,...*" sentences (checksums added when sent), or a 6015's ";" lines.
@@ -52,6 +55,7 @@ public:
 
     // ---- What the program sent ------------------------------------------------------------
     QByteArray received;
+    qint64 sentBytes = 0; // everything written to the program
     QStringList commands; // complete command lines, without their line end
     int acks = 0, naks = 0;
 
@@ -85,5 +89,6 @@ private:
     int packetFlight = -1;
     int packetIndex = 0;
     QList<int> damagedLeft;
+    QByteArray flood; // what an endless answer repeats; empty when not flooding
     bool expect6015Line = false;
 };

@@ -123,6 +123,27 @@ private slots:
         QCOMPARE(t->sDate_Vol, QStringLiteral("2019-06-28"));
     }
 
+    // Two-digit years: one above the current year belongs to the 1900s (valid until 2094).
+    void twoDigitYears_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("95") << "HFDTE280695" << "1995-06-28";
+        QTest::newRow("99") << "HFDTEDATE:311299,01" << "1999-12-31";
+        QTest::newRow("00") << "HFDTE010100" << "2000-01-01";
+        QTest::newRow("24") << "HFDTE290224" << "2024-02-29";
+    }
+    void twoDigitYears()
+    {
+        QFETCH(QString, record);
+        QFETCH(QString, day);
+        for (const bool full : {true, false}) {
+            const auto t = decode(igcText(QStringList{record} + climbingFixes(8)), full);
+            QVERIFY(t->Decodage_En_Tete);
+            QCOMPARE(t->Date_Vol_SQL.left(10), day);
+        }
+    }
+
     void fixColumns()
     {
         // 45°30.500' N, 6°12.345' W, validity A, 1234 m pressure, 1250 m GNSS, TAS 42.
@@ -147,7 +168,7 @@ private slots:
         QCOMPARE(q.Comment, QString()); // measured below sea level
 
         const auto south = decode(igcText(igcHeader() + QStringList{QStringLiteral("B1200004530500S00612345EA0123401250")}
-                                          + climbingFixes(6, 12, 0, 3)),
+                                          + climbingFixes(6, 12, 0, 3, -45.5084, 6.2058)),
                                   false);
         QCOMPARE(south->LatDeco, -45.50833333333333);
         QCOMPARE(south->LongDeco, 6.20575);
@@ -292,7 +313,7 @@ private slots:
     void headerOnlyStopsAtTheFirstFix()
     {
         const QStringList lines = igcHeader() + QStringList{bRecord(12, 0, 0, 45.5, 6.25, 1100, 1120)}
-            + QStringList{QStringLiteral("HFPLTPILOT:Late Name")} + climbingFixes(8, 12, 0, 1);
+            + QStringList{QStringLiteral("HFPLTPILOT:Late Name")} + climbingFixes(8, 12, 0, 1, 45.5, 6.25);
         const auto t = decode(igcText(lines), false);
         QVERIFY(!t->Decodage);
         QVERIFY(t->Decodage_En_Tete);
@@ -302,6 +323,23 @@ private slots:
         QCOMPARE(t->Alt_Deco_GPS, 1120);
         QCOMPARE(t->LatDeco, 45.5);
         QCOMPARE(t->LongDeco, 6.25);
+    }
+
+    // A first fix a degree away (a receiver not yet settled) is thrown out by the point check:
+    // the header alone gives the take-off the full decoding gives, the next fix.
+    void headerTakeOffIsTheFullDecodingsTakeOff()
+    {
+        const QStringList lines = igcHeader() + QStringList{bRecord(12, 0, 0, 46.5, 6.25, 1100, 1120)}
+            + climbingFixes(8, 12, 0, 1, 45.5, 6.25);
+        const auto header = decode(igcText(lines), false);
+        const auto full = decode(igcText(lines), true);
+        QVERIFY(full->Decodage);
+        QVERIFY(header->Decodage_En_Tete);
+        QCOMPARE(header->LatDeco, 45.5);
+        QCOMPARE(header->DT_Deco->sqlDateTime().right(8), QStringLiteral("12:00:01"));
+        QCOMPARE(header->DT_Deco, full->DT_Deco);
+        QCOMPARE(header->LatDeco, full->LatDeco);
+        QCOMPARE(header->Date_Vol_SQL, full->Date_Vol_SQL);
     }
 
     void withoutDateRecord()

@@ -16,8 +16,16 @@ int column(const QString &line, int first, int last)
     return leadingInt(QStringView(line).mid(first - 1, last - first + 1));
 }
 
+// The columns hold four digits at most; anything else is no count the card wrote.
+bool fitsColumn(int value)
+{
+    return value >= 0 && value <= 9999;
+}
+
 Month_Total totals(int flights, int hours, int minutes)
 {
+    if (!fitsColumn(flights) || !fitsColumn(hours) || !fitsColumn(minutes))
+        return {};
     return {flights, hours, minutes, hours * 60 + minutes};
 }
 
@@ -33,6 +41,15 @@ QString blanksTrimmed(const QString &text)
 }
 
 } // namespace
+
+std::optional<int> cardDurationMinutes(const QString &duration)
+{
+    const int hours = leadingInt(duration.section(u':', 0, 0).trimmed());
+    const int minutes = leadingInt(duration.section(u':', 1, 1).trimmed());
+    if (!fitsColumn(hours) || !fitsColumn(minutes))
+        return std::nullopt;
+    return hours * 60 + minutes;
+}
 
 QString annFileName(const QString &year)
 {

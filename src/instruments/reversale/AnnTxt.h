@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 // The Reversale's yearly logbook file VOLS/ANNyyyy.TXT: single-byte text, CR LF after every
 // line, NUL bytes kept as ordinary characters. Line 1 is the year's header, lines 2 to 13 the
@@ -45,9 +46,13 @@ QString Comp_Lig_Ann_Txt(const QString &line);
 
 // Reads a yearly file. The header's numbers are those of columns 32-35, 37-40 and 42-43; a line
 // 2 to 13 that starts with "-" is its month (columns 13-16, 18-20, 22-23); a line with exactly
-// 13 ";" is a flight. Numbers that are not numbers read as 0. Lines end at LF, a CR before it
-// dropped.
+// 13 ";" is a flight. Numbers that are not numbers read as 0. A header or month line whose
+// numbers do not fit their columns (below 0, or above 9999 as "9e99" reads) is unreadable and
+// leaves its totals at 0. Lines end at LF, a CR before it dropped.
 AnnYear parseAnnTxt(const QByteArray &bytes);
+
+// Minutes of a card's "hh:mm" duration; none when either number is below 0 or above 9999.
+std::optional<int> cardDurationMinutes(const QString &duration);
 
 // Builds a whole yearly file: the header of `year` (four digits), the twelve months (a NUL
 // after the numbers of a month with flights), then the flight lines, each with its tail.

@@ -108,9 +108,10 @@ RebuildPlan Comptage(const QList<RebuildRow> &rows, const QList<bool> &checked, 
         }
         if (!isChecked)
             continue;
-        const QString duration = fieldOf(row.LigCarnet, 3);
-        const int hours = leadingInt(duration.section(u':', 0, 0));
-        const int minutes = leadingInt(duration.section(u':', 1, 1));
+        // A duration out of range counts the flight without its time.
+        const int total = cardDurationMinutes(fieldOf(row.LigCarnet, 3)).value_or(0);
+        const int hours = total / 60;
+        const int minutes = total % 60;
         for (Month_Total *t : {&year->Tb_Month[std::size_t(month - 1)], &year->Tb_Month[YearEntry]}) {
             t->Nb_Vols += 1;
             t->Heures += hours;

@@ -1,5 +1,6 @@
 #include "instruments/reversale/ReversaleFlights.h"
 
+#include "common/FileWriting.h"
 #include "common/LeadingNumber.h"
 #include "instruments/reversale/ReverAcces.h"
 #include "instruments/reversale/ReverTrace.h"
@@ -118,7 +119,7 @@ QString dayKeyOfDate(const QString &date)
 
 int minutesOfDuration(const QString &duration)
 {
-    return 60 * leadingInt(duration.section(u':', 0, 0).trimmed()) + leadingInt(duration.section(u':', 1, 1).trimmed());
+    return cardDurationMinutes(duration).value_or(0);
 }
 
 void lowerTotals(Month_Total &total, int minutes)
@@ -155,28 +156,48 @@ QString backupFolderName(const QDateTime &at)
            + paddedNumber(t.hour(), 2) + u'_' + paddedNumber(t.minute(), 2) + u'_' + paddedNumber(t.second(), 2);
 }
 
-QString backupCardFlight(const QString &workFolder, const QString &track, const QString &annFile,
-                         const QDateTime &at, bool *missing)
+CardBackup backupCardFlight(const QString &workFolder, const QString &track, const QString &annFile,
+                            const QDateTime &at)
 {
-    if (missing)
-        *missing = false;
+    CardBackup b;
     if (workFolder.isEmpty() || track.isEmpty()) {
-        if (missing)
-            *missing = true;
-        return {};
+        b.missing = true;
+        return b;
     }
     const QString folder = QDir(workFolder).filePath(QStringLiteral("Reversale/Sauvegarde/") + backupFolderName(at));
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
-        return {};
-    const QDir into(folder);
-    QFile::copy(track, into.filePath(QFileInfo(track).fileName()));
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+        b.failure = CardBackup::Failure::NoFolder;
+        b.failedFile = folder;
+        return b;
+    }
+    b.folder = folder;
+    QStringList sources{track};
     if (!annFile.isEmpty() && QFileInfo(annFile).isFile())
-        QFile::copy(annFile, into.filePath(QFileInfo(annFile).fileName()));
-    return folder;
+        sources << annFile;
+    const QDir into(folder);
+    for (const QString &source : sources) {
+        const QString target = into.filePath(QFileInfo(source).fileName());
+        try {
+            copyWholeFile(source, target);
+        } catch (const FileWriteError &e) {
+            b.failure = CardBackup::Failure::CopyFailed;
+            b.failedFile = e.path();
+            b.reason = e.reason();
+            return b;
+        }
+        b.expected = QFileInfo(source).size();
+        b.copied = QFileInfo(target).size();
+        if (b.copied != b.expected) {
+            b.failure = CardBackup::Failure::Incomplete;
+            b.failedFile = target;
+            return b;
+        }
+    }
+    return b;
 }
 
 DeletionResult deleteCardFlight(Rever_Acces &card, const QList<CardFlightRow> &rows, const DeletedFlight &flight,
-                                const QString &year, const std::function<void(const QString &track)> &backup,
+                                const QString &year, const std::function<bool(const QString &track)> &backup,
                                 const std::shared_ptr<TrackEnv> &env, const CardFileOps &ops)
 {
     DeletionResult result;
@@ -197,8 +218,10 @@ DeletionResult deleteCardFlight(Rever_Acces &card, const QList<CardFlightRow> &r
     }
     const QString track = found->fTrace;
     result.track = track;
-    if (backup)
-        backup(track);
+    if (backup && !backup(track)) {
+        result.outcome = DeletionOutcome::BackupFailed;
+        return result;
+    }
     // The line leaves the yearly file only once its track is gone.
     if (!ops.remove(track) || QFileInfo::exists(track)) {
         result.outcome = DeletionOutcome::RemoveRefused;

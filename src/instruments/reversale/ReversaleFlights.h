@@ -45,7 +45,7 @@ QList<CardFlightRow> cardFlightRows(const QStringList &lines, const QString &yea
 int monthOfDate(const QString &date);
 // The day key of a dd/mm/yy date: day and month joined ("0507" for 05/07/24).
 QString dayKeyOfDate(const QString &date);
-// Minutes of an hh:mm duration text.
+// Minutes of an hh:mm duration text; 0 for one out of range (cardDurationMinutes).
 int minutesOfDuration(const QString &duration);
 // One flight of `minutes` less in a month's or a year's totals (never below zero).
 void lowerTotals(Month_Total &total, int minutes);
@@ -60,12 +60,27 @@ std::shared_ptr<PointIGC> takeOffMarker(const QString &date, const QString &time
 // second joined by "_", all but the year in two digits.
 QString backupFolderName(const QDateTime &at);
 
+// What a backup made.
+struct CardBackup
+{
+    QString folder;       // the dated folder; empty when none could be made
+    bool missing = false; // the work folder or the track was not given at all
+    enum class Failure { None, NoFolder, CopyFailed, Incomplete };
+    Failure failure = Failure::None;
+    QString failedFile; // the folder or file concerned
+    QString reason;     // the system's reason (CopyFailed)
+    qint64 copied = 0;  // bytes of the copy and of its source (Incomplete)
+    qint64 expected = 0;
+    // Every file of the backup exists whole: only then may the flight leave the card.
+    bool whole() const { return !folder.isEmpty() && !missing && failure == Failure::None; }
+};
+
 // Copies `track` and, when it exists, the yearly file `annFile` into
-// `workFolder`/Reversale/Sauvegarde/<backupFolderName(at)>. Returns the dated folder, or the
-// empty text when no folder could be made (`missing` set when the work folder or the track is
-// not given at all). Copies that fail go unreported, as the backup is only a safety copy.
-QString backupCardFlight(const QString &workFolder, const QString &track, const QString &annFile,
-                         const QDateTime &at, bool *missing = nullptr);
+// `workFolder`/Reversale/Sauvegarde/<backupFolderName(at)>, each through the checked writer and
+// then compared in size with its source. The backup is the only copy of a flight not yet in the
+// logbook, so a copy that fails (a full or read-only work folder) is reported.
+CardBackup backupCardFlight(const QString &workFolder, const QString &track, const QString &annFile,
+                            const QDateTime &at);
 
 // A flight of the list as the deletion sees it.
 struct DeletedFlight
@@ -83,6 +98,7 @@ enum class DeletionOutcome {
     BadMonth,        // the date names no month 1-12: nothing changed
     NoCard,          // the card has gone: nothing changed
     RemoveRefused,   // the card refused to remove the track: nothing changed
+    BackupFailed,    // the track and yearly file could not be backed up whole: nothing changed
     RenameRefused,   // removed and rewritten, but a later track could not take the freed name
 };
 
@@ -103,12 +119,12 @@ struct CardFileOps
 };
 
 // Deletes `flight` of year `year` from the card `card`: finds its track (Rever_Trace), has
-// `backup` copy it first, removes it, lowers the month's and the year's totals, gives each
+// `backup` copy it first (and stops, changing nothing, when it answers false), removes it, lowers the month's and the year's totals, gives each
 // later flight of the same day whose track lies in the same folder the name freed before it,
 // and rewrites the yearly file without the flight's line. `rows` are the list's rows (for the
 // later flights of the day, which stand above the flight). Nothing on the card changes unless
 // the track's removal succeeded; a name is only taken when it is free. `env` is the tracks'
 // context (the program's when empty).
 DeletionResult deleteCardFlight(Rever_Acces &card, const QList<CardFlightRow> &rows, const DeletedFlight &flight,
-                                const QString &year, const std::function<void(const QString &track)> &backup,
+                                const QString &year, const std::function<bool(const QString &track)> &backup,
                                 const std::shared_ptr<TrackEnv> &env = {}, const CardFileOps &ops = CardFileOps::system());

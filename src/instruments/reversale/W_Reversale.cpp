@@ -4,6 +4,7 @@
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
 #include "app/seams/Clock.h"
+#include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
 #include "flight/MainListHooks.h"
 #include "instruments/FlightListParts.h"
@@ -476,19 +477,40 @@ void W_Reversale::Visualisation()
     previewInstrumentTrack(track);
 }
 
-void W_Reversale::Sauvegarde_Vol(const QString &f)
+bool W_Reversale::Sauvegarde_Vol(const QString &f)
 {
     const App &a = app();
     const Rever_Acces *c = card();
     const QDateTime now = a.clock ? a.clock->now() : QDateTime::currentDateTime();
     if (!c || c->fRepVols.isEmpty()) {
         Message_OK(a.T(TextFileAccess));
-        return;
+        return false;
     }
-    bool missing = false;
-    backupCardFlight(a.Wpath, f, childCI(c->fRepVols, annFileName(years->currentText())), now, &missing);
-    if (missing)
+    const CardBackup b = backupCardFlight(a.Wpath, f, childCI(c->fRepVols, annFileName(years->currentText())), now);
+    if (b.whole())
+        return true;
+    if (b.missing) {
         Message_OK(a.T(TextFileAccess));
+        return false;
+    }
+    // The flight may be in no logbook yet: without its backup it must stay on the card.
+    QString why;
+    switch (b.failure) {
+    case CardBackup::Failure::NoFolder:
+        why = a.T(OwnText::reversaleBackupNoFolder) + u'\n' + QDir::toNativeSeparators(b.failedFile);
+        break;
+    case CardBackup::Failure::CopyFailed:
+        why = unwrittenFileMessage(FileWriteError(b.failedFile, b.reason));
+        break;
+    case CardBackup::Failure::Incomplete:
+        why = a.T(OwnText::reversaleBackupIncomplete).arg(b.copied).arg(b.expected) + u'\n'
+              + QDir::toNativeSeparators(b.failedFile);
+        break;
+    case CardBackup::Failure::None:
+        break;
+    }
+    Message_OK(a.T(OwnText::reversaleBackupFailed) + u'\n' + why);
+    return false;
 }
 
 void W_Reversale::Del_Vol()
@@ -521,7 +543,7 @@ void W_Reversale::Del_Vol()
     flight.dayRank = qMax(1, list->item(row, NumberColumn)->data(DayRole).toInt());
     const QString year = years->currentText();
     const DeletionResult result = deleteCardFlight(
-        *c, shownRows(), flight, year, [this](const QString &track) { Sauvegarde_Vol(track); }, trackEnv, fileOps);
+        *c, shownRows(), flight, year, [this](const QString &track) { return Sauvegarde_Vol(track); }, trackEnv, fileOps);
     setBusy(false);
     switch (result.outcome) {
     case DeletionOutcome::NoTrack:
@@ -537,6 +559,8 @@ void W_Reversale::Del_Vol()
     case DeletionOutcome::RenameRefused:
         Message_OK(a.T(OwnText::reversaleTrackNotRenamed));
         break;
+    case DeletionOutcome::BackupFailed:
+        return; // the backup said why
     case DeletionOutcome::Deleted:
         break;
     }

@@ -69,7 +69,8 @@ public:
     void Del_Vol();
     // Copies the track `f` and the shown year's yearly file into a folder named by the clock's
     // time under the work folder's Reversale/Sauvegarde.
-    void Sauvegarde_Vol(const QString &f);
+    // False, after saying why, when the backup is not whole: the deletion then stops.
+    bool Sauvegarde_Vol(const QString &f);
     // The context menu's actions on the selected row: "Visu", "Deco" or "Del".
     void contextAction(const QString &tag);
     // The selected row, -1 for none.

@@ -57,7 +57,11 @@ struct DayCard
     {
         const QList<CardFlightRow> r = rows();
         DeletedFlight f{row, r[row].date, r[row].duration, r[row].dayRank};
-        return deleteCardFlight(card(), r, f, QStringLiteral("2014"), [this](const QString &track) { backedUp << track; },
+        return deleteCardFlight(card(), r, f, QStringLiteral("2014"),
+                                [this](const QString &track) {
+                                    backedUp << track;
+                                    return backupWorks;
+                                },
                                 env, ops);
     }
     QByteArray log(const QString &name) { return readBytes(QDir(root).filePath(QStringLiteral("LOG/") + name)); }
@@ -70,6 +74,7 @@ struct DayCard
     QString annFile;
     QList<QByteArray> igc;
     QStringList backedUp;
+    bool backupWorks = true;
     std::shared_ptr<FakeTrackEnv> env = std::make_shared<FakeTrackEnv>();
 };
 
@@ -177,19 +182,46 @@ private slots:
         const QDateTime at(QDate(2014, 2, 1), QTime(9, 5, 3));
         QCOMPARE(backupFolderName(at), QStringLiteral("2014_02_01_09_05_03"));
 
-        const QString folder = backupCardFlight(work, track, ann, at);
+        const CardBackup first = backupCardFlight(work, track, ann, at);
+        QVERIFY(first.whole());
+        const QString folder = first.folder;
         QCOMPARE(folder, QDir(work).filePath(QStringLiteral("Reversale/Sauvegarde/2014_02_01_09_05_03")));
         QCOMPARE(readBytes(QDir(folder).filePath(QStringLiteral("14071201.IGC"))), QByteArray("igc"));
         QCOMPARE(readBytes(QDir(folder).filePath(QStringLiteral("ANN2014.TXT"))), QByteArray("ann"));
 
         // No yearly file: the track alone; a second deletion gets its own folder.
-        const QString second = backupCardFlight(work, track, dir.filePath(QStringLiteral("none.TXT")), at.addSecs(1));
-        QCOMPARE(QDir(second).entryList(QDir::Files), QStringList{"14071201.IGC"});
+        const CardBackup second = backupCardFlight(work, track, dir.filePath(QStringLiteral("none.TXT")), at.addSecs(1));
+        QVERIFY(second.whole());
+        QCOMPARE(QDir(second.folder).entryList(QDir::Files), QStringList{"14071201.IGC"});
         QVERIFY(QFileInfo::exists(folder));
 
-        bool missing = false;
-        QVERIFY(backupCardFlight(QString(), track, ann, at, &missing).isEmpty());
-        QVERIFY(missing);
+        const CardBackup none = backupCardFlight(QString(), track, ann, at);
+        QVERIFY(none.missing);
+        QVERIFY(!none.whole());
+
+        // A work folder that cannot hold the folder, and a track that cannot be read.
+        const QString blocked = dir.filePath(QStringLiteral("blocked"));
+        putFile(dir.path(), QStringLiteral("blocked/Reversale"), "a file where the folder goes");
+        const CardBackup noFolder = backupCardFlight(blocked, track, ann, at);
+        QCOMPARE(noFolder.failure, CardBackup::Failure::NoFolder);
+        QVERIFY(!noFolder.whole());
+        const CardBackup unreadable = backupCardFlight(work, dir.filePath(QStringLiteral("gone.IGC")), ann, at.addSecs(2));
+        QCOMPARE(unreadable.failure, CardBackup::Failure::CopyFailed);
+        QVERIFY(!unreadable.whole());
+    }
+
+    // A backup that is not whole stops the deletion before anything on the card changes.
+    void aFailedBackupChangesNothing()
+    {
+        DayCard c;
+        c.backupWorks = false;
+        const QByteArray before = readBytes(c.annFile);
+        const DeletionResult r = c.remove(2);
+        QCOMPARE(r.outcome, DeletionOutcome::BackupFailed);
+        QCOMPARE(c.backedUp.size(), 1);
+        QCOMPARE(readBytes(c.annFile), before);
+        QCOMPARE(c.logNames(), (QStringList{"14071201.IGC", "14071202.IGC", "14071203.IGC"}));
+        QCOMPARE(c.card().Revers_Year.Total_Minutes, 125);
     }
 
     void deletingRenumbersTheDay_data()

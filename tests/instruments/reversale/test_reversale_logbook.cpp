@@ -132,16 +132,25 @@ private slots:
         QTest::addColumn<int>("yearFlights");
         QTest::addColumn<int>("julyFlights");
         QTest::addColumn<int>("flights");
-        QTest::newRow("header and months only") << july2014({}) << 2 << 2 << 0;
-        QTest::newRow("empty file") << QByteArray() << 0 << 0 << 0;
+        QTest::addColumn<int>("yearMinutes");
+        QTest::newRow("header and months only") << july2014({}) << 2 << 2 << 0 << 95;
+        QTest::newRow("empty file") << QByteArray() << 0 << 0 << 0 << 0;
         QTest::newRow("12, 13 and 14 ;") << july2014({}) + lines({" a;b;c;d;e;f;g;h;i;j;k;l ;", " a;b;c;d;e;f;g;h;i;j;k;l;m ;",
                                                                  " a;b;c;d;e;f;g;h;i;j;k;l;m;n ;"})
-                                        << 2 << 2 << 1;
-        QTest::newRow("a stray month line further down") << july2014({}) + lines({"-JUILLET   =0099-099:00"}) << 2 << 2 << 0;
-        QTest::newRow("not numbers") << lines({"CARNET DE VOL DE L'ANNEE 2014 =xxxx-0001:35"}) << 0 << 0 << 0;
+                                        << 2 << 2 << 1 << 95;
+        QTest::newRow("a stray month line further down") << july2014({}) + lines({"-JUILLET   =0099-099:00"}) << 2 << 2 << 0 << 95;
+        QTest::newRow("not numbers") << lines({"CARNET DE VOL DE L'ANNEE 2014 =xxxx-0001:35"}) << 0 << 0 << 0 << 95;
+        // "9e99" reads as a number far beyond int: such a line is unreadable, not an overflow.
+        QByteArray huge = july2014({});
+        huge.replace("2014 =0002-0001:35", "2014 =0002-9e99:35");
+        huge.replace("-JUILLET   =0002-001:35", "-JUILLET   =0002-9e9:35");
+        QTest::newRow("hours out of range") << huge << 0 << 0 << 0 << 0;
+        QByteArray negative = july2014({});
+        negative.replace("-JUILLET   =0002-001:35", "-JUILLET   =-002-001:35");
+        QTest::newRow("a count below 0") << negative << 2 << 0 << 0 << 95;
         QByteArray lf = july2014({{Line1, u' '}});
         lf.replace("\r\n", "\n");
-        QTest::newRow("LF alone") << lf << 2 << 2 << 1;
+        QTest::newRow("LF alone") << lf << 2 << 2 << 1 << 95;
     }
     void readerEdges()
     {
@@ -153,6 +162,17 @@ private slots:
         QCOMPARE(read.year.Nb_Vols, yearFlights);
         QCOMPARE(read.months[6].Nb_Vols, julyFlights);
         QCOMPARE(read.flightLines.size(), flights);
+        QTEST(read.year.Total_Minutes, "yearMinutes");
+        if (julyFlights == 0)
+            QCOMPARE(read.months[6].Total_Minutes, 0);
+    }
+
+    void cardDurations()
+    {
+        QCOMPARE(cardDurationMinutes(QStringLiteral("01:35")), std::optional<int>(95));
+        QCOMPARE(cardDurationMinutes(QStringLiteral("9999:59")), std::optional<int>(9999 * 60 + 59));
+        QCOMPARE(cardDurationMinutes(QStringLiteral("9e99:00")), std::nullopt);
+        QCOMPARE(cardDurationMinutes(QStringLiteral("01:-5")), std::nullopt);
     }
 
     void readingAYearOfTheCard()

@@ -11,6 +11,7 @@
 #include "logbook/FlightInsert.h"
 #include "logbook/LogbookFixture.h"
 #include "main/W_Main.h"
+#include "support/SmallVolume.h"
 #include "ReversaleFlightCard.h"
 
 #include <QComboBox>
@@ -267,6 +268,40 @@ private slots:
         QCOMPARE(r.f.messages().size(), 3);
         QVERIFY(r.f.app().Thread_Trace);
         QCOMPARE(r.f.app().Thread_Trace->ficIGC.toLatin1(), r.igc[2]);
+    }
+
+    // The work folder on a full volume: the flight, not yet in the logbook, would be left
+    // without a copy anywhere. The pilot is told why, and the card stays as it was.
+    void aBackupThatCannotBeMadeStopsTheDeletion()
+    {
+        Rig r;
+        SmallVolume volume(r.dir.filePath(QStringLiteral("stick")), "64k");
+        if (!volume.mounted)
+            QSKIP("no file system can be mounted here");
+        QVERIFY(QDir().mkpath(QDir(volume.path).filePath(QStringLiteral("Reversale/Sauvegarde"))));
+        {
+            QFile filler(QDir(volume.path).filePath(QStringLiteral("filler")));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size()) {
+            }
+        }
+        r.f.app().Wpath = volume.path;
+        W_Reversale *w = r.open();
+        const QByteArray annBefore = readBytes(r.annFile);
+        r.f.t.dialogs->yesNoAnswers = {true};
+        w->Lsb_Vols()->selectRow(0);
+        w->contextAction(QStringLiteral("Del"));
+        QCOMPARE(r.f.messages().size(), 2);
+        QVERIFY(r.f.messages()[0].startsWith(r.f.app().T(288))); // C is NEW
+        QVERIFY2(r.f.messages()[1].startsWith(r.f.app().T(OwnText::reversaleBackupFailed)), qPrintable(r.f.messages()[1]));
+        QVERIFY2(r.f.messages()[1].contains(volume.path), qPrintable(r.f.messages()[1]));
+        QCOMPARE(readBytes(r.annFile), annBefore);
+        QCOMPARE(r.logNames(), (QStringList{"14071201.IGC", "14071202.IGC", "14071203.IGC"}));
+        QCOMPARE(readBytes(QDir(r.root).filePath(QStringLiteral("LOG/14071203.IGC"))), r.igc[2]);
+        QCOMPARE(r.label(w, "Nb_Vol_07"), QStringLiteral("004"));
+        QCOMPARE(w->Lsb_Vols()->rowCount(), 4);
+        QVERIFY(!w->Lsb_Vols()->isHidden());
     }
 
     void refusedRemovalChangesNothing()
