@@ -29,32 +29,52 @@ QString derivedCode(const QString &name, const QString &altitude)
     return name.left(3).toUpper() + threeDigits(tens);
 }
 
-void readWaypoint(const XmlElement &wpt, WaypointRows &rows)
+// Reads a "wpt" from its start tag to its end into rows, one for each name it holds (or one
+// when it has none), each with the altitude read before its name.
+void readWaypoint(QXmlStreamReader &xml, WaypointReading &reading)
 {
-    const QString lat = wpt.attribute(u"lat");
-    const QString lon = wpt.attribute(u"lon");
+    const int line = static_cast<int>(xml.lineNumber());
+    const QString lat = xmlAttribute(xml, u"lat");
+    const QString lon = xmlAttribute(xml, u"lon");
     QString altitude, desc, cmt;
-    // A row for each name, with the altitude known when the name came.
+    bool altitudeInRange = true;
     QList<std::pair<QString, QString>> named;
-    for (const XmlElement &child : wpt.children) {
-        if (child.is(u"ele"))
-            altitude = child.value;
-        else if (child.is(u"name") && !child.value.isEmpty())
-            named.append({child.value, altitude});
-        else if (child.is(u"desc"))
-            desc = child.value;
-        else if (child.is(u"cmt"))
-            cmt = child.value;
+    while (xml.readNextStartElement()) {
+        if (isElement(xml, u"ele")) {
+            altitude = readElementText(xml);
+            altitudeInRange = altitudeInRange && plausibleAltitude(leadingNumber(altitude))
+                && (altitude.isEmpty() || wholeNumber(altitude).has_value());
+        } else if (isElement(xml, u"name")) {
+            const QString name = readElementText(xml);
+            if (!name.isEmpty())
+                named.append({name, altitude});
+        } else if (isElement(xml, u"desc")) {
+            desc = readElementText(xml);
+        } else if (isElement(xml, u"cmt")) {
+            cmt = readElementText(xml);
+        } else {
+            xml.skipCurrentElement();
+        }
     }
+    if (xml.hasError())
+        return;
+    if (!coordinateValue(lat, 90) || !coordinateValue(lon, 180) || !altitudeInRange) {
+        reading.badLines.append({line, QStringLiteral("<wpt lat=\"%1\" lon=\"%2\">").arg(lat, lon)});
+        return;
+    }
+    // A waypoint without a name is kept all the same, with an empty short name.
+    if (named.isEmpty())
+        named.append({QString(), altitude});
     const QString description = desc.isEmpty() ? cmt : desc;
     for (const auto &[name, alt] : named) {
         WaypointRow row;
-        row.code = description.isEmpty() ? derivedCode(name, alt) : name.toUpper();
+        if (!name.isEmpty())
+            row.code = description.isEmpty() ? derivedCode(name, alt) : name.toUpper();
         row.alt = alt;
         row.desc = description.isEmpty() ? name : description;
         row.lat = lat;
         row.lon = lon;
-        rows.append(row);
+        reading.rows.append(row);
     }
 }
 } // namespace
@@ -85,14 +105,25 @@ WaypointReading Lit_GPX(const QString &text)
 {
     WaypointReading reading;
     reading.format = WaypointFormat::Gpx;
-    const XmlDocument doc = parseXml(text);
-    if (!doc.ok()) {
-        reading.xmlError = doc.error;
-        reading.xmlErrorLine = doc.errorLine;
-        return reading;
+    QXmlStreamReader xml;
+    startXml(xml, text);
+    // The waypoints are the "wpt" children of the document element; the rest of the document
+    // (routes, tracks, extensions) is passed over whole.
+    if (xml.readNextStartElement()) {
+        while (xml.readNextStartElement()) {
+            if (isElement(xml, u"wpt"))
+                readWaypoint(xml, reading);
+            else
+                xml.skipCurrentElement();
+        }
     }
-    for (const XmlElement &child : doc.root.children)
-        if (child.is(u"wpt"))
-            readWaypoint(child, reading.rows);
+    while (!xml.atEnd() && !xml.hasError())
+        xml.readNext(); // what follows the document element must be well formed too
+    if (xml.hasError()) {
+        reading.xmlError = xml.errorString();
+        reading.xmlErrorLine = static_cast<int>(xml.lineNumber());
+        reading.rows.clear();
+        reading.badLines.clear();
+    }
     return reading;
 }

@@ -2,43 +2,26 @@
 
 #include <QString>
 #include <QStringView>
-#include <QXmlStreamAttributes>
+#include <QXmlStreamReader>
 
-#include <vector>
+// The little of XML the KML and GPX waypoint readers and writers need. The readers take their
+// waypoints from the stream as it goes: no tree of the document is built, so memory follows the
+// rows kept, not the size of the file.
 
-// The little of XML the KML and GPX waypoint readers and writers need.
+// A reader of a whole text that accepts undeclared namespace prefixes (the readers look at local
+// names only).
+void startXml(QXmlStreamReader &xml, const QString &text);
 
-// An element of a parsed document: its local name (a namespace prefix dropped), its attributes,
-// its child elements in document order, and the value of its first child node: the text of that
-// node when it is text or a character-data section (adjacent text and entity references make one
-// node), empty when it is an element or when there is none. Text nodes of white space alone are
-// not kept, and comments and processing instructions are not nodes here.
-struct XmlElement
-{
-    QString name;
-    QXmlStreamAttributes attributes;
-    std::vector<XmlElement> children;
-    QString value;
+// Whether the current element's local name (a namespace prefix dropped) is `local`, letter case
+// ignored.
+bool isElement(const QXmlStreamReader &xml, QStringView local);
 
-    // Whether the local name is `local`, letter case ignored.
-    bool is(QStringView local) const { return name.compare(local, Qt::CaseInsensitive) == 0; }
-    // The value of an attribute by its name; empty when it is absent.
-    QString attribute(QStringView attributeName) const;
-};
+// The value of an attribute by its local name, trimmed; empty when it is absent.
+QString xmlAttribute(const QXmlStreamReader &xml, QStringView local);
 
-// The outcome of parsing a text: the document element, or why the text is not a well-formed
-// document and the line where that shows.
-struct XmlDocument
-{
-    XmlElement root;
-    QString error;
-    int errorLine = 0;
-    bool ok() const { return error.isEmpty(); }
-};
-
-// Parses a whole text. Undeclared namespace prefixes are accepted (the readers look at local
-// names only); elements nested deeper than a waypoint file ever goes are refused as an error.
-XmlDocument parseXml(const QString &text);
+// Reads on to the end of the current element and gives its own text and character-data
+// sections, trimmed; the text of elements inside it is passed over.
+QString readElementText(QXmlStreamReader &xml);
 
 // A text for element content: "&", "<" and ">" as entity references, and the control characters
 // XML 1.0 cannot hold as blanks, so that any cell gives a well-formed document.
