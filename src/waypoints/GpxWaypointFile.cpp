@@ -31,32 +31,32 @@ QString derivedCode(const QString &name, const QString &altitude)
 
 // Reads a "wpt" from its start tag to its end into rows, one for each name it holds (or one
 // when it has none), each with the altitude read before its name.
-void readWaypoint(QXmlStreamReader &xml, WaypointReading &reading)
+void readWaypoint(XmlTokens &xml, WaypointReading &reading)
 {
-    const int line = static_cast<int>(xml.lineNumber());
-    const QString lat = xmlAttribute(xml, u"lat");
-    const QString lon = xmlAttribute(xml, u"lon");
+    const int line = xml.lineNumber();
+    const QString lat = xml.attribute(u"lat");
+    const QString lon = xml.attribute(u"lon");
     QString altitude, desc, cmt;
     bool altitudeInRange = true;
     QList<std::pair<QString, QString>> named;
-    while (xml.readNextStartElement()) {
-        if (isElement(xml, u"ele")) {
-            altitude = readElementText(xml);
-            altitudeInRange = altitudeInRange && plausibleAltitude(leadingNumber(altitude))
-                && (altitude.isEmpty() || wholeNumber(altitude).has_value());
-        } else if (isElement(xml, u"name")) {
-            const QString name = readElementText(xml);
+    while (nextStartElement(xml)) {
+        if (xml.is(u"ele")) {
+            altitude = elementText(xml);
+            altitudeInRange = altitudeInRange
+                && (altitude.isEmpty() || (wholeNumber(altitude) && plausibleAltitude(leadingNumber(altitude))));
+        } else if (xml.is(u"name")) {
+            const QString name = elementText(xml);
             if (!name.isEmpty())
                 named.append({name, altitude});
-        } else if (isElement(xml, u"desc")) {
-            desc = readElementText(xml);
-        } else if (isElement(xml, u"cmt")) {
-            cmt = readElementText(xml);
+        } else if (xml.is(u"desc")) {
+            desc = elementText(xml);
+        } else if (xml.is(u"cmt")) {
+            cmt = elementText(xml);
         } else {
-            xml.skipCurrentElement();
+            skipElement(xml);
         }
     }
-    if (xml.hasError())
+    if (!xml.error().isEmpty())
         return;
     if (!coordinateValue(lat, 90) || !coordinateValue(lon, 180) || !altitudeInRange) {
         reading.badLines.append({line, QStringLiteral("<wpt lat=\"%1\" lon=\"%2\">").arg(lat, lon)});
@@ -76,6 +76,32 @@ void readWaypoint(QXmlStreamReader &xml, WaypointReading &reading)
         row.lon = lon;
         reading.rows.append(row);
     }
+}
+
+WaypointReading readGpx(XmlTokens &xml)
+{
+    WaypointReading reading;
+    reading.format = WaypointFormat::Gpx;
+    // The waypoints are the "wpt" children of the document element; the rest of the document
+    // (routes, tracks, extensions) is passed over whole.
+    if (nextStartElement(xml)) {
+        while (nextStartElement(xml)) {
+            if (xml.is(u"wpt"))
+                readWaypoint(xml, reading);
+            else
+                skipElement(xml);
+        }
+    }
+    // What follows the document element must be well formed too.
+    for (XmlTokens::Token t = XmlTokens::Characters; t != XmlTokens::EndDocument && t != XmlTokens::Invalid;)
+        t = xml.next();
+    if (!xml.error().isEmpty()) {
+        reading.xmlError = xml.error();
+        reading.xmlErrorLine = xml.lineNumber();
+        reading.rows.clear();
+        reading.badLines.clear();
+    }
+    return reading;
 }
 } // namespace
 
@@ -103,27 +129,5 @@ QByteArray Ecrit_GPX(const WaypointRows &rows, const QString &creator, const QDa
 
 WaypointReading Lit_GPX(const QString &text)
 {
-    WaypointReading reading;
-    reading.format = WaypointFormat::Gpx;
-    QXmlStreamReader xml;
-    startXml(xml, text);
-    // The waypoints are the "wpt" children of the document element; the rest of the document
-    // (routes, tracks, extensions) is passed over whole.
-    if (xml.readNextStartElement()) {
-        while (xml.readNextStartElement()) {
-            if (isElement(xml, u"wpt"))
-                readWaypoint(xml, reading);
-            else
-                xml.skipCurrentElement();
-        }
-    }
-    while (!xml.atEnd() && !xml.hasError())
-        xml.readNext(); // what follows the document element must be well formed too
-    if (xml.hasError()) {
-        reading.xmlError = xml.errorString();
-        reading.xmlErrorLine = static_cast<int>(xml.lineNumber());
-        reading.rows.clear();
-        reading.badLines.clear();
-    }
-    return reading;
+    return readXmlDocument<WaypointReading>(text, readGpx);
 }

@@ -58,37 +58,74 @@ bool readCoordinates(QString text, Placemark &p)
 
 // Reads a placemark from its start tag to its end: its own name and description, and the
 // first point anywhere inside it.
-Placemark readPlacemark(QXmlStreamReader &xml)
+Placemark readPlacemark(XmlTokens &xml)
 {
     Placemark p;
     int depth = 0;
     bool inPoint = false;
     int pointDepth = 0;
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::EndElement) {
+    for (;;) {
+        const XmlTokens::Token token = xml.next();
+        if (token == XmlTokens::EndDocument || token == XmlTokens::Invalid)
+            break;
+        if (token == XmlTokens::EndElement) {
             if (inPoint && depth == pointDepth)
                 inPoint = false;
             if (depth-- == 0)
                 break;
-        } else if (token == QXmlStreamReader::StartElement) {
+        } else if (token == XmlTokens::StartElement) {
             ++depth;
-            if (depth == 1 && isElement(xml, u"name")) {
-                p.name = readElementText(xml);
+            if (depth == 1 && xml.is(u"name")) {
+                p.name = elementText(xml);
                 --depth;
-            } else if (depth == 1 && isElement(xml, u"description")) {
-                p.description = readElementText(xml);
+            } else if (depth == 1 && xml.is(u"description")) {
+                p.description = elementText(xml);
                 --depth;
-            } else if (isElement(xml, u"Point") && !p.hasPoint) {
+            } else if (xml.is(u"Point") && !p.hasPoint) {
                 inPoint = true;
                 pointDepth = depth;
-            } else if (inPoint && isElement(xml, u"coordinates")) {
-                p.hasPoint = readCoordinates(readElementText(xml), p);
+            } else if (inPoint && xml.is(u"coordinates")) {
+                p.hasPoint = readCoordinates(elementText(xml), p);
                 --depth;
             }
         }
     }
     return p;
+}
+
+WaypointReading readKml(XmlTokens &xml)
+{
+    WaypointReading reading;
+    reading.format = WaypointFormat::Kml;
+    for (;;) {
+        const XmlTokens::Token token = xml.next();
+        if (token == XmlTokens::EndDocument || token == XmlTokens::Invalid)
+            break;
+        if (token != XmlTokens::StartElement || !xml.is(u"Placemark"))
+            continue;
+        const int line = xml.lineNumber();
+        const Placemark p = readPlacemark(xml);
+        if (!p.hasPoint) {
+            // A placemark of a line or an area, or with a point that is no position.
+            reading.badLines.append({line, QStringLiteral("<Placemark> ") + p.name});
+            continue;
+        }
+        WaypointRow row;
+        if (!p.name.isEmpty())
+            row.code = p.description.isEmpty() ? p.name.left(3).toUpper() + threeDigits(p.altNumber) : p.name.toUpper();
+        row.alt = p.altText;
+        row.desc = p.description.isEmpty() ? p.name : p.description;
+        row.lat = p.lat;
+        row.lon = p.lon;
+        reading.rows.append(row);
+    }
+    if (!xml.error().isEmpty()) {
+        reading.xmlError = xml.error();
+        reading.xmlErrorLine = xml.lineNumber();
+        reading.rows.clear();
+        reading.badLines.clear();
+    }
+    return reading;
 }
 } // namespace
 
@@ -150,34 +187,5 @@ QByteArray Ecrit_Kml(const WaypointRows &rows, const KmlWaypointTexts &texts)
 
 WaypointReading Lit_Kml(const QString &text)
 {
-    WaypointReading reading;
-    reading.format = WaypointFormat::Kml;
-    QXmlStreamReader xml;
-    startXml(xml, text);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || !isElement(xml, u"Placemark"))
-            continue;
-        const int line = static_cast<int>(xml.lineNumber());
-        const Placemark p = readPlacemark(xml);
-        if (!p.hasPoint) {
-            // A placemark of a line or an area, or with a point that is no position.
-            reading.badLines.append({line, QStringLiteral("<Placemark> ") + p.name});
-            continue;
-        }
-        WaypointRow row;
-        if (!p.name.isEmpty())
-            row.code = p.description.isEmpty() ? p.name.left(3).toUpper() + threeDigits(p.altNumber) : p.name.toUpper();
-        row.alt = p.altText;
-        row.desc = p.description.isEmpty() ? p.name : p.description;
-        row.lat = p.lat;
-        row.lon = p.lon;
-        reading.rows.append(row);
-    }
-    if (xml.hasError()) {
-        reading.xmlError = xml.errorString();
-        reading.xmlErrorLine = static_cast<int>(xml.lineNumber());
-        reading.rows.clear();
-        reading.badLines.clear();
-    }
-    return reading;
+    return readXmlDocument<WaypointReading>(text, readKml);
 }

@@ -4,24 +4,66 @@
 #include <QStringView>
 #include <QXmlStreamReader>
 
+#include <memory>
+#include <vector>
+
 // The little of XML the KML and GPX waypoint readers and writers need. The readers take their
-// waypoints from the stream as it goes: no tree of the document is built, so memory follows the
-// rows kept, not the size of the file.
+// waypoints from a stream of tokens as it goes: no tree of the document is built, so memory
+// follows the rows kept, not the size of the file.
 
-// A reader of a whole text that accepts undeclared namespace prefixes (the readers look at local
-// names only).
-void startXml(QXmlStreamReader &xml, const QString &text);
+// A stream of the tokens of a document. Element and attribute names are compared by their
+// local part (a namespace prefix dropped, undeclared prefixes accepted), letter case ignored.
+class XmlTokens
+{
+public:
+    enum Token { StartElement, EndElement, Characters, EndDocument, Invalid };
+    virtual ~XmlTokens() = default;
+    virtual Token next() = 0;
+    // The current start or end element.
+    virtual bool is(QStringView local) const = 0;
+    // An attribute of the current start element by its local name, trimmed; empty when absent.
+    virtual QString attribute(QStringView local) const = 0;
+    // The text of the current Characters token, entities replaced.
+    virtual QString text() const = 0;
+    virtual int lineNumber() const = 0;
+    // Why the document is not well-formed; empty while it is.
+    virtual QString error() const = 0;
+};
 
-// Whether the current element's local name (a namespace prefix dropped) is `local`, letter case
-// ignored.
-bool isElement(const QXmlStreamReader &xml, QStringView local);
+// The quick tokens of a text: a scanner of plain documents (elements, attributes, text,
+// character data, comments, processing instructions, the predefined and numeric entities).
+// It stops as Invalid at anything else (a document type declaration) and at any fault of form;
+// `fallBack` then says the document must be read with the strict tokens below instead.
+std::unique_ptr<XmlTokens> quickXmlTokens(QStringView text);
+// The strict tokens of QXmlStreamReader, with its reasons for a document that is not
+// well-formed.
+std::unique_ptr<XmlTokens> strictXmlTokens(const QString &text);
 
-// The value of an attribute by its local name, trimmed; empty when it is absent.
-QString xmlAttribute(const QXmlStreamReader &xml, QStringView local);
-
+// Reads on to the next start element inside the current element: false at the current
+// element's end (or the document's end or a fault).
+bool nextStartElement(XmlTokens &xml);
+// Reads on to the end of the current element.
+void skipElement(XmlTokens &xml);
 // Reads on to the end of the current element and gives its own text and character-data
 // sections, trimmed; the text of elements inside it is passed over.
-QString readElementText(QXmlStreamReader &xml);
+QString elementText(XmlTokens &xml);
+
+// A reading of a whole document: with the quick tokens, and again with the strict ones when
+// the quick scanner met something it does not read or a fault (the strict reading then gives
+// the rows, or the reason and line of the fault). `read` returns true when its reading is
+// whole, false when the tokens ended early.
+template<class Result, class Read>
+Result readXmlDocument(const QString &text, Read read)
+{
+    {
+        const std::unique_ptr<XmlTokens> quick = quickXmlTokens(text);
+        Result r = read(*quick);
+        if (quick->error().isEmpty())
+            return r;
+    }
+    const std::unique_ptr<XmlTokens> strict = strictXmlTokens(text);
+    return read(*strict);
+}
 
 // A text for element content: "&", "<" and ">" as entity references, and the control characters
 // XML 1.0 cannot hold as blanks, so that any cell gives a well-formed document.

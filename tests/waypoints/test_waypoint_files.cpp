@@ -10,6 +10,7 @@
 #include "waypoints/OziExplorerFile.h"
 #include "waypoints/Pcx5File.h"
 #include "waypoints/WaypointFiles.h"
+#include "waypoints/WaypointXml.h"
 
 #include <QtTest>
 
@@ -38,6 +39,23 @@ QByteArray tabbed(const QList<QPair<int, QString>> &lines)
     for (const auto &[tabs, text] : lines)
         out.append(QString(tabs, QLatin1Char('\t')) + text);
     return out.join(QLatin1String("\r\n")).toUtf8();
+}
+
+// The tokens of a document as one text: elements by their local names, text runs joined.
+QString tokenTrace(XmlTokens &xml)
+{
+    QString trace;
+    for (;;) {
+        switch (xml.next()) {
+        case XmlTokens::StartElement:
+            trace += QLatin1String("<") + (xml.is(u"wpt") ? QStringLiteral("wpt ") + xml.attribute(u"lat") : QString()) + QLatin1Char('>');
+            break;
+        case XmlTokens::EndElement: trace += QLatin1String("</>"); break;
+        case XmlTokens::Characters: trace += xml.text(); break;
+        case XmlTokens::EndDocument: return trace;
+        case XmlTokens::Invalid: return trace + QLatin1String("!") + (xml.error().isEmpty() ? QString() : QStringLiteral("error"));
+        }
+    }
 }
 
 QList<BadLine> bad(int number, const char *text)
@@ -412,6 +430,43 @@ private slots:
                              row("COL", "", "described", "9", "10"),
                          }));
         QVERIFY(Lit_GPX(QStringLiteral("<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"/>")).rows.isEmpty());
+    }
+
+    // The quick scanner gives the tokens QXmlStreamReader gives for plain documents, and stops at
+    // every fault QXmlStreamReader finds, so that the strict reading then takes over.
+    void quickXmlTokens_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("entities") << "<?xml version=\"1.0\"?>\n<g><wpt lat='1 &amp; 2'>a &lt;b&gt; &#233;&#x20AC; &quot;c&apos;</wpt></g>" << true;
+        QTest::newRow("character data, comments, instructions")
+            << "<!-- head --><g><n><![CDATA[<x> & y]]> and <!-- not text -->more<?pi x?></n><e/><e a=\"1\" /></g>\n<!-- tail -->" << true;
+        QTest::newRow("prefixes and blanks") << "<a:g xmlns:a=\"u\">\n  <a:wpt  lat = \"3\" >\n x \n</a:wpt >\n</a:g>" << true;
+        QTest::newRow("document type") << "<!DOCTYPE g [<!ENTITY e \"v\">]><g>&e;</g>" << false;
+        QTest::newRow("mismatched tags") << "<g><a></b></g>" << false;
+        QTest::newRow("unclosed") << "<g><a></a>" << false;
+        QTest::newRow("two roots") << "<g/><g/>" << false;
+        QTest::newRow("text outside") << "x<g/>" << false;
+        QTest::newRow("undefined entity") << "<g>&nbsp;</g>" << false;
+        QTest::newRow("unquoted attribute") << "<g a=1/>" << false;
+        QTest::newRow("repeated attribute") << "<g a='1' a='2'/>" << false;
+        QTest::newRow("less-than in a value") << "<g a='<'/>" << false;
+        QTest::newRow("unclosed comment") << "<g><!-- </g>" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void quickXmlTokens()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, plain);
+        const std::unique_ptr<XmlTokens> quick = ::quickXmlTokens(text);
+        const std::unique_ptr<XmlTokens> strict = strictXmlTokens(text);
+        const QString quickTrace = tokenTrace(*quick);
+        const QString strictTrace = tokenTrace(*strict);
+        QCOMPARE(quick->error().isEmpty(), plain);
+        if (plain)
+            QCOMPARE(quickTrace, strictTrace);
+        else if (QTest::currentDataTag() != QLatin1String("document type"))
+            QVERIFY2(!strict->error().isEmpty(), qPrintable(strictTrace));
     }
 
     // XML that is not well formed ends the reading with its reason: no row, no crash.
