@@ -634,6 +634,9 @@ private slots:
                                             "Line 11: W  BAD8\nLine 12: W  BAD9\nLine 13: W  BAD10\nLine 14: W  BAD11\n"
                                             "… and 2 more lines")});
 
+        QCOMPARE(readingMessages(Decodage(QStringLiteral("G  WGS 84\r\nU  0\r\n"))),
+                 QStringList{t.app.T(OwnText::waypointCompeGpsUtm)});
+
         const QStringList xml = readingMessages(Decodage(QStringLiteral("<kml xmlns=\"k\">\n\n<a></b>")));
         QCOMPARE(xml.size(), 1);
         QVERIFY2(xml[0].startsWith(QLatin1String("The file is not well-formed XML (line 3): ")), qPrintable(xml[0]));
