@@ -8,6 +8,16 @@ QStringView localName(QStringView qualified)
     return qualified.sliced(qualified.lastIndexOf(QLatin1Char(':')) + 1);
 }
 
+// Whether a qualified name's local part is `local`, letter case ignored; most names differ in
+// length, which is looked at first.
+bool sameLocalName(QStringView qualified, QStringView local)
+{
+    if (qualified.size() < local.size())
+        return false;
+    const QStringView name = qualified.size() == local.size() ? qualified : localName(qualified);
+    return name.size() == local.size() && name.compare(local, Qt::CaseInsensitive) == 0;
+}
+
 bool isBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t');
@@ -130,12 +140,12 @@ public:
         }
     }
 
-    bool is(QStringView local) const override { return localName(m_name).compare(local, Qt::CaseInsensitive) == 0; }
+    bool is(QStringView local) const override { return sameLocalName(m_name, local); }
 
     QString attribute(QStringView local) const override
     {
         for (const auto &[name, value] : m_attributes)
-            if (localName(name).compare(local, Qt::CaseInsensitive) == 0)
+            if (sameLocalName(name, local))
                 return withEntities(value).value_or(QString()).trimmed();
         return {};
     }

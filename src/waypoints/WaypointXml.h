@@ -32,8 +32,9 @@ public:
 
 // The quick tokens of a text: a scanner of plain documents (elements, attributes, text,
 // character data, comments, processing instructions, the predefined and numeric entities).
-// It stops as Invalid at anything else (a document type declaration) and at any fault of form;
-// `fallBack` then says the document must be read with the strict tokens below instead.
+// It stops as Invalid, with an error, at anything else (a document type declaration, an entity
+// it does not know) and at any fault of form: the strict tokens below then read the document
+// (readXmlDocument). QXmlStreamReader alone takes about as long as a whole reading by GPSBabel.
 std::unique_ptr<XmlTokens> quickXmlTokens(QStringView text);
 // The strict tokens of QXmlStreamReader, with its reasons for a document that is not
 // well-formed.
