@@ -11,11 +11,13 @@
 // altitude, description) and a "w Waypoint" line; every line ended by CR LF, UTF-8.
 
 // The file of the rows, stamped with `now` on every W line. A blank inside a short name would
-// shift the pieces of its line, so it is written as "_"; line breaks and tabs in a description
-// as blanks.
+// shift the pieces of its line, so it is written as "_" (an empty name as "_" alone); line breaks
+// and tabs in a description as blanks.
 QByteArray Ecrit_CompeGPS(const WaypointRows &rows, const QDateTime &now);
 
-// The waypoints of a decoded file (Windows-1252 files decode their degree mark to the same
-// character). A W line whose short name is not 6 characters, that has fewer than ten pieces or
-// whose position has no degree mark is reported and gives no row.
+// The waypoints of a decoded file. Pieces are cut at runs of blanks; a name of any length and an
+// empty description are read, and the degree mark may be any character ("º", "°", or what a
+// file's code page made of it). A W line without a position in range or an altitude within
+// 100 km is reported and gives no row. A file whose positions are UTM ("U  0") is not read:
+// `compeGpsUtm` says so.
 WaypointReading Lit_CompeGps(const QString &text);

@@ -53,21 +53,37 @@ std::optional<QString> coordinate(QStringView field, int degreeDigits, QChar neg
     return t.back().toUpper() == negative ? QLatin1Char('-') + *degrees : Nettoie_Zero(*degrees);
 }
 
-QString elevation(QStringView field)
+// The elevation in whole metres: feet ("ft") converted, metres as the text before "m" cut before
+// its decimals. Nothing when it is no number within 100 km.
+std::optional<QString> elevation(QStringView field)
 {
     qsizetype feet = -1;
     for (qsizetype k = 0; k + 1 < field.size() && feet < 0; ++k)
         if (field[k].toLower() == QLatin1Char('f') && field[k + 1].toLower() == QLatin1Char('t'))
             feet = k;
-    if (feet >= 0) {
-        const QStringView number = field.left(feet);
-        const double ft = leadingNumber(number.left(number.indexOf(QLatin1Char('.'))));
-        return QString::number(static_cast<int>(std::trunc(ft * 0.3048)));
-    }
-    qsizetype metres = field.indexOf(QLatin1Char('m'), 0, Qt::CaseInsensitive);
-    const QStringView number = metres < 0 ? field : field.left(metres);
+    const qsizetype unit = feet >= 0 ? feet : field.indexOf(QLatin1Char('m'), 0, Qt::CaseInsensitive);
+    const QStringView number = (unit < 0 ? field : field.left(unit)).trimmed();
+    if (number.isEmpty())
+        return QString();
+    std::optional<double> value = wholeNumber(number);
+    if (value && feet >= 0)
+        *value *= 0.3048;
+    if (!value || !plausibleAltitude(*value))
+        return std::nullopt;
+    if (feet >= 0)
+        return QString::number(static_cast<int>(std::trunc(*value)));
     const qsizetype point = number.indexOf(QLatin1Char('.'));
     return (point < 0 ? number : number.left(point)).toString();
+}
+
+// A text between double quotes, as SeeYou writes it: a comma stays, a double quote is doubled,
+// line breaks and tabs become blanks.
+QString quoted(const QString &text)
+{
+    QString safe = fieldSafe(text);
+    if (safe.contains(QLatin1Char('"')))
+        safe.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + safe + QLatin1Char('"');
 }
 
 bool startsTaskSection(QStringView line)
@@ -80,13 +96,10 @@ QByteArray Ecrit_Cup(const WaypointRows &rows)
 {
     QString out = QStringLiteral("Title,Code,Country,Latitude,Longitude,Elevation,Style,Direction,Length,Frequency,Description\r\n");
     out.reserve(out.size() + rows.size() * 96);
-    // SeeYou reads commas inside double quotes, but other readers (GPSBabel among them) cut
-    // every line at every comma: no text carries one.
-    const QString unsafe = QStringLiteral(",\"");
     for (const WaypointRow &row : rows) {
-        out += QLatin1Char('"') + fieldSafe(row.desc, unsafe) + QStringLiteral("\",\"") + fieldSafe(row.code, unsafe)
-            + QStringLiteral("\",,") + Lat_Cup(leadingNumber(row.lat)) + QLatin1Char(',') + Long_Cup(leadingNumber(row.lon))
-            + QLatin1Char(',') + fieldSafe(row.alt, unsafe) + QStringLiteral("m,1,,,,\r\n");
+        out += quoted(row.desc) + QLatin1Char(',') + quoted(row.code) + QStringLiteral(",,") + Lat_Cup(leadingNumber(row.lat))
+            + QLatin1Char(',') + Long_Cup(leadingNumber(row.lon)) + QLatin1Char(',') + fieldSafe(row.alt, u",\"")
+            + QStringLiteral("m,1,,,,\r\n");
     }
     return out.toUtf8();
 }
@@ -105,16 +118,17 @@ WaypointReading Lit_Cup(const QString &text)
         if (line[0] != QLatin1Char('"'))
             continue;
         const auto fields = cupFields(line);
-        std::optional<QString> lat, lon;
+        std::optional<QString> lat, lon, alt;
         if (fields.size() >= 6) {
             lat = coordinate(fields[3], 2, QLatin1Char('S'));
             lon = coordinate(fields[4], 3, QLatin1Char('W'));
+            alt = elevation(fields[5]);
         }
-        if (!lat || !lon) {
+        if (!lat || !lon || !alt) {
             reading.badLines.append({static_cast<int>(k + 1), line.toString()});
             continue;
         }
-        reading.rows.append({unquoted(fields[1]), elevation(fields[5]), unquoted(fields[0]), *lat, *lon});
+        reading.rows.append({unquoted(fields[1]), *alt, unquoted(fields[0]), *lat, *lon});
     }
     return reading;
 }

@@ -29,33 +29,79 @@ QString derivedCode(const QString &name, const QString &altitude)
     return name.left(3).toUpper() + threeDigits(tens);
 }
 
-void readWaypoint(const XmlElement &wpt, WaypointRows &rows)
+// Reads a "wpt" from its start tag to its end into rows, one for each name it holds (or one
+// when it has none), each with the altitude read before its name.
+void readWaypoint(XmlTokens &xml, WaypointReading &reading)
 {
-    const QString lat = wpt.attribute(u"lat");
-    const QString lon = wpt.attribute(u"lon");
+    const int line = xml.lineNumber();
+    const QString lat = xml.attribute(u"lat");
+    const QString lon = xml.attribute(u"lon");
     QString altitude, desc, cmt;
-    // A row for each name, with the altitude known when the name came.
+    bool altitudeInRange = true;
     QList<std::pair<QString, QString>> named;
-    for (const XmlElement &child : wpt.children) {
-        if (child.is(u"ele"))
-            altitude = child.value;
-        else if (child.is(u"name") && !child.value.isEmpty())
-            named.append({child.value, altitude});
-        else if (child.is(u"desc"))
-            desc = child.value;
-        else if (child.is(u"cmt"))
-            cmt = child.value;
+    while (nextStartElement(xml)) {
+        if (xml.is(u"ele")) {
+            altitude = elementText(xml);
+            altitudeInRange = altitudeInRange
+                && (altitude.isEmpty() || (wholeNumber(altitude) && plausibleAltitude(leadingNumber(altitude))));
+        } else if (xml.is(u"name")) {
+            const QString name = elementText(xml);
+            if (!name.isEmpty())
+                named.append({name, altitude});
+        } else if (xml.is(u"desc")) {
+            desc = elementText(xml);
+        } else if (xml.is(u"cmt")) {
+            cmt = elementText(xml);
+        } else {
+            skipElement(xml);
+        }
     }
+    if (!xml.error().isEmpty())
+        return;
+    if (!coordinateValue(lat, 90) || !coordinateValue(lon, 180) || !altitudeInRange) {
+        reading.badLines.append({line, QStringLiteral("<wpt lat=\"%1\" lon=\"%2\">").arg(lat, lon)});
+        return;
+    }
+    // A waypoint without a name is kept all the same, with an empty short name.
+    if (named.isEmpty())
+        named.append({QString(), altitude});
     const QString description = desc.isEmpty() ? cmt : desc;
     for (const auto &[name, alt] : named) {
         WaypointRow row;
-        row.code = description.isEmpty() ? derivedCode(name, alt) : name.toUpper();
+        if (!name.isEmpty())
+            row.code = description.isEmpty() ? derivedCode(name, alt) : name.toUpper();
         row.alt = alt;
         row.desc = description.isEmpty() ? name : description;
         row.lat = lat;
         row.lon = lon;
-        rows.append(row);
+        reading.rows.append(row);
     }
+}
+
+WaypointReading readGpx(XmlTokens &xml)
+{
+    WaypointReading reading;
+    reading.format = WaypointFormat::Gpx;
+    // The waypoints are the "wpt" children of the document element; the rest of the document
+    // (routes, tracks, extensions) is passed over whole.
+    if (nextStartElement(xml)) {
+        while (nextStartElement(xml)) {
+            if (xml.is(u"wpt"))
+                readWaypoint(xml, reading);
+            else
+                skipElement(xml);
+        }
+    }
+    // What follows the document element must be well formed too.
+    for (XmlTokens::Token t = XmlTokens::Characters; t != XmlTokens::EndDocument && t != XmlTokens::Invalid;)
+        t = xml.next();
+    if (!xml.error().isEmpty()) {
+        reading.xmlError = xml.error();
+        reading.xmlErrorLine = xml.lineNumber();
+        reading.rows.clear();
+        reading.badLines.clear();
+    }
+    return reading;
 }
 } // namespace
 
@@ -83,16 +129,5 @@ QByteArray Ecrit_GPX(const WaypointRows &rows, const QString &creator, const QDa
 
 WaypointReading Lit_GPX(const QString &text)
 {
-    WaypointReading reading;
-    reading.format = WaypointFormat::Gpx;
-    const XmlDocument doc = parseXml(text);
-    if (!doc.ok()) {
-        reading.xmlError = doc.error;
-        reading.xmlErrorLine = doc.errorLine;
-        return reading;
-    }
-    for (const XmlElement &child : doc.root.children)
-        if (child.is(u"wpt"))
-            readWaypoint(child, reading.rows);
-    return reading;
+    return readXmlDocument<WaypointReading>(text, readGpx);
 }

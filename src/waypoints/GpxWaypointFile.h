@@ -13,8 +13,11 @@
 // `now` is the time of the metadata and of every waypoint (local, no zone).
 QByteArray Ecrit_GPX(const WaypointRows &rows, const QString &creator, const QDateTime &now);
 
-// The "wpt" children of the document element (local names, letter case ignored). Every
-// non-empty "name" adds a row with the altitude ("ele") read before it. A waypoint that has a
+// The "wpt" children of the document element (local names, letter case ignored), read from the
+// stream. Every non-empty "name" adds a row with the altitude ("ele") read before it; a
+// waypoint without a name gives one row with an empty short name. A waypoint whose position is
+// missing or out of range, or whose altitude is no number within 100 km, is reported and gives
+// no row. A waypoint that has a
 // description ("desc", else "cmt") gives its whole name in upper case as short name and that
 // description; one without gives the first three letters of its name in upper case and its
 // altitude in tens of metres, and the name as description. A text that is not well-formed XML

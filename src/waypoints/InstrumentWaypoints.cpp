@@ -133,7 +133,11 @@ WaypointReading Lit_Fly(const QString &answer)
         const QString lonText = f[3].trimmed();
         if (latText.isEmpty() || lonText.isEmpty())
             return std::nullopt;
-        const int tens = static_cast<int>(std::trunc(leadingNumber(f[5]) / 10));
+        // An altitude beyond any place (1e30) is no waypoint's, and no whole number either.
+        const double metres = leadingNumber(f[5]);
+        if (!plausibleAltitude(metres))
+            return std::nullopt;
+        const int tens = static_cast<int>(std::trunc(metres / 10));
         // The sentence's checksum is no part of the name.
         const QString name = f[6].left(f[6].indexOf(QLatin1Char('*')));
         return WaypointRow{name.left(3) + threeDigits(tens), Nettoie_Zero(f[5]), name,

@@ -4,55 +4,128 @@
 #include "waypoints/WaypointTexts.h"
 #include "waypoints/WaypointXml.h"
 
+#include <QRegularExpression>
+
 namespace {
 // A coordinate text with at most six decimals, cut (not rounded).
-QString sixDecimals(const QString &text)
+QString sixDecimals(QStringView text)
 {
     const qsizetype point = text.indexOf(QLatin1Char('.'));
     if (point < 0 || text.size() - point - 1 <= 6)
-        return text;
-    return text.left(point + 7);
+        return text.toString();
+    return text.left(point + 7).toString();
 }
 
 struct Placemark
 {
     QString name, description, lon, lat, altText;
     int altNumber = 0;
+    bool hasPoint = false;
 };
 
-void readCoordinates(const XmlElement &coordinates, Placemark &p)
+// The first tuple of a coordinates text: longitude, latitude and an optional altitude, each
+// a number in its range. False when there is none.
+bool readCoordinates(QString text, Placemark &p)
 {
-    const QStringList fields = coordinates.value.split(QLatin1Char(','));
-    if (fields.size() != 3)
-        return;
-    p.lon = sixDecimals(fields[0]);
-    p.lat = sixDecimals(fields[1]);
-    p.altText = fields[2].left(fields[2].indexOf(QLatin1Char('.')));
-    p.altNumber = leadingInt(p.altText);
+    static const QRegularExpression blanksAroundComma(QStringLiteral("\\s*,\\s*"));
+    if (text.contains(QLatin1String(", ")) || text.contains(QLatin1String(" ,")) || text.contains(QLatin1String(",\n")))
+        text.replace(blanksAroundComma, QStringLiteral(","));
+    QStringView tuple = QStringView(text).trimmed();
+    for (qsizetype k = 0; k < tuple.size(); ++k)
+        if (tuple[k].isSpace()) {
+            tuple = tuple.left(k);
+            break;
+        }
+    const QList<QStringView> fields = tuple.split(QLatin1Char(','));
+    if (fields.size() != 2 && fields.size() != 3)
+        return false;
+    if (!coordinateValue(fields[0], 180) || !coordinateValue(fields[1], 90))
+        return false;
+    QString altText;
+    if (fields.size() == 3 && !fields[2].trimmed().isEmpty()) {
+        const std::optional<double> alt = wholeNumber(fields[2]);
+        if (!alt || !plausibleAltitude(*alt))
+            return false;
+        altText = fields[2].trimmed().toString();
+        altText = altText.left(altText.indexOf(QLatin1Char('.')));
+    }
+    p.lon = sixDecimals(fields[0].trimmed());
+    p.lat = sixDecimals(fields[1].trimmed());
+    p.altText = altText;
+    p.altNumber = leadingInt(altText);
+    return true;
 }
 
-void readPlacemark(const XmlElement &placemark, WaypointRows &rows)
+// Reads a placemark from its start tag to its end: its own name and description, and the
+// first point anywhere inside it.
+Placemark readPlacemark(XmlTokens &xml)
 {
     Placemark p;
-    for (const XmlElement &child : placemark.children) {
-        if (child.is(u"name"))
-            p.name = child.value;
-        else if (child.is(u"description"))
-            p.description = child.value;
-        else if (child.is(u"Point"))
-            for (const XmlElement &c : child.children)
-                if (c.is(u"coordinates"))
-                    readCoordinates(c, p);
+    int depth = 0;
+    bool inPoint = false;
+    int pointDepth = 0;
+    for (;;) {
+        const XmlTokens::Token token = xml.next();
+        if (token == XmlTokens::EndDocument || token == XmlTokens::Invalid)
+            break;
+        if (token == XmlTokens::EndElement) {
+            if (inPoint && depth == pointDepth)
+                inPoint = false;
+            if (depth-- == 0)
+                break;
+        } else if (token == XmlTokens::StartElement) {
+            ++depth;
+            if (depth == 1 && xml.is(u"name")) {
+                p.name = elementText(xml);
+                --depth;
+            } else if (depth == 1 && xml.is(u"description")) {
+                p.description = elementText(xml);
+                --depth;
+            } else if (xml.is(u"Point") && !p.hasPoint) {
+                inPoint = true;
+                pointDepth = depth;
+            } else if (inPoint && xml.is(u"coordinates")) {
+                p.hasPoint = readCoordinates(elementText(xml), p);
+                --depth;
+            }
+        }
     }
-    if (p.name.isEmpty())
-        return;
-    WaypointRow row;
-    row.code = p.description.isEmpty() ? p.name.left(3).toUpper() + threeDigits(p.altNumber) : p.name.toUpper();
-    row.alt = p.altText;
-    row.desc = p.description.isEmpty() ? p.name : p.description;
-    row.lat = p.lat;
-    row.lon = p.lon;
-    rows.append(row);
+    return p;
+}
+
+WaypointReading readKml(XmlTokens &xml)
+{
+    WaypointReading reading;
+    reading.format = WaypointFormat::Kml;
+    for (;;) {
+        const XmlTokens::Token token = xml.next();
+        if (token == XmlTokens::EndDocument || token == XmlTokens::Invalid)
+            break;
+        if (token != XmlTokens::StartElement || !xml.is(u"Placemark"))
+            continue;
+        const int line = xml.lineNumber();
+        const Placemark p = readPlacemark(xml);
+        if (!p.hasPoint) {
+            // A placemark of a line or an area, or with a point that is no position.
+            reading.badLines.append({line, QStringLiteral("<Placemark> ") + p.name});
+            continue;
+        }
+        WaypointRow row;
+        if (!p.name.isEmpty())
+            row.code = p.description.isEmpty() ? p.name.left(3).toUpper() + threeDigits(p.altNumber) : p.name.toUpper();
+        row.alt = p.altText;
+        row.desc = p.description.isEmpty() ? p.name : p.description;
+        row.lat = p.lat;
+        row.lon = p.lon;
+        reading.rows.append(row);
+    }
+    if (!xml.error().isEmpty()) {
+        reading.xmlError = xml.error();
+        reading.xmlErrorLine = xml.lineNumber();
+        reading.rows.clear();
+        reading.badLines.clear();
+    }
+    return reading;
 }
 } // namespace
 
@@ -114,24 +187,5 @@ QByteArray Ecrit_Kml(const WaypointRows &rows, const KmlWaypointTexts &texts)
 
 WaypointReading Lit_Kml(const QString &text)
 {
-    WaypointReading reading;
-    reading.format = WaypointFormat::Kml;
-    const XmlDocument doc = parseXml(text);
-    if (!doc.ok()) {
-        reading.xmlError = doc.error;
-        reading.xmlErrorLine = doc.errorLine;
-        return reading;
-    }
-    for (const XmlElement &document : doc.root.children) {
-        if (!document.is(u"Document"))
-            continue;
-        for (const XmlElement &folder : document.children) {
-            if (!folder.is(u"Folder"))
-                continue;
-            for (const XmlElement &placemark : folder.children)
-                if (placemark.is(u"Placemark"))
-                    readPlacemark(placemark, reading.rows);
-        }
-    }
-    return reading;
+    return readXmlDocument<WaypointReading>(text, readKml);
 }

@@ -21,7 +21,9 @@ struct KmlWaypointTexts
 // keeps the document well-formed.
 QByteArray Ecrit_Kml(const WaypointRows &rows, const KmlWaypointTexts &texts);
 
-// The placemarks of the folders of the documents of a KML text (root, Document, Folder,
-// Placemark; names by their local part, letter case ignored). A placemark without a name gives
-// no row. A text that is not well-formed XML gives no row and its error.
+// The point placemarks of a KML text at any depth (in folders, nested folders or directly in the
+// document), read from the stream; element names by their local part, letter case ignored. A
+// placemark's first point gives its position: longitude, latitude and an optional altitude. A
+// placemark without such a point (a line, an area, a position out of range) is reported and
+// gives no row. A text that is not well-formed XML gives no row and its error.
 WaypointReading Lit_Kml(const QString &text);

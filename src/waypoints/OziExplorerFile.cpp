@@ -6,6 +6,7 @@
 #include "waypoints/ShortNameCheck.h"
 #include "waypoints/WaypointTexts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -17,13 +18,18 @@ QString coordinateField(const QString &cell)
     return Space_Gauche(patternNumber(leadingNumber(cell), 6, true, true), 11);
 }
 
-// Metres written as whole feet; 0 and below go unconverted.
+// OziExplorer's altitude for "none".
+constexpr int NoAltitude = -777;
+
+// Metres written as whole feet, rounded, below sea level too; an altitude that would read as
+// OziExplorer's "none" is written one foot lower.
 QString feetField(const QString &cell)
 {
-    int a = leadingInt(cell);
-    if (a > 0)
-        a = static_cast<int>(a * 3.280839895);
-    return Space_Gauche(QString::number(a), 5);
+    const double metres = leadingNumber(cell);
+    long long feet = plausibleAltitude(metres) ? std::llround(metres / 0.3048) : 0;
+    if (feet == NoAltitude)
+        --feet;
+    return Space_Gauche(QString::number(feet), 5);
 }
 
 // Field n (from 1), trimmed; empty beyond the last.
@@ -47,6 +53,14 @@ QByteArray Ecrit_Ozi(const WaypointRows &rows)
     return encodeCp1252(out);
 }
 
+qsizetype Ozi_UnkeptNames(const WaypointRows &rows)
+{
+    const auto kept = [](const QString &text) { return decodeCp1252(encodeCp1252(text)) == text; };
+    return std::count_if(rows.cbegin(), rows.cend(), [&](const WaypointRow &row) {
+        return !kept(row.code.left(7)) || !kept(row.desc.left(17)); // what the record holds
+    });
+}
+
 WaypointReading Lit_Ozi(const QString &text)
 {
     WaypointReading reading;
@@ -63,20 +77,32 @@ WaypointReading Lit_Ozi(const QString &text)
                 reading.badLines.append({static_cast<int>(k + 1), piece.toString()});
             continue;
         }
-        WaypointRow row;
-        row.code = name;
-        // Feet to metres by the international foot: every altitude this program writes comes
-        // back as it was.
-        double metres = leadingInt(field(fields, 15)) * 0.3048;
-        if (metres < 0) {
-            // No altitude (OziExplorer writes -777): the one a six-character short name holds.
+        // Feet to metres by the international foot both ways: every altitude this program
+        // writes comes back as it was, to the metre.
+        const QString feet = field(fields, 15);
+        const std::optional<double> feetValue = wholeNumber(feet);
+        double metres = feetValue.value_or(0) * 0.3048;
+        if (!feet.isEmpty() && (!feetValue || !plausibleAltitude(metres))) {
+            reading.badLines.append({static_cast<int>(k + 1), piece.toString()});
+            continue;
+        }
+        if (feetValue && std::lround(*feetValue) == NoAltitude) {
+            // No altitude: the one a six-character short name holds.
             metres = name.size() == 6 ? leadingNumber(QString(name.mid(3, 3) + QLatin1Char('0'))) : 0;
         }
+        const QString lat = field(fields, 3);
+        const QString lon = field(fields, 4);
+        if (!coordinateValue(lat, 90) || !coordinateValue(lon, 180)) {
+            reading.badLines.append({static_cast<int>(k + 1), piece.toString()});
+            continue;
+        }
+        WaypointRow row;
+        row.code = name;
         const double whole = std::round(metres);
         row.alt = whole == 0 ? QString() : QString::number(whole, 'f', 0);
         row.desc = field(fields, 11);
-        row.lat = field(fields, 3);
-        row.lon = field(fields, 4);
+        row.lat = lat;
+        row.lon = lon;
         reading.rows.append(row);
     }
     reading.shortNamesCarryAltitude = Verif_Noms_Courts(reading.rows);

@@ -10,6 +10,7 @@
 #include "instruments/W_ComGPS.h"
 #include "mail/W_Mail.h"
 #include "waypoints/InstrumentWaypoints.h"
+#include "waypoints/OziExplorerFile.h"
 #include "waypoints/W_Balises_Sites.h"
 
 #include <QComboBox>
@@ -110,6 +111,16 @@ void W_Balises_Full::PopupWrite_Change()
 
 void W_Balises_Full::saveAs(WaypointFormat format)
 {
+    // An OziExplorer file holds Windows-1252 only: names in other scripts would become "?".
+    if (format == WaypointFormat::Ozi) {
+        if (const qsizetype unkept = Ozi_UnkeptNames(rows())) {
+            const int answer = Question_Trois(app().T(OwnText::waypointOziUnkeptNames).arg(unkept));
+            if (answer == 0)
+                return;
+            if (answer == 2)
+                format = WaypointFormat::Gpx;
+        }
+    }
     const WaypointFileType type = waypointFileType(format);
     const QString filter = type.name + QStringLiteral(" (*.") + type.extension + QLatin1Char(')');
     const QString title = app().T(TextExport);

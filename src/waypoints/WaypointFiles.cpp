@@ -68,8 +68,9 @@ bool Test_CompeGPS(const QString &text)
         return false;
     const QStringView line1 = QStringView(text).left(first);
     const QStringView line2 = QStringView(text).mid(first + 1, second - first - 1);
+    // "U  1" is a file in degrees, "U  0" one in UTM, which the reader then says it does not read.
     return line1.contains(QLatin1Char('G'), Qt::CaseInsensitive) && line2.contains(QLatin1Char('U'), Qt::CaseInsensitive)
-        && line2.contains(QLatin1Char('1'));
+        && (line2.contains(QLatin1Char('1')) || line2.contains(QLatin1Char('0')));
 }
 
 WaypointFormat waypointFileFormat(const QString &text)
@@ -105,6 +106,8 @@ QStringList readingMessages(const WaypointReading &reading)
     if (reading.format == WaypointFormat::None)
         return {app().T(321)};
     QStringList messages;
+    if (reading.compeGpsUtm)
+        messages.append(app().T(OwnText::waypointCompeGpsUtm));
     if (!reading.xmlError.isEmpty())
         messages.append(app().T(OwnText::waypointXmlUnreadable).arg(QString::number(reading.xmlErrorLine), reading.xmlError));
     if (!reading.badLines.isEmpty()) {

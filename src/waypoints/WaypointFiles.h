@@ -16,7 +16,8 @@
 QString decodeWaypointFile(const QByteArray &bytes);
 
 // True when the text, cut at line feeds, has at least three pieces, the first holding "G" and
-// the second "U" and "1" (letter case ignored): the two first lines of a CompeGPS file.
+// the second "U" and "1" or "0" (letter case ignored): the two first lines of a CompeGPS file
+// in degrees or in UTM.
 bool Test_CompeGPS(const QString &text);
 
 // The format of a waypoint file's text, by the first marker it holds anywhere (letter case
@@ -29,7 +30,7 @@ WaypointFormat waypointFileFormat(const QString &text);
 WaypointReading Decodage(const QString &text);
 
 // What the user is told of a reading, one text per message box: the file of no known format
-// (text row 321), the document that is not well-formed XML with the line and the parser's
+// (text row 321), the CompeGPS file in UTM, the document that is not well-formed XML with the line and the parser's
 // reason, and one box listing the lines that could not be read, each with its number.
 QStringList readingMessages(const WaypointReading &reading);
 // Shows them, each in a box with one OK button.

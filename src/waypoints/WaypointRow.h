@@ -63,6 +63,8 @@ struct WaypointReading
     // The rows are then empty, and the list's count and map stay as they were.
     QString xmlError;
     int xmlErrorLine = 0;
+    // A CompeGPS file whose positions are UTM: not read, no row.
+    bool compeGpsUtm = false;
     // The OziExplorer, CompeGPS and PCX5 readers: whether the file's first short name carries
     // its altitude (Verif_Noms_Courts); nothing when no row was read.
     std::optional<bool> shortNamesCarryAltitude;

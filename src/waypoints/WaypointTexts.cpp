@@ -1,5 +1,7 @@
 #include "waypoints/WaypointTexts.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 QString Complete_Space(const QString &text, int width)
@@ -80,6 +82,43 @@ std::optional<QString> degreesFromMinutesText(QStringView text, int degreeDigits
     for (qsizetype k = degreeDigits + 6; k > degreeDigits; --k, rest /= 10)
         c[k] = QChar(char16_t(u'0' + rest % 10));
     return out;
+}
+
+std::optional<double> wholeNumber(QStringView text)
+{
+    text = text.trimmed();
+    bool negative = false;
+    if (!text.isEmpty() && (text[0] == u'+' || text[0] == u'-')) {
+        negative = text[0] == u'-';
+        text = text.sliced(1);
+    }
+    char bytes[64];
+    if (text.isEmpty() || text.size() > qsizetype(sizeof bytes))
+        return std::nullopt;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t c = text[k].unicode();
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'e' || c == u'E' || c == u'+' || c == u'-'))
+            return std::nullopt;
+        bytes[k] = static_cast<char>(c);
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(bytes, bytes + text.size(), value);
+    if (error != std::errc() || end != bytes + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+std::optional<double> coordinateValue(QStringView text, double limit)
+{
+    const std::optional<double> v = wholeNumber(text);
+    if (!v || std::fabs(*v) > limit)
+        return std::nullopt;
+    return v;
+}
+
+bool plausibleAltitude(double metres)
+{
+    return std::isfinite(metres) && std::fabs(metres) <= 100000;
 }
 
 QList<QStringView> linesAtLineFeeds(QStringView text)

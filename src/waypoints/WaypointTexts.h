@@ -29,6 +29,17 @@ QString threeDigits(int n);
 // has another shape or its minutes reach 60.
 std::optional<QString> degreesFromMinutesText(QStringView text, int degreeDigits);
 
+// A text that is wholly one decimal number (blanks around it, a sign, a "." decimal part and an
+// exponent allowed), finite; nothing otherwise.
+std::optional<double> wholeNumber(QStringView text);
+
+// A latitude (limit 90) or longitude (limit 180) text read by wholeNumber within its range.
+std::optional<double> coordinateValue(QStringView text, double limit);
+
+// Whether an altitude in metres can be a waypoint's: within 100 km of sea level either way, far
+// beyond any place, and so within any whole-number type the formats use.
+bool plausibleAltitude(double metres);
+
 // The lines of a text cut at every line feed; a CR before it stays in its line, the piece after
 // the last line feed is a line too. The lines are views into the text.
 QList<QStringView> linesAtLineFeeds(QStringView text);

@@ -1,99 +1,385 @@
 #include "waypoints/WaypointXml.h"
 
-#include <QXmlStreamReader>
+#include <optional>
 
 namespace {
-// Far deeper than any waypoint document; a deeper one is no waypoint file and could only make
-// the parser's own structures as deep.
-constexpr int MaxDepth = 200;
-
-QString localName(QStringView qualified)
+QStringView localName(QStringView qualified)
 {
-    const qsizetype colon = qualified.lastIndexOf(QLatin1Char(':'));
-    return qualified.mid(colon + 1).toString();
+    return qualified.sliced(qualified.lastIndexOf(QLatin1Char(':')) + 1);
 }
 
-// An element being read, with the state of its first child node.
-struct Open
+// Whether a qualified name's local part is `local`, letter case ignored; most names differ in
+// length, which is looked at first.
+bool sameLocalName(QStringView qualified, QStringView local)
 {
-    XmlElement element;
-    bool firstChildSeen = false;
-    bool valueOpen = false; // the first child is text and may go on in the next piece
-    bool valueIsCData = false;
-};
-} // namespace
-
-QString XmlElement::attribute(QStringView attributeName) const
-{
-    for (const QXmlStreamAttribute &a : attributes)
-        if (localName(a.qualifiedName()) == attributeName)
-            return a.value().toString();
-    return {};
+    if (qualified.size() < local.size())
+        return false;
+    const QStringView name = qualified.size() == local.size() ? qualified : localName(qualified);
+    return name.size() == local.size() && name.compare(local, Qt::CaseInsensitive) == 0;
 }
 
-XmlDocument parseXml(const QString &text)
+bool isBlank(QChar c)
 {
-    XmlDocument doc;
-    QXmlStreamReader xml(text);
-    xml.setNamespaceProcessing(false);
-    std::vector<Open> stack;
-    bool rootDone = false;
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (static_cast<int>(stack.size()) >= MaxDepth) {
-                doc.error = QStringLiteral("elements nested too deeply");
-                doc.errorLine = static_cast<int>(xml.lineNumber());
-                return doc;
+    return c == QLatin1Char(' ') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t');
+}
+
+// The text with its entity references replaced; nothing when one is not predefined or numeric.
+std::optional<QString> withEntities(QStringView raw)
+{
+    if (!raw.contains(QLatin1Char('&')))
+        return raw.toString();
+    QString out;
+    out.reserve(raw.size());
+    qsizetype k = 0;
+    while (k < raw.size()) {
+        const qsizetype amp = raw.indexOf(QLatin1Char('&'), k);
+        if (amp < 0) {
+            out += raw.sliced(k);
+            break;
+        }
+        out += raw.sliced(k, amp - k);
+        const qsizetype semi = raw.indexOf(QLatin1Char(';'), amp);
+        if (semi < 0)
+            return std::nullopt;
+        const QStringView name = raw.sliced(amp + 1, semi - amp - 1);
+        if (name == QLatin1String("lt"))
+            out += QLatin1Char('<');
+        else if (name == QLatin1String("gt"))
+            out += QLatin1Char('>');
+        else if (name == QLatin1String("amp"))
+            out += QLatin1Char('&');
+        else if (name == QLatin1String("quot"))
+            out += QLatin1Char('"');
+        else if (name == QLatin1String("apos"))
+            out += QLatin1Char('\'');
+        else if (name.startsWith(QLatin1Char('#'))) {
+            bool ok = false;
+            const uint code = name.startsWith(QLatin1String("#x")) ? name.sliced(2).toUInt(&ok, 16) : name.sliced(1).toUInt(&ok, 10);
+            if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
+                return std::nullopt;
+            out += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+        } else {
+            return std::nullopt;
+        }
+        k = semi + 1;
+    }
+    return out;
+}
+
+// A scanner of plain documents over the decoded text, for speed: QXmlStreamReader takes most of
+// a reading's time on its own.
+class QuickTokens final : public XmlTokens
+{
+public:
+    explicit QuickTokens(QStringView text) : m_text(text) {}
+
+    Token next() override
+    {
+        if (!m_error.isEmpty())
+            return Invalid;
+        if (m_pendingEnd) {
+            m_pendingEnd = false;
+            m_open.pop_back();
+            return EndElement;
+        }
+        for (;;) {
+            if (m_at >= m_text.size()) {
+                if (!m_open.empty() || !m_rootSeen)
+                    return fail();
+                return EndDocument;
             }
-            if (!stack.empty()) {
-                Open &parent = stack.back();
-                parent.firstChildSeen = true;
-                parent.valueOpen = false;
+            if (m_text[m_at] != QLatin1Char('<')) {
+                const qsizetype lt = m_text.indexOf(QLatin1Char('<'), m_at);
+                const qsizetype end = lt < 0 ? m_text.size() : lt;
+                m_raw = m_text.sliced(m_at, end - m_at);
+                m_cdata = false;
+                m_at = end;
+                if (m_open.empty()) {
+                    for (const QChar c : m_raw)
+                        if (!isBlank(c))
+                            return fail(); // text outside the document element
+                    continue;
+                }
+                m_decoded.reset();
+                if (m_raw.contains(QLatin1Char('&'))) {
+                    m_decoded = withEntities(m_raw);
+                    if (!m_decoded)
+                        return fail();
+                }
+                return Characters;
             }
-            Open open;
-            open.element.name = localName(xml.qualifiedName());
-            open.element.attributes = xml.attributes();
-            stack.push_back(std::move(open));
-        } else if (token == QXmlStreamReader::EndElement) {
-            XmlElement done = std::move(stack.back().element);
-            stack.pop_back();
-            if (stack.empty()) {
-                doc.root = std::move(done);
-                rootDone = true;
-            } else {
-                stack.back().element.children.push_back(std::move(done));
-            }
-        } else if (token == QXmlStreamReader::Characters && !stack.empty()) {
-            Open &current = stack.back();
-            const bool cdata = xml.isCDATA();
-            if (xml.isWhitespace() && !cdata) {
-                // Blanks inside a text already begun belong to it; alone they are no node.
-                if (current.valueOpen && !current.valueIsCData)
-                    current.element.value += xml.text();
+            const QStringView rest = m_text.sliced(m_at);
+            if (rest.startsWith(QLatin1String("<!--"))) {
+                const qsizetype end = m_text.indexOf(QLatin1String("-->"), m_at + 4);
+                if (end < 0)
+                    return fail();
+                m_at = end + 3;
                 continue;
             }
-            if (!current.firstChildSeen) {
-                current.firstChildSeen = true;
-                current.valueOpen = true;
-                current.valueIsCData = cdata;
-                current.element.value = xml.text().toString();
-            } else if (current.valueOpen && !cdata && !current.valueIsCData) {
-                current.element.value += xml.text();
-            } else {
-                current.valueOpen = false;
+            if (rest.startsWith(QLatin1String("<?"))) {
+                const qsizetype end = m_text.indexOf(QLatin1String("?>"), m_at + 2);
+                if (end < 0)
+                    return fail();
+                m_at = end + 2;
+                continue;
+            }
+            if (rest.startsWith(QLatin1String("<![CDATA["))) {
+                const qsizetype end = m_text.indexOf(QLatin1String("]]>"), m_at + 9);
+                if (end < 0 || m_open.empty())
+                    return fail();
+                m_raw = m_text.sliced(m_at + 9, end - m_at - 9);
+                m_cdata = true;
+                m_at = end + 3;
+                return Characters;
+            }
+            if (rest.startsWith(QLatin1String("</")))
+                return endTag();
+            if (rest.startsWith(QLatin1String("<!")))
+                return fail(); // a document type declaration: the strict reader's
+            return startTag();
+        }
+    }
+
+    bool is(QStringView local) const override { return sameLocalName(m_name, local); }
+
+    QString attribute(QStringView local) const override
+    {
+        for (const auto &[name, value] : m_attributes)
+            if (sameLocalName(name, local))
+                return withEntities(value).value_or(QString()).trimmed();
+        return {};
+    }
+
+    QString text() const override { return m_decoded && !m_cdata ? *m_decoded : m_raw.toString(); }
+
+    int lineNumber() const override
+    {
+        // Counted on from the last place asked: the readers ask in document order.
+        const qsizetype to = std::min(m_tokenStart, m_text.size());
+        if (to < m_linePos) {
+            m_linePos = 0;
+            m_line = 1;
+        }
+        m_line += static_cast<int>(m_text.sliced(m_linePos, to - m_linePos).count(QLatin1Char('\n')));
+        m_linePos = to;
+        return m_line;
+    }
+
+    QString error() const override { return m_error; }
+
+private:
+    Token fail()
+    {
+        m_error = QStringLiteral("not a plain document");
+        return Invalid;
+    }
+
+    qsizetype nameEnd(qsizetype from) const
+    {
+        qsizetype k = from;
+        while (k < m_text.size() && !isBlank(m_text[k]) && m_text[k] != QLatin1Char('>') && m_text[k] != QLatin1Char('/')
+               && m_text[k] != QLatin1Char('=') && m_text[k] != QLatin1Char('<'))
+            ++k;
+        return k;
+    }
+
+    void skipBlanks(qsizetype &k) const
+    {
+        while (k < m_text.size() && isBlank(m_text[k]))
+            ++k;
+    }
+
+    Token startTag()
+    {
+        if (m_open.empty() && m_rootSeen)
+            return fail(); // a second document element
+        m_tokenStart = m_at;
+        qsizetype k = m_at + 1;
+        const qsizetype end = nameEnd(k);
+        if (end == k)
+            return fail();
+        m_name = m_text.sliced(k, end - k);
+        m_attributes.clear();
+        k = end;
+        for (;;) {
+            const qsizetype before = k;
+            skipBlanks(k);
+            if (k >= m_text.size())
+                return fail();
+            if (m_text[k] == QLatin1Char('>')) {
+                m_at = k + 1;
+                break;
+            }
+            if (m_text[k] == QLatin1Char('/')) {
+                if (k + 1 >= m_text.size() || m_text[k + 1] != QLatin1Char('>'))
+                    return fail();
+                m_at = k + 2;
+                m_pendingEnd = true;
+                break;
+            }
+            if (k == before)
+                return fail(); // an attribute glued to the name or the value before it
+            const qsizetype nameStop = nameEnd(k);
+            if (nameStop == k)
+                return fail();
+            const QStringView attributeName = m_text.sliced(k, nameStop - k);
+            k = nameStop;
+            skipBlanks(k);
+            if (k >= m_text.size() || m_text[k] != QLatin1Char('='))
+                return fail();
+            ++k;
+            skipBlanks(k);
+            if (k >= m_text.size() || (m_text[k] != QLatin1Char('"') && m_text[k] != QLatin1Char('\'')))
+                return fail();
+            const qsizetype close = m_text.indexOf(m_text[k], k + 1);
+            if (close < 0)
+                return fail();
+            const QStringView value = m_text.sliced(k + 1, close - k - 1);
+            if (value.contains(QLatin1Char('<')) || !withEntities(value))
+                return fail();
+            for (const auto &a : m_attributes)
+                if (a.first == attributeName)
+                    return fail();
+            m_attributes.push_back({attributeName, value});
+            k = close + 1;
+        }
+        m_open.push_back(m_name);
+        m_rootSeen = true;
+        return StartElement;
+    }
+
+    Token endTag()
+    {
+        m_tokenStart = m_at;
+        const qsizetype k = m_at + 2;
+        const qsizetype end = nameEnd(k);
+        qsizetype close = end;
+        skipBlanks(close);
+        if (m_open.empty() || close >= m_text.size() || m_text[close] != QLatin1Char('>')
+            || m_text.sliced(k, end - k) != m_open.back())
+            return fail();
+        m_name = m_open.back();
+        m_open.pop_back();
+        m_at = close + 1;
+        return EndElement;
+    }
+
+    QStringView m_text;
+    qsizetype m_at = 0;
+    qsizetype m_tokenStart = 0;
+    QStringView m_name;
+    std::vector<std::pair<QStringView, QStringView>> m_attributes;
+    QStringView m_raw;
+    std::optional<QString> m_decoded; // the text of m_raw when it holds entities
+    bool m_cdata = false;
+    bool m_pendingEnd = false;
+    bool m_rootSeen = false;
+    std::vector<QStringView> m_open;
+    QString m_error;
+    mutable qsizetype m_linePos = 0;
+    mutable int m_line = 1;
+};
+
+class StrictTokens final : public XmlTokens
+{
+public:
+    explicit StrictTokens(const QString &text) : m_xml(text) { m_xml.setNamespaceProcessing(false); }
+
+    Token next() override
+    {
+        for (;;) {
+            switch (m_xml.readNext()) {
+            case QXmlStreamReader::StartElement: return StartElement;
+            case QXmlStreamReader::EndElement: return EndElement;
+            case QXmlStreamReader::Characters: return Characters;
+            case QXmlStreamReader::EndDocument: return EndDocument;
+            case QXmlStreamReader::Invalid: return Invalid;
+            default: break;
             }
         }
     }
-    if (xml.hasError()) {
-        doc.error = xml.errorString();
-        doc.errorLine = static_cast<int>(xml.lineNumber());
-        doc.root = {};
-    } else if (!rootDone) {
-        doc.error = QStringLiteral("no document element");
-        doc.errorLine = static_cast<int>(xml.lineNumber());
+
+    bool is(QStringView local) const override
+    {
+        return localName(m_xml.qualifiedName()).compare(local, Qt::CaseInsensitive) == 0;
     }
-    return doc;
+
+    QString attribute(QStringView local) const override
+    {
+        for (const QXmlStreamAttribute &a : m_xml.attributes())
+            if (localName(a.qualifiedName()).compare(local, Qt::CaseInsensitive) == 0)
+                return a.value().trimmed().toString();
+        return {};
+    }
+
+    QString text() const override { return m_xml.text().toString(); }
+    int lineNumber() const override { return static_cast<int>(m_xml.lineNumber()); }
+    QString error() const override { return m_xml.hasError() ? m_xml.errorString() : QString(); }
+
+private:
+    QXmlStreamReader m_xml;
+};
+} // namespace
+
+std::unique_ptr<XmlTokens> quickXmlTokens(QStringView text)
+{
+    return std::make_unique<QuickTokens>(text);
+}
+
+std::unique_ptr<XmlTokens> strictXmlTokens(const QString &text)
+{
+    return std::make_unique<StrictTokens>(text);
+}
+
+bool nextStartElement(XmlTokens &xml)
+{
+    for (;;) {
+        switch (xml.next()) {
+        case XmlTokens::StartElement: return true;
+        case XmlTokens::EndElement:
+        case XmlTokens::EndDocument:
+        case XmlTokens::Invalid: return false;
+        default: break;
+        }
+    }
+}
+
+void skipElement(XmlTokens &xml)
+{
+    int depth = 0;
+    for (;;) {
+        switch (xml.next()) {
+        case XmlTokens::StartElement: ++depth; break;
+        case XmlTokens::EndElement:
+            if (depth-- == 0)
+                return;
+            break;
+        case XmlTokens::EndDocument:
+        case XmlTokens::Invalid: return;
+        default: break;
+        }
+    }
+}
+
+QString elementText(XmlTokens &xml)
+{
+    QString text;
+    int depth = 0;
+    for (;;) {
+        switch (xml.next()) {
+        case XmlTokens::StartElement: ++depth; break;
+        case XmlTokens::EndElement:
+            if (depth-- == 0)
+                return text.trimmed();
+            break;
+        case XmlTokens::Characters:
+            if (depth == 0)
+                text += xml.text();
+            break;
+        case XmlTokens::EndDocument:
+        case XmlTokens::Invalid: return text.trimmed();
+        }
+    }
 }
 
 QString xmlText(const QString &text)

@@ -2,43 +2,69 @@
 
 #include <QString>
 #include <QStringView>
-#include <QXmlStreamAttributes>
+#include <QXmlStreamReader>
 
+#include <memory>
 #include <vector>
 
-// The little of XML the KML and GPX waypoint readers and writers need.
+// The little of XML the KML and GPX waypoint readers and writers need. The readers take their
+// waypoints from a stream of tokens as it goes: no tree of the document is built, so memory
+// follows the rows kept, not the size of the file.
 
-// An element of a parsed document: its local name (a namespace prefix dropped), its attributes,
-// its child elements in document order, and the value of its first child node: the text of that
-// node when it is text or a character-data section (adjacent text and entity references make one
-// node), empty when it is an element or when there is none. Text nodes of white space alone are
-// not kept, and comments and processing instructions are not nodes here.
-struct XmlElement
+// A stream of the tokens of a document. Element and attribute names are compared by their
+// local part (a namespace prefix dropped, undeclared prefixes accepted), letter case ignored.
+class XmlTokens
 {
-    QString name;
-    QXmlStreamAttributes attributes;
-    std::vector<XmlElement> children;
-    QString value;
-
-    // Whether the local name is `local`, letter case ignored.
-    bool is(QStringView local) const { return name.compare(local, Qt::CaseInsensitive) == 0; }
-    // The value of an attribute by its name; empty when it is absent.
-    QString attribute(QStringView attributeName) const;
+public:
+    enum Token { StartElement, EndElement, Characters, EndDocument, Invalid };
+    virtual ~XmlTokens() = default;
+    virtual Token next() = 0;
+    // The current start or end element.
+    virtual bool is(QStringView local) const = 0;
+    // An attribute of the current start element by its local name, trimmed; empty when absent.
+    virtual QString attribute(QStringView local) const = 0;
+    // The text of the current Characters token, entities replaced.
+    virtual QString text() const = 0;
+    virtual int lineNumber() const = 0;
+    // Why the document is not well-formed; empty while it is.
+    virtual QString error() const = 0;
 };
 
-// The outcome of parsing a text: the document element, or why the text is not a well-formed
-// document and the line where that shows.
-struct XmlDocument
-{
-    XmlElement root;
-    QString error;
-    int errorLine = 0;
-    bool ok() const { return error.isEmpty(); }
-};
+// The quick tokens of a text: a scanner of plain documents (elements, attributes, text,
+// character data, comments, processing instructions, the predefined and numeric entities).
+// It stops as Invalid, with an error, at anything else (a document type declaration, an entity
+// it does not know) and at any fault of form: the strict tokens below then read the document
+// (readXmlDocument). QXmlStreamReader alone takes about as long as a whole reading by GPSBabel.
+std::unique_ptr<XmlTokens> quickXmlTokens(QStringView text);
+// The strict tokens of QXmlStreamReader, with its reasons for a document that is not
+// well-formed.
+std::unique_ptr<XmlTokens> strictXmlTokens(const QString &text);
 
-// Parses a whole text. Undeclared namespace prefixes are accepted (the readers look at local
-// names only); elements nested deeper than a waypoint file ever goes are refused as an error.
-XmlDocument parseXml(const QString &text);
+// Reads on to the next start element inside the current element: false at the current
+// element's end (or the document's end or a fault).
+bool nextStartElement(XmlTokens &xml);
+// Reads on to the end of the current element.
+void skipElement(XmlTokens &xml);
+// Reads on to the end of the current element and gives its own text and character-data
+// sections, trimmed; the text of elements inside it is passed over.
+QString elementText(XmlTokens &xml);
+
+// A reading of a whole document: with the quick tokens, and again with the strict ones when
+// the quick scanner met something it does not read or a fault (the strict reading then gives
+// the rows, or the reason and line of the fault). `read` returns true when its reading is
+// whole, false when the tokens ended early.
+template<class Result, class Read>
+Result readXmlDocument(const QString &text, Read read)
+{
+    {
+        const std::unique_ptr<XmlTokens> quick = quickXmlTokens(text);
+        Result r = read(*quick);
+        if (quick->error().isEmpty())
+            return r;
+    }
+    const std::unique_ptr<XmlTokens> strict = strictXmlTokens(text);
+    return read(*strict);
+}
 
 // A text for element content: "&", "<" and ">" as entity references, and the control characters
 // XML 1.0 cannot hold as blanks, so that any cell gives a well-formed document.

@@ -123,11 +123,12 @@ private slots:
                                       "$PFMWPL,45.2,N,6.1,E,85,Lac\n"
                                       "$PFMWPL,45.2,N,,E,85,NoLongitude\n"
                                       "$PFMWPL,45.2,N,6.1,E,85\n"
+                                      "$PFMWPL,45.2,N,6.1,E,1e30,TooHigh\n"
                                    << WaypointFormat::AnswerFly
                                    << WaypointRows{row("TAK123", "1234", "TAKEOFF", "45.205750", "6.131500"),
                                                    row("ZER000", "", "ZERO", "-45.2", "-6.1"),
                                                    row("Lac008", "85", "Lac", "45.2", "6.1")}
-                                   << QList<int>{4, 5};
+                                   << QList<int>{4, 5, 6};
         QTest::newRow("6020 before a ';'") << "x;y\n$PBRWPS,4512.345,N,00607.890,E,A,B,1*00\n"
                                            << WaypointFormat::Answer6020
                                            << WaypointRows{row("A", "1", "B", "45.205750", "006.131500")} << QList<int>{};

@@ -10,6 +10,7 @@
 #include "waypoints/OziExplorerFile.h"
 #include "waypoints/Pcx5File.h"
 #include "waypoints/WaypointFiles.h"
+#include "waypoints/WaypointXml.h"
 
 #include <QtTest>
 
@@ -40,6 +41,23 @@ QByteArray tabbed(const QList<QPair<int, QString>> &lines)
     return out.join(QLatin1String("\r\n")).toUtf8();
 }
 
+// The tokens of a document as one text: elements by their local names, text runs joined.
+QString tokenTrace(XmlTokens &xml)
+{
+    QString trace;
+    for (;;) {
+        switch (xml.next()) {
+        case XmlTokens::StartElement:
+            trace += QLatin1String("<") + (xml.is(u"wpt") ? QStringLiteral("wpt ") + xml.attribute(u"lat") : QString()) + QLatin1Char('>');
+            break;
+        case XmlTokens::EndElement: trace += QLatin1String("</>"); break;
+        case XmlTokens::Characters: trace += xml.text(); break;
+        case XmlTokens::EndDocument: return trace;
+        case XmlTokens::Invalid: return trace + QLatin1String("!") + (xml.error().isEmpty() ? QString() : QStringLiteral("error"));
+        }
+    }
+}
+
 QList<BadLine> bad(int number, const char *text)
 {
     return {{number, QString::fromUtf8(text)}};
@@ -62,8 +80,8 @@ private slots:
                                             row("LONGNAME9", "4810", "x,y", "0", "170.25")});
         QCOMPARE(file, crlf({"OziExplorer Waypoint File Version 1.0", "WGS 84", "Reserved 2", "Reserved 3",
                              "   1,D01120 , +45.863400,  +6.172500,,0,1,3,0,65535,Take-off north   ,0,0,0, 3937,6,0,17",
-                             "   2,ABC    , -12.500000,   -.500000,,0,1,3,0,65535,A description lon,0,0,0,  -12,6,0,17",
-                             "   3,LONGNAM,   +.000000,+170.250000,,0,1,3,0,65535,x y              ,0,0,0,15780,6,0,17"}));
+                             "   2,ABC    , -12.500000,   -.500000,,0,1,3,0,65535,A description lon,0,0,0,  -39,6,0,17",
+                             "   3,LONGNAM,   +.000000,+170.250000,,0,1,3,0,65535,x y              ,0,0,0,15781,6,0,17"}));
         // Windows-1252 on disk.
         QCOMPARE(Ecrit_Ozi({row("CAFE00", "0", "Café", "1", "1")}).count('\xE9'), 1);
         // The ten-thousandth number is cut to four digits.
@@ -81,13 +99,19 @@ private slots:
             "3,TOP,1,2,,0,1,3,0,65535,,0,0,0,-777,6,0,17\r\n"
             "4,ZERO,1,2,,0,1,3,0,65535,,0,0,0,0,6,0,17\r\n"
             "5,   ,1,2\r\n"
+            "6,DEEP,1,2,,0,1,3,0,65535,,0,0,0,-1411,6,0,17\r\n"
+            "7,OFF,91,2,,0,1,3,0,65535,,0,0,0,0,6,0,17\r\n"
+            "8,HIGH,1,2,,0,1,3,0,65535,,0,0,0,1e30,6,0,17\r\n"
             "\r\n");
         const WaypointReading r = Lit_Ozi(text);
         QCOMPARE(r.format, WaypointFormat::Ozi);
         QCOMPARE(r.rows, (WaypointRows{row("D01120", "1200", "Take-off north", "+45.863400", "+6.172500"),
                                        row("T01095", "950", "No altitude", "1", "2"), row("TOP", "", "", "1", "2"),
-                                       row("ZERO", "", "", "1", "2")}));
-        QCOMPARE(r.badLines, bad(9, "5,   ,1,2\r"));
+                                       row("ZERO", "", "", "1", "2"), row("DEEP", "-430", "", "1", "2")}));
+        QCOMPARE(r.badLines.size(), 3);
+        QCOMPARE(r.badLines[0], bad(9, "5,   ,1,2\r").first());
+        QCOMPARE(r.badLines[1].number, 11);
+        QCOMPARE(r.badLines[2].number, 12);
         QCOMPARE(r.shortNamesCarryAltitude, std::optional<bool>(true)); // D01120 at 1200 m
 
         // CR alone or LF alone as line ends; the header is skipped whatever it holds.
@@ -102,14 +126,27 @@ private slots:
         QVERIFY(Lit_Ozi(QStringLiteral("OziExplorer")).rows.isEmpty());
     }
 
-    // Metres become whole feet and come back as they were (the international foot both ways).
+    // Metres become whole feet and come back to the metre, below sea level and with a fraction
+    // too (the international foot both ways, rounded).
     void oziExplorerAltitudesComeBack()
     {
-        for (int metres = 1; metres <= 9000; ++metres) {
+        for (int decimetres = -5000; decimetres <= 90000; decimetres += 7) {
+            const double metres = decimetres / 10.0;
             const QByteArray file = Ecrit_Ozi({row("ABCDEF", QByteArray::number(metres), "", "1", "1")});
             const WaypointReading r = Lit_Ozi(QString::fromLatin1(file));
-            QCOMPARE(r.rows.value(0).alt, QString::number(metres));
+            QVERIFY2(std::fabs(leadingNumber(r.rows.value(0).alt) - metres) <= 0.5 + 0.1525, qPrintable(file));
         }
+        // -777 feet would read as "no altitude": the metres that round to it are written a foot lower.
+        QVERIFY(Ecrit_Ozi({row("ABC", "-236.8", "", "1", "1")}).contains(", -778,"));
+    }
+
+    // Names in other scripts are counted before an OziExplorer file loses them to "?".
+    void oziExplorerUnkeptNames()
+    {
+        QCOMPARE(Ozi_UnkeptNames({TakeOff, row("CAFE00", "0", "Café crème", "1", "1")}), 0);
+        QCOMPARE(Ozi_UnkeptNames({row("MOS", "0", "Москва", "1", "1"), row("ΑΘΗ", "0", "", "1", "1"),
+                                  row("ABCDEFG", "0", "seventeen letters€ but then 東京", "1", "1")}),
+                 2);
     }
 
     void compeGpsWritten()
@@ -139,16 +176,37 @@ private slots:
             "W  TOP124 A 46.5 7.25ºW 16-DEC-26 19:30:05 1234.000000 No mark\r\n"
             "W  TOP125 A 46.5ºN 7.25ºW\r\n");
         const WaypointReading r = Lit_CompeGps(text);
-        QCOMPARE(r.rows, (WaypointRows{row("TOP123", "1234", "Mont  test ", "46.5000000", "-7.2500000"),
-                                       row("ZERO00", "", " ", "-.0000000", "-.5000000")}));
-        QCOMPARE(r.badLines.size(), 3);
-        QCOMPARE(r.badLines[0].number, 6);
-        QCOMPARE(r.badLines[2].text, QStringLiteral("W  TOP125 A 46.5ºN 7.25ºW\r"));
+        QCOMPARE(r.rows, (WaypointRows{row("TOP123", "1234", "Mont  test", "46.5000000", "-7.2500000"),
+                                       row("ZERO00", "", "", "-.0000000", "-.5000000"),
+                                       row("TOP12", "1234", "Five", "46.5000000", "-7.2500000")}));
+        QCOMPARE(r.badLines.size(), 2);
+        QCOMPARE(r.badLines[0].number, 7);
+        QCOMPARE(r.badLines[1].text, QStringLiteral("W  TOP125 A 46.5ºN 7.25ºW\r"));
         QCOMPARE(r.shortNamesCarryAltitude, std::optional<bool>(true));
         // A file of Windows-1252 bytes, its degree mark 0xBA.
         const QString latin = decodeWaypointFile("G  WGS 84\r\nU  1\r\nW  ABC100 A 45.1\xBAN 6.2\xBA"
                                                  "E 01-JAN-24 10:00:00 1000.000000 Caf\xE9\r\n");
-        QCOMPARE(Decodage(latin).rows, (WaypointRows{row("ABC100", "1000", "Café ", "45.1", "6.2")}));
+        QCOMPARE(Decodage(latin).rows, (WaypointRows{row("ABC100", "1000", "Café", "45.1", "6.2")}));
+        // A file in UTM is recognised and said to be unread.
+        const WaypointReading utm = Decodage(QStringLiteral("G  WGS 84\r\nU  0\r\nW  A 32T 500000 5000000 "
+                                                            "01-JAN-24 10:00:00 1000.000000 x\r\n"));
+        QCOMPARE(utm.format, WaypointFormat::CompeGps);
+        QVERIFY(utm.compeGpsUtm && utm.rows.isEmpty() && utm.badLines.isEmpty());
+    }
+
+    // Names of 1 to 16 characters, in blanks or not, come back as written.
+    void compeGpsNamesComeBack()
+    {
+        WaypointRows rows;
+        for (int n = 1; n <= 16; ++n)
+            rows.append(row(QByteArray("ABCDEFGHIJKLMNOP").left(n).constData(), "100", n % 2 ? "" : "a  b", "45.5", "6.5"));
+        const WaypointReading r = Lit_CompeGps(QString::fromUtf8(Ecrit_CompeGPS(rows, QDateTime(QDate(2024, 1, 1), QTime()))));
+        QVERIFY(r.badLines.isEmpty());
+        QCOMPARE(r.rows.size(), rows.size());
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            QCOMPARE(r.rows[k].code, rows[k].code);
+            QCOMPARE(r.rows[k].desc, rows[k].desc);
+        }
     }
 
     void pcx5Written()
@@ -188,11 +246,18 @@ private slots:
             + QString(26, QLatin1Char(' ')) + QStringLiteral(" 0.00000e+000  00018\r");
         const QString text = QStringLiteral("\r\nI  PCX5 2.09\r\n") + record + QStringLiteral("\n")
             + QStringLiteral("w  TOP    S05.2500000 W000.5000000 05-MAR-24 14:07:09 -9999 \r\n")
-            + QStringLiteral("W  ABC    N00.5000000 E000.5000000 05-MAR-24 14:07:09 00000 A description of many words\r\n");
+            + QStringLiteral("W  ABC    N00.5000000 E000.5000000 05-MAR-24 14:07:09 00000 A description of many words\r\n")
+            + QStringLiteral("W  NEG    N00.5000000 E000.5000000 05-MAR-24 14:07:09 -0050 \r\n")
+            + QStringLiteral("W  OFF    N90.5000000 E000.5000000 05-MAR-24 14:07:09 00000 \r\n")
+            + QStringLiteral("W  OFF    N00.5000000 E180.5000000 05-MAR-24 14:07:09 00000 \r\n")
+            + QStringLiteral("W  OFF    N00.5000000 X000.5000000 05-MAR-24 14:07:09 00000 \r\n");
         const WaypointReading r = Lit_PCX(text);
         QCOMPARE(r.rows, (WaypointRows{row("D01120", "1200", "Take-off north", "45.8634000", "6.1725000"),
-                                       row("TOP   ", "", "TOP              ", "-05.2500000", "-000.5000000"),
-                                       row("ABC   ", "", "A description of", ".5000000", ".5000000")}));
+                                       row("TOP   ", "", "TOP              ", "-5.2500000", "-.5000000"),
+                                       row("ABC   ", "", "A description of many words", ".5000000", ".5000000"),
+                                       row("NEG   ", "-50", "NEG              ", ".5000000", ".5000000")}));
+        QCOMPARE(r.badLines.size(), 3);
+        QCOMPARE(r.badLines[0].number, 7);
         QCOMPARE(r.shortNamesCarryAltitude, std::optional<bool>(true));
         // Lines ended by CR alone are one piece: no waypoint unless the text begins with W.
         QVERIFY(Lit_PCX(QStringLiteral("I  PCX5\r") + record).rows.isEmpty());
@@ -283,22 +348,26 @@ private slots:
             "   <Placemark><name>first</name><name>second</name><description>d</description></Placemark>\n"
             "   <Placemark><name></name><description>no name</description></Placemark>\n"
             "   <Placemark><name>Multi</name><description>d</description><MultiGeometry><Point><coordinates>1,2,3</coordinates></Point></MultiGeometry></Placemark>\n"
-            "   <Folder><Placemark><name>Nested</name></Placemark></Folder>\n"
+            "   <Folder><Placemark><name>Nested</name><Point><coordinates>7,46</coordinates></Point></Placemark></Folder>\n"
             "  </Folder>\n"
             " </Document>\n"
             "</k:kml>");
         const WaypointReading r = Lit_Kml(text);
+        // Placemarks at any depth; points with or without altitude; a placemark without a point is
+        // reported by the line it starts on.
         QCOMPARE(r.rows, (WaypointRows{
+                             row("DIR003", "3", "Direct", "2", "1"),
                              row("ANN980", "980", "Annecy", "45.2", "6.1"),
                              row("ANN045", "45", "Annecy", "45.2", "6.1"),
-                             row("FORCLAZ NORD", "", "Forclaz & co", "", ""),
                              row("LONG", "1250", "d", "45.123456", "6.123456"),
-                             row("TWOVALUES", "", "d", "", ""),
-                             row("TWO000", "", "TwoTuples", "", ""),
-                             row("BLANKS", "980\n  ", "d", "45.2", "\n  6.1"),
-                             row("SECOND", "", "d", "", ""),
-                             row("MULTI", "", "d", "", ""),
+                             row("TWOVALUES", "", "d", "45.2", "6.1"),
+                             row("TWO1000", "1000", "TwoTuples", "45.2", "6.1"),
+                             row("BLANKS", "980", "d", "45.2", "6.1"),
+                             row("MULTI", "3", "d", "2", "1"),
+                             row("NES000", "", "Nested", "46", "7"),
                          }));
+        QCOMPARE(r.badLines.size(), 3);
+        QCOMPARE(r.badLines[0], (BadLine{8, QStringLiteral("<Placemark> forclaz nord")}));
         QVERIFY(r.xmlError.isEmpty());
         QVERIFY(!r.shortNamesCarryAltitude);
     }
@@ -356,10 +425,48 @@ private slots:
                              row("AB000", "", "Ab", "1", "2"),
                              row("FIR120", "1200", "first", "3", "4"),
                              row("SEC130", "1300", "second", "3", "4"),
+                             row("", "1", "", "5", "6"),
                              row("COL", "", "comment", "7", "8"),
                              row("COL", "", "described", "9", "10"),
                          }));
         QVERIFY(Lit_GPX(QStringLiteral("<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"/>")).rows.isEmpty());
+    }
+
+    // The quick scanner gives the tokens QXmlStreamReader gives for plain documents, and stops at
+    // every fault QXmlStreamReader finds, so that the strict reading then takes over.
+    void quickXmlTokens_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("entities") << "<?xml version=\"1.0\"?>\n<g><wpt lat='1 &amp; 2'>a &lt;b&gt; &#233;&#x20AC; &quot;c&apos;</wpt></g>" << true;
+        QTest::newRow("character data, comments, instructions")
+            << "<!-- head --><g><n><![CDATA[<x> & y]]> and <!-- not text -->more<?pi x?></n><e/><e a=\"1\" /></g>\n<!-- tail -->" << true;
+        QTest::newRow("prefixes and blanks") << "<a:g xmlns:a=\"u\">\n  <a:wpt  lat = \"3\" >\n x \n</a:wpt >\n</a:g>" << true;
+        QTest::newRow("document type") << "<!DOCTYPE g [<!ENTITY e \"v\">]><g>&e;</g>" << false;
+        QTest::newRow("mismatched tags") << "<g><a></b></g>" << false;
+        QTest::newRow("unclosed") << "<g><a></a>" << false;
+        QTest::newRow("two roots") << "<g/><g/>" << false;
+        QTest::newRow("text outside") << "x<g/>" << false;
+        QTest::newRow("undefined entity") << "<g>&nbsp;</g>" << false;
+        QTest::newRow("unquoted attribute") << "<g a=1/>" << false;
+        QTest::newRow("repeated attribute") << "<g a='1' a='2'/>" << false;
+        QTest::newRow("less-than in a value") << "<g a='<'/>" << false;
+        QTest::newRow("unclosed comment") << "<g><!-- </g>" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void quickXmlTokens()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, plain);
+        const std::unique_ptr<XmlTokens> quick = ::quickXmlTokens(text);
+        const std::unique_ptr<XmlTokens> strict = strictXmlTokens(text);
+        const QString quickTrace = tokenTrace(*quick);
+        const QString strictTrace = tokenTrace(*strict);
+        QCOMPARE(quick->error().isEmpty(), plain);
+        if (plain)
+            QCOMPARE(quickTrace, strictTrace);
+        else if (QTest::currentDataTag() != QLatin1String("document type"))
+            QVERIFY2(!strict->error().isEmpty(), qPrintable(strictTrace));
     }
 
     // XML that is not well formed ends the reading with its reason: no row, no crash.
@@ -388,7 +495,7 @@ private slots:
                             row("N", "12", "North", "45.9999999", "0.0000001")}),
                  crlf({"Title,Code,Country,Latitude,Longitude,Elevation,Style,Direction,Length,Frequency,Description",
                        "\"Mont test\",\"TOP123\",,4630.000N,00715.000W,1234m,1,,,,",
-                       "\"a   b \",\"Q T\",,0000.000N,00000.000E,m,1,,,,",
+                       "\"a, \"\"b\"\"\",\"Q\"\"T\",,0000.000N,00000.000E,m,1,,,,",
                        "\"North\",\"N\",,4600.000N,00000.000E,12m,1,,,,"}));
         QCOMPARE(Ecrit_Cup({}), crlf({"Title,Code,Country,Latitude,Longitude,Elevation,Style,Direction,Length,Frequency,Description"}));
     }
@@ -526,6 +633,9 @@ private slots:
                                             "Line 7: W  BAD4\nLine 8: W  BAD5\nLine 9: W  BAD6\nLine 10: W  BAD7\n"
                                             "Line 11: W  BAD8\nLine 12: W  BAD9\nLine 13: W  BAD10\nLine 14: W  BAD11\n"
                                             "… and 2 more lines")});
+
+        QCOMPARE(readingMessages(Decodage(QStringLiteral("G  WGS 84\r\nU  0\r\n"))),
+                 QStringList{t.app.T(OwnText::waypointCompeGpsUtm)});
 
         const QStringList xml = readingMessages(Decodage(QStringLiteral("<kml xmlns=\"k\">\n\n<a></b>")));
         QCOMPARE(xml.size(), 1);

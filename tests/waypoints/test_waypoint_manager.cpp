@@ -162,6 +162,35 @@ private slots:
         QVERIFY(r.manager->Lsb_Point()->isHidden());
     }
 
+    // Names in other scripts would become "?" in an OziExplorer file: the user is told and may
+    // save as GPX instead, save as OziExplorer all the same, or cancel.
+    void oziExplorerSaveOffersGpxForOtherScripts()
+    {
+        Rig r;
+        r.manager->showList({Four[0], row("MOS015", "150", "Москва", "55.75", "37.62")});
+        r.saveAnswer = QDir(r.f.app().Wpath).filePath(QStringLiteral("Saved"));
+        for (const int answer : {0, 1, 2}) {
+            r.f.t.dialogs->threeAnswers = {answer};
+            r.asked.clear();
+            r.choose(0);
+            r.choose(1);
+            QCOMPARE(r.f.t.dialogs->calls.last().kind, RecordingDialogs::Kind::Three);
+            QCOMPARE(r.f.t.dialogs->calls.last().message, r.f.app().T(OwnText::waypointOziUnkeptNames).arg(1));
+            QCOMPARE(r.asked.size(), answer == 0 ? 0 : 1);
+        }
+        QVERIFY(r.asked[0].filter.contains(QLatin1String("*.gpx")));
+        QVERIFY(QFileInfo::exists(r.saveAnswer + QStringLiteral(".wpt")));
+        QFile gpx(r.saveAnswer + QStringLiteral(".gpx"));
+        QVERIFY(gpx.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(gpx.readAll()).contains(QStringLiteral("<desc>Москва</desc>")));
+        // A list in Western European characters alone is saved without a question.
+        const qsizetype calls = r.f.t.dialogs->calls.size();
+        r.manager->showList(Four);
+        r.choose(0);
+        r.choose(1);
+        QCOMPARE(r.f.t.dialogs->calls.size(), calls);
+    }
+
     void eachFormatIsSavedAndReadBack_data()
     {
         QTest::addColumn<int>("item");
