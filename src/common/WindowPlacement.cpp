@@ -109,7 +109,14 @@ void keepInsideScreen(QWidget *window)
         return;
     const QMargins frame = frameOf(window);
     const QRect client = window->geometry();
-    const QRect inside = rectInsideArea(client, frame, screen->availableGeometry(), window->minimumSize());
+    const QRect area = screen->availableGeometry();
+    QRect wanted = client;
+    // A layout that will scroll up and down gets the room of its scroll bar, so that it does not
+    // scroll sideways too.
+    if (client.height() > area.height() - frame.top() - frame.bottom()
+        && window->findChild<QScrollArea *>(QStringLiteral("scrollArea")))
+        wanted.setWidth(client.width() + window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window));
+    const QRect inside = rectInsideArea(wanted, frame, area, window->minimumSize());
     if (inside.size() != client.size())
         window->resize(inside.size());
     // A window the system places (never moved) is left to it while it fits; one that had to
