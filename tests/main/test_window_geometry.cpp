@@ -1,12 +1,15 @@
+#include "airspace/W_OpenDraw.h"
 #include "airspace/W_OpenGeo.h"
 #include "app/VantilApplication.h"
 #include "calendar/CalendarFixture.h"
 #include "calendar/W_Cal.h"
 #include "export/W_Export.h"
 #include "export/W_Kml.h"
+#include "flight/W_FFVL.h"
 #include "flight/W_Grille.h"
 #include "flight/W_HTMLVisu.h"
 #include "flight/W_Import.h"
+#include "flight/W_Score.h"
 #include "flight/W_TraceOrdi.h"
 #include "flight/W_VolManu.h"
 #include "instruments/W_Syride.h"
@@ -15,7 +18,9 @@
 #include "mail/W_VisuGPS.h"
 #include "main/W_Main.h"
 #include "maps/MapView.h"
+#include "photos/W_DirPhotos.h"
 #include "photos/W_ImgExif.h"
+#include "photos/W_ImgFull.h"
 #include "sites/W_Site.h"
 #include "sites/W_Site_Dlg.h"
 #include "sites/W_Site_Fiche_M.h"
@@ -26,6 +31,7 @@
 #include "tools/W_Pref.h"
 #include "track/TraceIGC.h"
 #include "waypoints/W_Balises_Full.h"
+#include "waypoints/W_Balises_Sites.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -65,6 +71,12 @@ enum class Window {
     Airspace,
     WaypointManager,
     PhotoExplorer,
+    PhotoViewer,
+    PhotoFolderChooser,
+    ScoreText,
+    ContestAnswer,
+    DrawnZones,
+    WaypointSites,
 };
 
 std::shared_ptr<TraceIGC> realFlight()
@@ -140,7 +152,10 @@ private slots:
             {Window::SitePicker, "site picker"},   {Window::SiteSheet, "site sheet"},
             {Window::LogbookExport, "logbook export"}, {Window::KmlOptions, "KML options"},
             {Window::Airspace, "airspace"},        {Window::WaypointManager, "waypoint manager"},
-            {Window::PhotoExplorer, "photo explorer"},
+            {Window::PhotoExplorer, "photo explorer"}, {Window::PhotoViewer, "photo viewer"},
+            {Window::PhotoFolderChooser, "photo folder chooser"}, {Window::ScoreText, "score text"},
+            {Window::ContestAnswer, "contest answer"}, {Window::DrawnZones, "drawn zones"},
+            {Window::WaypointSites, "waypoints to sites"},
         };
         for (const auto &[window, name] : windows)
             QTest::addRow("%s, English", name) << window << 1;
@@ -263,6 +278,39 @@ private slots:
             break;
         case Window::PhotoExplorer:
             shown = W_ImgExif::instance();
+            break;
+        case Window::PhotoViewer: {
+            W_ImgFull *w = W_ImgFull::instance();
+            w->CurrentPicture = QImage(1600, 1200, QImage::Format_RGB32);
+            w->CurrentPicture.fill(Qt::darkCyan);
+            shown = w;
+            break;
+        }
+        case Window::PhotoFolderChooser:
+            shown = W_DirPhotos::instance();
+            break;
+        case Window::ScoreText: {
+            f.app().Thread_Trace = realFlight();
+            f.app().Thread_Trace->ScoreJSON = QStringLiteral("Error : the scorer cannot be found");
+            W_Score *w = W_Score::instance();
+            w->Ini_Score();
+            shown = w;
+            break;
+        }
+        case Window::ContestAnswer: {
+            W_FFVL *w = W_FFVL::instance();
+            w->Traduction();
+            shown = w;
+            break;
+        }
+        case Window::DrawnZones: {
+            W_OpenDraw *w = W_OpenDraw::instance();
+            w->Traduction();
+            shown = w;
+            break;
+        }
+        case Window::WaypointSites:
+            shown = W_Balises_Sites::instance();
             break;
         }
         QVERIFY(shown);
