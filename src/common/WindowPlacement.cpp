@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -117,12 +118,15 @@ void keepInsideScreen(QWidget *window)
         && window->findChild<QScrollArea *>(QStringLiteral("scrollArea")))
         wanted.setWidth(client.width() + window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window));
     const QRect inside = rectInsideArea(wanted, frame, area, window->minimumSize());
-    if (inside.size() != client.size())
-        window->resize(inside.size());
     // A window the system places (never moved) is left to it while it fits; one that had to
-    // shrink, or that was placed by the program, is put where it lies inside.
-    if (inside.topLeft() != client.topLeft() && (window->testAttribute(Qt::WA_Moved) || inside.size() != client.size()))
-        window->move(inside.topLeft() - QPoint(frame.left(), frame.top()));
+    // shrink, or that was placed by the program, is put where it lies inside. The client
+    // rectangle is set, not the frame's corner: before a window manager has framed the window,
+    // a frame position is taken for the client's on X11 and the title bar would go above.
+    const bool placed = window->testAttribute(Qt::WA_Moved) || inside.size() != client.size();
+    if (placed && inside.topLeft() != client.topLeft())
+        window->setGeometry(inside);
+    else if (inside.size() != client.size())
+        window->resize(inside.size());
 }
 
 void placeOnShow(QWidget *window)
@@ -140,12 +144,16 @@ void placeOnShow(QWidget *window)
         QScreen *screen = screenOf(window, parent);
         const QRect around = parent && parent->isVisible() ? parent->frameGeometry()
                                                            : screen ? screen->availableGeometry() : QRect();
-        if (around.isValid()) {
-            const QRect centred = rectCentredOn(window->size(), frame, around);
-            window->move(centred.topLeft() - QPoint(frame.left(), frame.top()));
-        }
+        if (around.isValid())
+            window->setGeometry(rectCentredOn(window->size(), frame, around));
     }
     keepInsideScreen(window);
+    // On X11 the frame is known only once the window manager has put it on: checked again then.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QTimer::singleShot(300, window, [window] {
+            if (window->isVisible())
+                keepInsideScreen(window);
+        });
 }
 
 QScrollArea *scrollWhenSmaller(QMainWindow *window, const QSize &designSize)

@@ -317,7 +317,8 @@ private slots:
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         const QRect area = shown->screen()->availableGeometry();
-        QVERIFY2(area.contains(shown->frameGeometry()),
+        // A window manager frames the window after it is shown; the frame it gets is checked.
+        QTRY_VERIFY2(area.contains(shown->frameGeometry()),
                  qPrintable(QStringLiteral("%1,%2 %3x%4")
                                 .arg(shown->frameGeometry().x())
                                 .arg(shown->frameGeometry().y())
