@@ -14,6 +14,7 @@
 #include "jobs/W_Wait2.h"
 #include "maps/MapView.h"
 #include "tools/WebToolWindows.h"
+#include "common/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,6 +82,8 @@ W_OpenGeo::W_OpenGeo()
     setMaximumSize(32000, 32000);
     createControls();
     AddMenuHandlers();
+    // A smaller screen scrolls the window's fixed layout instead of cutting it.
+    scrollWhenSmaller(this, QSize(780, 650));
     resize(780, 650 + (menuWidget() ? menuWidget()->sizeHint().height() : 0));
     wireControls();
     Event_Open();

@@ -62,6 +62,8 @@ public:
     QString T(int row) const { return LangRef(row, Lang); }
     // One of the program's own messages (resources/texts/owntexts.tsv) in the current language.
     QString T(OwnText text) const;
+    // In a given language (0 German, 1 English, 2 French): a window that previews a language.
+    QString T(OwnText text, int language) const;
     // Developer tools for translators; nothing in the program calls them. The export writes
     // Export/Langues.csv in the work folder. The import reads the translation file the developer
     // chose (empty: the choice was cancelled) and writes Export/Langues_Maj.txt.

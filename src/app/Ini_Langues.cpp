@@ -21,8 +21,13 @@ void App::Ini_Langues()
 
 QString App::T(OwnText text) const
 {
+    return T(text, Lang);
+}
+
+QString App::T(OwnText text, int language) const
+{
     const int row = int(text);
-    if (row < 0 || row >= ownTextCount || Lang < 0 || Lang >= textTableLanguages)
-        throw std::out_of_range("own text " + std::to_string(row) + " in language " + std::to_string(Lang));
-    return QString::fromUtf8(ownTextData[row][Lang]);
+    if (row < 0 || row >= ownTextCount || language < 0 || language >= textTableLanguages)
+        throw std::out_of_range("own text " + std::to_string(row) + " in language " + std::to_string(language));
+    return QString::fromUtf8(ownTextData[row][language]);
 }

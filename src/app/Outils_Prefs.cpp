@@ -82,14 +82,18 @@ int languageFromLine(const std::optional<QString> &line, const QString &langageO
         return n;
     return startLanguage(langageOS);
 }
-// The relay's port: the whole line must be a port number, else the relay's usual port.
 int relayPortFromLine(const std::optional<QString> &line)
 {
-    bool ok = false;
-    const int port = line ? line->trimmed().toInt(&ok) : 0;
-    return ok && PrefsRanges::MailRelayPort.holds(port) ? port : PrefsDefaults::MailRelayPort;
+    return relayPortOrDefault(line ? *line : QString());
 }
 } // namespace
+
+int relayPortOrDefault(const QString &text)
+{
+    bool ok = false;
+    const int port = text.trimmed().toInt(&ok);
+    return ok && PrefsRanges::MailRelayPort.holds(port) ? port : PrefsDefaults::MailRelayPort;
+}
 
 QStringList settingsFileLines(const QByteArray &content)
 {

@@ -58,6 +58,10 @@ inline constexpr int SettingsLineCount = 43;
 // start another line. A UTF-8 byte order mark is skipped.
 QStringList settingsFileLines(const QByteArray &content);
 
+// The relay's port from a settings line or the preferences field: the whole text must be a
+// port number, else the relay's usual port.
+int relayPortOrDefault(const QString &text);
+
 // Receives a non-blank legacy relay-password line (line 19). Start-up hands in the hex codec's
 // migration, which decodes the line and stores the plain password in the credential store.
 using LegacyRelayMigration = std::function<void(const QString &line)>;

@@ -1,6 +1,9 @@
 #include "app/VantilApplication.h"
 
 #include "app/ExceptionTrap.h"
+#include "common/WindowPlacement.h"
+
+#include <QWidget>
 
 #include <exception>
 
@@ -15,6 +18,11 @@ VantilApplication::VantilApplication(int &argc, char **argv) : QApplication(argc
 bool VantilApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
+        // Every window opens inside the screen's available area (and centred on its parent
+        // where its layout asks for it), placed before the window system maps it.
+        if (event->type() == QEvent::Show && !event->spontaneous() && receiver->isWidgetType()
+            && static_cast<QWidget *>(receiver)->isWindow())
+            placeOnShow(static_cast<QWidget *>(receiver));
         return QApplication::notify(receiver, event);
     } catch (const std::exception &e) {
         reportUnhandledException(QString::fromUtf8(e.what()));

@@ -3,7 +3,8 @@
 #include <QApplication>
 
 // The Qt application. Its notify() is the exception trap: no exception crosses Qt's event
-// dispatch; each one goes to reportUnhandledException and the event loop goes on.
+// dispatch; each one goes to reportUnhandledException and the event loop goes on. It also
+// places every window as it is shown (common/WindowPlacement).
 class VantilApplication : public QApplication
 {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "common/Outils_Dialog.h"
 #include "logbook/LogbookSchema.h"
 #include "main/W_Main.h"
+#include "common/WindowPlacement.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -59,6 +60,8 @@ W_Cal::W_Cal()
     content = new QWidget(this);
     setCentralWidget(content);
     CreateControls();
+    // On a small screen the month and year buttons and the total scroll into view.
+    scrollWhenSmaller(this, QSize(795, 661));
     resize(795, 661 + menuWidget()->sizeHint().height());
     Event_Open();
 }

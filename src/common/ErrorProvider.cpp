@@ -52,6 +52,14 @@ void ErrorProvider::ClearAll()
     blink->stop();
 }
 
+void ErrorProvider::clearFor(QWidget *source)
+{
+    const QPointer<QLabel> sign = signs.take(source);
+    delete sign.data();
+    if (signs.isEmpty())
+        blink->stop();
+}
+
 QString ErrorProvider::GetMessage(QWidget *source) const
 {
     const QLabel *sign = signFor(source);

@@ -21,6 +21,8 @@ public:
     // Shows the sign beside `source` (to its right, centred on it vertically when asked).
     void ShowError(QWidget *source, const QString &message, bool centerVertically = true);
     void ClearAll();
+    // Takes away the sign beside `source` alone.
+    void clearFor(QWidget *source);
     // The message of the sign beside `source`, empty when it has none.
     QString GetMessage(QWidget *source) const;
     // The sign shown beside `source`, or nullptr.

@@ -5,6 +5,7 @@
 #include "app/seams/Clock.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
+#include "common/WindowPlacement.h"
 #include "logbook/CsvExport.h"
 #include "logbook/YearPopups.h"
 #include "main/W_Main.h"
@@ -54,6 +55,8 @@ W_Export::W_Export()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setMinimumSize(64, 64);
     resize(257, 246);
+    // Centred over the main window it is opened from.
+    centreOnParentWhenShown(this, W_Main::ifOpen());
     auto *panel = new QWidget(this);
     setCentralWidget(panel);
 

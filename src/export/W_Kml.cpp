@@ -11,6 +11,7 @@
 #include "jobs/W_Wait2.h"
 #include "kml/Kml.h"
 #include "track/TraceIGC.h"
+#include "common/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -163,8 +164,7 @@ W_Kml::W_Kml()
     connect(bt_Valid, &QPushButton::clicked, this, &W_Kml::bt_Valid_Action);
 
     // Centred over the flight view it is opened from.
-    if (QWidget *view = parentWidget())
-        move(view->geometry().center() - rect().center());
+    centreOnParentWhenShown(this, parentWidget());
     show();
 }
 

@@ -6,6 +6,7 @@
 #include "flight/W_HTMLVisu.h"
 #include "maps/LeafMap.h"
 #include "maps/MapView.h"
+#include "common/WindowPlacement.h"
 
 #include <QAbstractTableModel>
 #include <QFrame>
@@ -119,6 +120,8 @@ W_Grille::W_Grille()
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
+    // A smaller screen scrolls the window's fixed layout instead of cutting it.
+    scrollWhenSmaller(this, QSize(645, 575));
     resize(645, 575 + menuWidget()->sizeHint().height());
 
     connect(buttons[0], &QPushButton::clicked, this, &W_Grille::BevelButton1_Action);

@@ -5,11 +5,13 @@
 #include "app/Openers.h"
 #include "app/RecentFiles.h"
 #include "common/ErrorProvider.h"
+#include "common/WindowPlacement.h"
 #include "common/Outils_Dialog.h"
 #include "flight/FlightWindows.h"
 #include "flight/W_HTMLVisu.h"
 #include "instruments/W_ComGPS.h"
 #include "jobs/TraceOrdiStep.h"
+#include "mail/MailWindowParts.h"
 #include "mail/SmtpSender.h"
 #include "main/W_Main.h"
 #include "maps/LeafMap.h"
@@ -17,6 +19,7 @@
 #include "tools/W_About.h"
 #include "track/TraceIGC.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -104,11 +107,14 @@ W_TraceOrdi::W_TraceOrdi()
     connect(client, &SmtpSender::connectionError, this, &W_TraceOrdi::IPCSocket1_Error);
     connect(from, &QLineEdit::textChanged, signs, &ErrorProvider::ClearAll);
     connect(to, &QPlainTextEdit::textChanged, signs, &ErrorProvider::ClearAll);
+    clearCopySignOnEdit(*signs, cc);
     connect(sendButton, &QPushButton::clicked, this, &W_TraceOrdi::bt_Mail_Send_Action);
     connect(cancelButton, &QPushButton::clicked, this, &W_TraceOrdi::bt_Mail_Cancel_Action);
     connect(supportButton, &QPushButton::clicked, this, &W_TraceOrdi::bt_Support_Action);
 
     resize(619, 450 + menuWidget()->sizeHint().height());
+    // Centred over the window it is opened from.
+    centreOnParentWhenShown(this, QApplication::activeWindow());
     Event_Open();
     connect(panel, &QTabWidget::currentChanged, this, &W_TraceOrdi::wPanel_Change);
 }

@@ -62,6 +62,8 @@ void W_TraceOrdi::Mail_Expe()
         Message_OK(a.T(TextBodyEmpty));
         return;
     }
+    if (!relayReadyOrSay(currentRelay()))
+        return;
     MailMessage message = mailFromFields(a.T(TextNotice), from->text(), to->toPlainText(), cc->toPlainText(),
                                          subject->text(), body->toPlainText());
     if (attachTrack->isChecked())
@@ -97,10 +99,10 @@ void W_TraceOrdi::IPCSocket1_MailSent()
         Message_OK(app().T(TextSent));
 }
 
-void W_TraceOrdi::IPCSocket1_ServerError(int, const QString &text)
+void W_TraceOrdi::IPCSocket1_ServerError(int code, const QString &text)
 {
     progress->hide();
-    Message_OK(QStringLiteral("Error: ") + text);
+    Message_OK(relayRefusalMessage(code, text));
     mailError = true;
 }
 

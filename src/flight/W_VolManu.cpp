@@ -8,6 +8,7 @@
 #include "flight/MainListHooks.h"
 #include "sites/W_Site_Dlg.h"
 #include "logbook/LogbookSchema.h"
+#include "common/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -143,10 +144,11 @@ W_VolManu::W_VolManu()
     connect(ok, &QPushButton::clicked, this, &W_VolManu::Bt_OK_Action);
     connect(cancel, &QPushButton::clicked, this, &W_VolManu::Bt_Cancel_Action);
 
+    // A smaller screen scrolls the window's fixed layout instead of cutting it.
+    scrollWhenSmaller(this, QSize(480, 629));
     resize(480, 629 + menuWidget()->sizeHint().height());
     Traduction();
-    if (QWidget *front = QApplication::activeWindow())
-        move(front->geometry().center() - rect().center());
+    centreOnParentWhenShown(this, QApplication::activeWindow());
     show();
 }
 

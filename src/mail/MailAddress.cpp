@@ -2,12 +2,26 @@
 
 #include <QRegularExpression>
 
+QString withoutBlanks(const QString &text)
+{
+    // Blanks only: a line break stays and fails the rule, so that nothing typed or pasted can
+    // add a line to the conversation or the header.
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x00A0); };
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && blank(text.at(start)))
+        ++start;
+    while (end > start && blank(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
 bool isMailAddress(const QString &text)
 {
     // \z, not $: "$" also matches before a final line break, which would let "a@b.fr\n" pass.
     static const QRegularExpression rule(QStringLiteral(
-        R"(\A([a-zA-Z0-9_\+-]+(\.[a-zA-Z0-9_\+]+)*)@([a-zA-Z0-9-]+(\.[a-zA-Z0-9-]+)*\.([a-zA-Z]{2,4}))\z)"));
-    return rule.match(text).hasMatch();
+        R"(\A[a-zA-Z0-9_+'-]+(\.[a-zA-Z0-9_+'-]+)*@[a-zA-Z0-9-]+(\.[a-zA-Z0-9-]+)*\.[a-zA-Z]{2,63}\z)"));
+    return rule.match(withoutBlanks(text)).hasMatch();
 }
 
 QStringList copyAddresses(const QString &field)

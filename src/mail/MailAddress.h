@@ -5,10 +5,14 @@
 
 #include <optional>
 
-// The address rule of every mail window: a local part of letters, digits, "_", "+" and "-"
-// with dot-separated runs after it, "@", dot-separated labels and a last label of 2 to 4
-// letters. The whole text must match: a blank, a line break or any other character before or
-// after the address fails, so nothing typed into a field can add a line to the message.
+// The text without the blanks (spaces, tabs, no-break spaces) around it; line breaks stay.
+QString withoutBlanks(const QString &text);
+
+// The address rule of every mail window, on the text without the blanks around it (a pasted
+// address often brings one): a local part of runs of letters, digits, "_", "+", "-" and "'"
+// joined by single dots, "@", dot-separated labels of letters, digits and "-", and a last
+// label of two or more letters. A line break anywhere fails, so nothing typed into a field
+// can add a line to the message.
 bool isMailAddress(const QString &text);
 
 // The entries of a copy field: split at commas and line breaks, each trimmed; empty entries

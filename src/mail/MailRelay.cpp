@@ -17,10 +17,10 @@ SmtpRelay currentRelay()
 {
     const App &a = app();
     SmtpRelay relay;
-    relay.host = a.MailRelayHost;
+    relay.host = a.MailRelayHost.trimmed();
     relay.port = a.MailRelayPort;
     relay.secure = a.MailRelaySecure;
-    relay.account = a.MailRelayAccount;
+    relay.account = a.MailRelayAccount.trimmed();
     relay.password = Mail_Secret();
     return relay;
 }
@@ -30,4 +30,13 @@ void rememberPilotAddress(const QString &typed)
     App &a = app();
     if (a.MailPilote.isEmpty())
         a.MailPilote = typed.trimmed();
+}
+
+std::optional<OwnText> relayNotReady(const SmtpRelay &relay)
+{
+    if (relay.host.trimmed().isEmpty())
+        return OwnText::mailRelayNotSet;
+    if (!relay.account.isEmpty() && relay.password.isEmpty())
+        return OwnText::mailRelayPasswordMissing;
+    return std::nullopt;
 }

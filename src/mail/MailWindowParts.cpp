@@ -2,13 +2,20 @@
 
 #include "app/App.h"
 #include "common/ErrorProvider.h"
+#include "common/Outils_Dialog.h"
 #include "mail/MailAddress.h"
+#include "mail/MailRelay.h"
 
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
 
 QPushButton *mailWindowButton(QWidget *parent, const char *name, QRect at)
 {
@@ -48,4 +55,35 @@ bool checkMailAddresses(ErrorProvider &signs, QLineEdit *from, QPlainTextEdit *t
         return false;
     }
     return true;
+}
+
+bool relayReadyOrSay(const SmtpRelay &relay)
+{
+    const std::optional<OwnText> missing = relayNotReady(relay);
+    if (!missing)
+        return true;
+    Message_OK(app().T(*missing));
+    return false;
+}
+
+QString relayRefusalMessage(int code, const QString &relayText)
+{
+    return app().T(OwnText::mailRelayRefused).arg(code).arg(relayText.trimmed());
+}
+
+void fitOneLineField(QWidget *field)
+{
+    int height = field->sizeHint().height();
+    if (auto *area = qobject_cast<QPlainTextEdit *>(field)) {
+        // One line of the font, the document's margins and the frame.
+        const QFontMetrics metrics(area->font());
+        const qreal margin = area->document()->documentMargin();
+        height = metrics.lineSpacing() + int(std::ceil(2 * margin)) + 2 * area->frameWidth() + 1;
+    }
+    field->setGeometry(field->x(), field->y(), field->width(), std::max(height, field->height()));
+}
+
+void clearCopySignOnEdit(ErrorProvider &signs, QPlainTextEdit *cc)
+{
+    QObject::connect(cc, &QPlainTextEdit::textChanged, &signs, [&signs, cc] { signs.clearFor(cc); });
 }

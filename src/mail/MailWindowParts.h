@@ -2,9 +2,11 @@
 
 #include <QRect>
 
+struct SmtpRelay;
 class ErrorProvider;
 class QLineEdit;
 class QPlainTextEdit;
+class QString;
 class QPushButton;
 class QWidget;
 
@@ -21,3 +23,17 @@ void showUntilClosed(QWidget *window);
 // that order; the first that fails gets its sign and message (rows 276, 274, or the copy's own
 // text naming the bad copy) and false is returned.
 bool checkMailAddresses(ErrorProvider &signs, QLineEdit *from, QPlainTextEdit *to, QPlainTextEdit *cc);
+
+// True when the relay can be tried; otherwise the pilot is told what is missing and where to
+// enter it, and nothing is sent.
+bool relayReadyOrSay(const SmtpRelay &relay);
+
+// The sentence that tells a relay's refusal: its code and its own words.
+QString relayRefusalMessage(int code, const QString &relayText);
+
+// Sizes a one-line field (a line edit, or a text area that holds one address) from its font,
+// keeping its top and width: a fixed height cuts the text of a larger font.
+void fitOneLineField(QWidget *field);
+
+// An invalid copy's sign goes as soon as the copy field changes.
+void clearCopySignOnEdit(ErrorProvider &signs, QPlainTextEdit *cc);

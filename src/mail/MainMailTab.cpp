@@ -61,6 +61,7 @@ MainMailTab::MainMailTab(W_Main *window)
     // Typing in the sender's or the recipient's field takes every sign away.
     connect(main->tx_Mail_From(), &QLineEdit::textChanged, signs, &ErrorProvider::ClearAll);
     connect(main->tx_Mail_To(), &QPlainTextEdit::textChanged, signs, &ErrorProvider::ClearAll);
+    clearCopySignOnEdit(*signs, main->tx_Mail_Cc());
 }
 
 bool MainMailTab::Mail_Verif()
@@ -91,6 +92,8 @@ void MainMailTab::Mail_Expe()
             Message_OK(a.T(TextBodyEmpty));
             return;
         }
+        if (!relayReadyOrSay(currentRelay()))
+            return;
         // The photo is the one loaded for this flight: a flight without one has no picture,
         // whatever the hidden box says.
         if (flight && main->ch_Mail_Photo()->isChecked())
@@ -141,10 +144,10 @@ void MainMailTab::IPCSocket1_MailSent()
         Message_OK(app().T(TextSent));
 }
 
-void MainMailTab::IPCSocket1_ServerError(int, const QString &text)
+void MainMailTab::IPCSocket1_ServerError(int code, const QString &text)
 {
     main->ProgressBar1()->hide();
-    Message_OK(QStringLiteral("Error: ") + text);
+    Message_OK(relayRefusalMessage(code, text));
     Mail_Erreur = true;
 }
 

@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <memory>
 #include <mutex>
 
@@ -71,27 +71,45 @@ QString headerText(const QString &text)
     return words.join(QStringLiteral("\r\n "));
 }
 
+// RFC 5322's date with the local offset, "+0100" or "-0500". The sign is a QChar: a char16_t
+// would go to arg()'s integer overload and write its code ("43").
 QString rfc5322Date()
 {
     const QDateTime now = QDateTime::currentDateTime();
     const int offset = now.offsetFromUtc() / 60;
     const QString zone = QStringLiteral("%1%2%3")
-                             .arg(offset < 0 ? u'-' : u'+')
+                             .arg(QChar(offset < 0 ? u'-' : u'+'))
                              .arg(qAbs(offset) / 60, 2, 10, QLatin1Char('0'))
                              .arg(qAbs(offset) % 60, 2, 10, QLatin1Char('0'));
     return QLocale::c().toString(now, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")) + zone;
 }
 
-// What the relay said last: libcurl hands every response line to the debug callback.
+// What the relay answered: libcurl hands every response line to the debug callback. The first
+// refusal is kept whole (a reply may run over several "550-" lines): after it libcurl still
+// says QUIT, and the relay's "221 Bye" must not stand for the reason.
 struct Transcript
 {
-    QByteArray lastReply;
+    QByteArray refusal;
+    bool refusalComplete = false;
 };
 
 int collectReplies(CURL *, curl_infotype type, char *data, size_t size, void *user)
 {
-    if (type == CURLINFO_HEADER_IN)
-        static_cast<Transcript *>(user)->lastReply = QByteArray(data, qsizetype(size)).trimmed();
+    if (type != CURLINFO_HEADER_IN)
+        return 0;
+    auto *t = static_cast<Transcript *>(user);
+    const QByteArray line = QByteArray(data, qsizetype(size)).trimmed();
+    const bool refusing = line.size() >= 3 && (line.at(0) == '4' || line.at(0) == '5') && std::isdigit(uchar(line.at(1)))
+                          && std::isdigit(uchar(line.at(2)));
+    if (refusing && !t->refusalComplete) {
+        const QByteArray text = line.mid(4).trimmed();
+        if (t->refusal.isEmpty())
+            t->refusal = line.left(3) + ' ' + text;
+        else
+            t->refusal += ' ' + text;
+        // "550-..." goes on; "550 ..." ends the reply.
+        t->refusalComplete = line.size() < 4 || line.at(3) != '-';
+    }
     return 0;
 }
 
@@ -108,6 +126,9 @@ SmtpOutcome sendMail(const SmtpRelay &relay, const MailMessage &message)
     initialiseCurlOnce();
     SmtpOutcome outcome;
     outcome.kind = SmtpOutcome::Kind::NotSent;
+    // No relay: the windows say so before; nothing is tried with an address that names none.
+    if (relay.host.trimmed().isEmpty())
+        return outcome;
     // Nothing leaves with an address that could add a line to the conversation or the header.
     if (const auto bad = firstBadAddress(message)) {
         outcome.text = *bad;
@@ -203,12 +224,11 @@ SmtpOutcome sendMail(const SmtpRelay &relay, const MailMessage &message)
         return outcome;
     }
     // A refusal carries the relay's own words; anything else is the connection's fault.
-    if (code >= 400 && code < 600 && result != CURLE_OPERATION_TIMEDOUT) {
+    const int refusedCode = transcript.refusal.isEmpty() ? int(code) : transcript.refusal.left(3).toInt();
+    if (refusedCode >= 400 && refusedCode < 600 && result != CURLE_OPERATION_TIMEDOUT) {
         outcome.kind = SmtpOutcome::Kind::Refused;
-        outcome.code = int(code);
-        QString reply = QString::fromUtf8(transcript.lastReply);
-        if (reply.startsWith(QString::number(code)))
-            reply = reply.mid(3).trimmed().remove(QRegularExpression(QStringLiteral("^-")));
+        outcome.code = refusedCode;
+        const QString reply = QString::fromUtf8(transcript.refusal.mid(4)).trimmed();
         outcome.text = reply.isEmpty() ? curlReason(result, detail) : reply;
         return outcome;
     }

@@ -10,6 +10,7 @@
 #include "mail/MailRelay.h"
 #include "mail/SmtpSender.h"
 #include "mail/SupportReport.h"
+#include "common/WindowPlacement.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -118,9 +119,9 @@ W_Mail::W_Mail() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt:
     connect(client, &SmtpSender::connectionError, this, [this](const QString &detail) { IPCSocket1_Error(detail); });
     from->installEventFilter(this);
     to->installEventFilter(this);
+    clearCopySignOnEdit(*signs, cc);
 
-    if (QWidget *parent = QApplication::activeWindow())
-        move(parent->geometry().center() - rect().center());
+    centreOnParentWhenShown(this, QApplication::activeWindow());
     AddMenuHandlers();
     Event_Open();
     Traduction();
@@ -189,7 +190,7 @@ bool W_Mail::Valid_Mail()
 
 void W_Mail::pbSend_Action()
 {
-    if (!Valid_Mail())
+    if (!Valid_Mail() || !relayReadyOrSay(currentRelay()))
         return;
     rememberPilotAddress(from->text());
     Send_Mail();
@@ -233,10 +234,10 @@ void W_Mail::IPCSocket1_MailSent()
     close();
 }
 
-void W_Mail::IPCSocket1_ServerError(int, const QString &text)
+void W_Mail::IPCSocket1_ServerError(int code, const QString &text)
 {
     progress->hide();
-    Message_OK(QStringLiteral("Error: ") + text);
+    Message_OK(relayRefusalMessage(code, text));
     Mail_Erreur = true;
 }
 

@@ -9,6 +9,7 @@
 #include "mail/MailWindowParts.h"
 #include "mail/SupportForm.h"
 #include "mail/SupportReport.h"
+#include "common/WindowPlacement.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -86,6 +87,9 @@ W_Support::W_Support() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint
     body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     cancel = mailWindowButton(this, "pbCancel", {368, 356, 87, 20});
     send = mailWindowButton(this, "pbSend", {465, 356, 87, 20});
+    // The one-line fields take the height their 12-point text needs.
+    for (QWidget *field : std::initializer_list<QWidget *>{from, address, gps})
+        fitOneLineField(field);
     setTabOrder(from, address);
     setTabOrder(address, gps);
     setTabOrder(gps, subject);
@@ -102,8 +106,7 @@ W_Support::W_Support() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint
     connect(client, &FormPoster::answered, this, [this](const FormAnswer &answer) { socket1_PageReceived(answer); });
     address->installEventFilter(this);
 
-    if (QWidget *parent = QApplication::activeWindow())
-        move(parent->geometry().center() - rect().center());
+    centreOnParentWhenShown(this, QApplication::activeWindow());
     AddMenuHandlers();
 }
 
@@ -198,7 +201,7 @@ void W_Support::Post_Mail()
     }
     const FormPairs pairs{
         {QStringLiteral("full_name"), from->text()},
-        {QStringLiteral("email"), address->text()},
+        {QStringLiteral("email"), withoutBlanks(address->text())},
         {QStringLiteral("phone"), currentSupportFacts().systemVersion},
         {QStringLiteral("city"), gps->toPlainText()},
         {QStringLiteral("subject"), subject->currentText()},

@@ -9,6 +9,7 @@
 #include "mail/W_Upload_IGC.h"
 #include "main/W_Main.h"
 #include "maps/MapView.h"
+#include "common/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QJsonDocument>
@@ -111,6 +112,8 @@ W_VisuGPS::W_VisuGPS()
     anchors->lock(line1, Anchors::Bottom | Anchors::Left | Anchors::Right);
     anchors->lock(line2, Anchors::Bottom | Anchors::Left | Anchors::Right);
     anchors->lock(credit, Anchors::Top | Anchors::Left);
+    // A smaller screen scrolls the window's fixed layout instead of cutting it.
+    scrollWhenSmaller(this, QSize(625, 588));
     resize(625, 588 + menuWidget()->sizeHint().height());
 
     connect(viewer, &MapView::titleChanged, this, &W_VisuGPS::HTMLViewer1_TitleChanged);

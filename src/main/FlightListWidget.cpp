@@ -234,6 +234,11 @@ void FlightListWidget::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton) {
         event->accept();
+        // As desktop lists do: a row outside the selection becomes the selection, so that the
+        // menu acts on the flight clicked; inside it, the selection stays for the menu's
+        // actions on several flights.
+        if (QTreeWidgetItem *item = itemAt(event->position().toPoint()); item && !item->isSelected())
+            selectOnly(indexOfTopLevelItem(item));
         emit contextMenuWanted(event->globalPosition().toPoint());
         return;
     }

@@ -51,6 +51,10 @@ public:
     std::shared_ptr<TraceIGC> CurrTrace;
     QString Id_Vol;
     bool Maj_Liste_Carnet = false;
+    // The flight last shown and the pilot's answer to its outliers question: a refresh that
+    // shows the same flight again keeps the answer instead of asking once more.
+    QString outliersFlight;
+    bool outliersLeftOut = false;
     int Fusion_Duree = 0;
     QString Fusion_Comment;
     QImage CurrPicture;

@@ -167,6 +167,8 @@ void W_Main::Decode_Vol_Carnet(int row)
 {
     App &a = app();
     Id_Vol = c.Lst_Vol->rowTag(row);
+    const bool shownAgain = outliersFlight == Id_Vol;
+    outliersFlight = Id_Vol;
     const std::optional<StoredFlight> stored = readStoredFlight(a.db, Id_Vol);
     if (!stored) {
         // The panels would go on showing another flight than the one Id_Vol names.
@@ -187,10 +189,15 @@ void W_Main::Decode_Vol_Carnet(int row)
         closeEditTab();
         return;
     }
-    if (a.Seuil_Aberrants < CurrTrace->NbPointsAberr
-        && Question_OK_Annuler(QString::number(CurrTrace->NbPointsAberr) + QLatin1Char(' ') + a.T(392)
-                               + QLatin1Char('\n') + a.T(607)))
-        CurrTrace->Verif_Tb_Tot_Points(false, true);
+    if (a.Seuil_Aberrants < CurrTrace->NbPointsAberr) {
+        // Asked once per flight: the list is refilled after Preferences, an SQL statement or a
+        // stored photo, and the same flight comes back with the answer already given.
+        if (!shownAgain)
+            outliersLeftOut = Question_OK_Annuler(QString::number(CurrTrace->NbPointsAberr) + QLatin1Char(' ') + a.T(392)
+                                                  + QLatin1Char('\n') + a.T(607));
+        if (outliersLeftOut)
+            CurrTrace->Verif_Tb_Tot_Points(false, true);
+    }
     if (offsetNeedsCheck(stored->utc))
         Maj_OldUTC(row);
     Maj_Tab_Edit(stored->country, stored->comment);

@@ -6,6 +6,7 @@
 #include "common/Anchors.h"
 #include "flight/FlightWindows.h"
 #include "main/FlightListWidget.h"
+#include "mail/MailWindowParts.h"
 #include "maps/MapView.h"
 
 #include <QApplication>
@@ -263,6 +264,9 @@ void W_Main::buildControls()
     for (QWidget *w : std::initializer_list<QWidget *>{c.tx_Mail_To, c.tx_Mail_Subject, c.tx_Mail_From,
                                                          c.tx_Mail_Cc, c.tx_Mail_Body})
         setFontSize(w, 12);
+    // The one-line fields take the height their 12-point text needs.
+    for (QWidget *w : std::initializer_list<QWidget *>{c.tx_Mail_From, c.tx_Mail_To, c.tx_Mail_Subject})
+        fitOneLineField(w);
     c.lb_Mail_To = p.make<QLabel>(mail, "lb_Mail_To", {46, 368, 50, 20}, none, 7);
     styleLabel(c.lb_Mail_To, Qt::AlignRight, QStringLiteral("xTo:"));
     c.lb_Mail_Subject = p.make<QLabel>(mail, "lb_Mail_Subject", {22, 459, 78, 20}, none, 8);

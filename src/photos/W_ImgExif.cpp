@@ -16,6 +16,7 @@
 #include "tools/W_Html.h"
 #include "track/Position.h"
 #include "track/TrackEnv.h"
+#include "common/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -122,8 +123,9 @@ W_ImgExif::W_ImgExif()
     connect(c.Bv_Copie, &QToolButton::clicked, this, &W_ImgExif::Bv_Copie_Action);
     connect(c.Bv_CopieImg, &QToolButton::clicked, this, &W_ImgExif::Bv_CopieImg_Action);
     chooseFlightFolder = [](const QString &photos) { return W_DirPhotos::instance()->GetFolder(photos); };
-    if (QWidget *parent = QApplication::activeWindow())
-        move(parent->geometry().center() - rect().center());
+    // A smaller screen scrolls the window's fixed layout instead of cutting it.
+    scrollWhenSmaller(static_cast<QWidget *>(this), QSize(828, 601));
+    centreOnParentWhenShown(this, QApplication::activeWindow());
     show();
 }
 

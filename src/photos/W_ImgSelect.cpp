@@ -14,6 +14,7 @@
 #include "photos/W_ImgFull.h"
 #include "track/TraceIGC.h"
 #include "track/TrackEnv.h"
+#include "common/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDir>
@@ -142,8 +143,7 @@ W_ImgSelect::W_ImgSelect()
     connect(c.UpDownArrows1, &UpDownArrows::downPressed, this, &W_ImgSelect::UpDownArrows1_Down);
     connect(c.UpDownArrows2, &UpDownArrows::upPressed, this, &W_ImgSelect::UpDownArrows2_Up);
     connect(c.UpDownArrows2, &UpDownArrows::downPressed, this, &W_ImgSelect::UpDownArrows2_Down);
-    if (QWidget *parent = QApplication::activeWindow())
-        move(parent->geometry().center() - rect().center());
+    centreOnParentWhenShown(this, QApplication::activeWindow());
 }
 
 QString W_ImgSelect::shortTime(const QDateTime &t) const

@@ -130,9 +130,13 @@ void SiteListBox::selectAllRows()
 void SiteListBox::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton) {
-        // The actions work on the selection as it was before the click.
-        if (itemAt(event->position().toPoint()))
+        // A row outside the selection becomes the selection first, so that the actions work on
+        // the site clicked; a click inside the selection keeps it whole.
+        if (QTreeWidgetItem *item = itemAt(event->position().toPoint())) {
+            if (!item->isSelected())
+                setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             emit contextClicked(event->globalPosition().toPoint());
+        }
         event->accept();
         return;
     }

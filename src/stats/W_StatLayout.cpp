@@ -8,6 +8,7 @@
 #include "app/Openers.h"
 #include "common/Anchors.h"
 #include "main/W_Main.h"
+#include "common/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -89,6 +90,8 @@ W_Stat::W_Stat()
     AddMenuHandlers();
     CreateControls();
     bindEvents();
+    // On a small screen the charts scroll into view instead of running off the screen.
+    scrollWhenSmaller(this, QSize(ContentWidth, ContentHeight));
     resize(ContentWidth, ContentHeight + menuWidget()->sizeHint().height());
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);

@@ -13,6 +13,7 @@
 #include "tools/PrefsChecks.h"
 #include "tools/W_About.h"
 #include "track/PointIGC.h"
+#include "common/WindowPlacement.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -232,6 +233,8 @@ void W_HTMLFinder::buildControls()
                 Conversion(form);
         });
 
+    // A smaller screen scrolls the window's fixed layout instead of cutting it.
+    scrollWhenSmaller(this, DesignSize);
     resize(DesignSize.width(), DesignSize.height() + menuWidget()->sizeHint().height());
 }
 

@@ -7,6 +7,7 @@
 #include "tools/W_Pref.h"
 #include "tools/WebToolWindows.h"
 #include "track/PointIGC.h"
+#include "common/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,8 +36,7 @@ W_Html::W_Html()
 
     resize(607, 551);
     // Over the window that opened it.
-    if (const QWidget *front = QApplication::activeWindow())
-        move(front->geometry().center() - rect().center());
+    centreOnParentWhenShown(this, QApplication::activeWindow());
     Event_Open();
 }
 

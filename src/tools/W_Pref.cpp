@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QIntValidator>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -104,6 +105,18 @@ const struct
     {"Label21", 663}, {"lbSeuilAberrants", 608},
 };
 const int TabRows[] = {624, 505, 510, 506, 507};
+
+// The captions of the mail page, from the program's own texts.
+const struct
+{
+    const char *label;
+    OwnText text;
+} MailCaptions[] = {
+    {"lbMailHost", OwnText::prefsMailServer},         {"lbMailPort", OwnText::prefsMailPort},
+    {"lbMailSecurity", OwnText::prefsMailSecurity},   {"lbMailAccount", OwnText::prefsMailAccount},
+    {"lbMailPassword", OwnText::prefsMailPassword},   {"lbSupportMailbox", OwnText::prefsSupportMailbox},
+    {"lbContactAddress", OwnText::prefsContactAddress}, {"lbSupportPage", OwnText::prefsSupportPage},
+};
 
 // Keys the coordinate and threshold fields take; everything else beeps.
 bool keyAccepted(const QKeyEvent *key)
@@ -341,10 +354,6 @@ void W_Pref::buildControls()
                    w.field);
         testWith(bevel(p5, w.test, at(501, w.testY, 22, 22), QImage(), QStringLiteral("T")), w.field);
     }
-    text(p5, "tx_MailPass", at(231, 209, 229, 17), false)->setEchoMode(QLineEdit::Password);
-    labelOn(p5, "Label14", at(95, 205, 134, 20), QStringLiteral("Mail support"));
-    unlockWith(bevel(p5, "bv_MailPass", at(472, 207, 22, 22), a.Modify_pm()), "tx_MailPass");
-    bevel(p5, "Bv_Mail", at(49, 198, 30, 30), a.Mail2());
     unlockWith(bevel(p5, "bv_Contest", at(473, 249, 22, 22), a.Modify_pm()), "tx_Contest");
     labelOn(p5, "Label15", at(95, 249, 134, 20), QStringLiteral("URL Declaration"));
     labelOn(p5, "Label16", at(95, 274, 134, 20), QStringLiteral("Dossier export"));
@@ -354,6 +363,33 @@ void W_Pref::buildControls()
     bevel(p5, "Bv_Mail1", at(49, 255, 30, 30), a.Score_Upl());
     connect(bevel(p5, "bv_ContestExport", at(473, 274, 22, 22), a.Modify_pm()), &QPushButton::clicked, this,
             [this] { bv_ContestExport_Action(); });
+
+    // Page 6: the mail relay every message leaves through (its password in the credential
+    // store) and where support requests go. Without a relay no mail can be sent, so it is
+    // set here rather than only in the settings file.
+    QWidget *p6 = page(QStringLiteral("Mail"));
+    bevel(p6, "Bv_Mail", at(49, 50, 30, 30), a.Mail2());
+    const int line = QLineEdit().sizeHint().height();
+    auto row = [&](const char *label, const char *fieldName, int y, int width = 229) {
+        labelOn(p6, label, at(95, y, 132, line), QString(), right);
+        return text(p6, fieldName, at(231, y, width, line));
+    };
+    row("lbMailHost", "tx_MailHost", 47);
+    QLineEdit *port = row("lbMailPort", "tx_MailPort", 47 + line + 6, 50);
+    port->setValidator(new QIntValidator(1, 65535, port));
+    labelOn(p6, "lbMailSecurity", at(285, 47 + line + 6, 96, line), QString(), right);
+    security = combo(p6, "Pop_MailSecurity", at(386, 47 + line + 6, 100, line));
+    security->addItems({QStringLiteral("STARTTLS"), QStringLiteral("TLS")});
+    row("lbMailAccount", "tx_MailAccount", 47 + 2 * (line + 6));
+    row("lbMailPassword", "tx_MailPass", 47 + 3 * (line + 6))->setEchoMode(QLineEdit::Password);
+    field("tx_MailPass")->setEnabled(false);
+    unlockWith(bevel(p6, "bv_MailPass", at(472, 47 + 3 * (line + 6), 22, 22), a.Modify_pm()), "tx_MailPass");
+    const int support = 47 + 4 * (line + 6) + 10;
+    QLabel *heading = labelOn(p6, "Label14", at(95, support, 365, line), QStringLiteral("Mail support"));
+    heading->setFont(bold);
+    row("lbSupportMailbox", "tx_SupportMailbox", support + line + 6);
+    row("lbContactAddress", "tx_ContactAddress", support + 2 * (line + 6));
+    row("lbSupportPage", "tx_SupportPage", support + 3 * (line + 6));
 
     timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("Timer1"));
@@ -437,6 +473,13 @@ void W_Pref::Event_Open()
     field("tx_urlIcones")->setText(a.urlIcones);
     readPasswordsFromStore(a);
     field("tx_MailPass")->setText(a.MailPass);
+    field("tx_MailHost")->setText(a.MailRelayHost);
+    field("tx_MailPort")->setText(QString::number(a.MailRelayPort));
+    security->setCurrentIndex(a.MailRelaySecure ? 1 : 0);
+    field("tx_MailAccount")->setText(a.MailRelayAccount);
+    field("tx_SupportMailbox")->setText(a.SupportMailbox);
+    field("tx_ContactAddress")->setText(a.ContactAddress);
+    field("tx_SupportPage")->setText(a.SupportPageUrl);
     field("tx_Contest")->setText(a.Contest_URL);
     field("tx_Contestpath")->setText(a.Contest_Path.isEmpty() ? QString() : shownPath(a.Contest_Path));
     visuBrowser->setChecked(a.VisuGPSNav);
@@ -459,6 +502,10 @@ void W_Pref::Traduction(int langue)
             l->setText(row(c.row));
     for (int i = 0; i < 5; ++i)
         tabs->setTabText(i, row(TabRows[i]));
+    tabs->setTabText(5, a.T(OwnText::prefsMailTab, langue));
+    for (const auto &c : MailCaptions)
+        if (auto *l = qobject_cast<QLabel *>(control(QLatin1String(c.label))))
+            l->setText(a.T(c.text, langue));
     folderImp->setText(row(TextImportFolder));
     {
         const QSignalBlocker block(popLangue);
@@ -608,6 +655,13 @@ void W_Pref::bt_Valid_Action()
     a.urlIcones = field("tx_urlIcones")->text();
     a.Contest_URL = field("tx_Contest")->text();
     a.MailPass = field("tx_MailPass")->text();
+    a.MailRelayHost = field("tx_MailHost")->text().trimmed();
+    a.MailRelayPort = relayPortOrDefault(field("tx_MailPort")->text());
+    a.MailRelaySecure = security->currentIndex() == 1;
+    a.MailRelayAccount = field("tx_MailAccount")->text().trimmed();
+    a.SupportMailbox = field("tx_SupportMailbox")->text().trimmed();
+    a.ContactAddress = field("tx_ContactAddress")->text().trimmed();
+    a.SupportPageUrl = field("tx_SupportPage")->text().trimmed();
     if (a.credentials)
         a.credentials->write(CredentialEntry::RelayPassword, a.MailPass);
     a.MailPilote = field("tx_MailPilote")->text();

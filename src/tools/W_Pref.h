@@ -15,7 +15,8 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 
-// The preferences window: every setting of the application object on five tabs, and the
+// The preferences window: every setting of the application object on six tabs (the sixth,
+// the mail relay and the support addresses), and the
 // logbook files (list, switch, check, creation, folders, move). Opened without waiting by
 // every caller; half a second after opening it checks the folders and the logbook once. It
 // refuses to close while no logbook is selected, unless the application is quitting.
@@ -115,7 +116,7 @@ private:
 
     QHash<QString, QWidget *> controls;
     QTabWidget *tabs;
-    QComboBox *popDb, *popLangue, *popLeague, *popGps, *popCarte;
+    QComboBox *popDb, *popLangue, *popLeague, *popGps, *popCarte, *security;
     QLabel *folderDb, *nbVols, *folderActuel, *folderLabel, *league, *leagueFlag, *folderImp, *errorSign;
     QLineEdit *lat, *lon, *aberrants;
     QPushButton *creaCarnet, *selectFolderDb, *moveDb, *valid, *cancel, *travail, *importButton, *finder;

@@ -7,6 +7,7 @@
 #include "main/W_Main.h"
 #include "support/TestApp.h"
 
+#include <QScreen>
 #include <QtTest>
 
 #include <QMenu>
@@ -48,12 +49,14 @@ private slots:
         writeEmptySettings(home);
         std::shared_ptr<RecordingDialogs> dialogs;
         QSize sizeAtOpen;
+        QRect frameAtOpen;
         bool visible = false;
         QTimer::singleShot(0, [&] {
             W_Main *w = W_Main::ifOpen();
             QVERIFY(w);
             QCOMPARE(W_Main::instance(), w); // never a second main window
             sizeAtOpen = w->contentSize();
+            frameAtOpen = w->frameGeometry();
             visible = w->isVisible();
             w->close();
         });
@@ -63,7 +66,12 @@ private slots:
         });
         QCOMPARE(status, 0);
         QVERIFY(visible);
-        QCOMPARE(sizeAtOpen, QSize(900, 681));
+        // The layout's 900 x 681, within the screen: the test screen is 800 pixels wide, so the
+        // window opens as wide as the screen lets it.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(screen.contains(frameAtOpen));
+        QCOMPARE(sizeAtOpen.height(), 681);
+        QCOMPARE(sizeAtOpen.width(), qMin(900, screen.width() - (frameAtOpen.width() - sizeAtOpen.width())));
         QVERIFY(App::instance() == nullptr);
         QVERIFY(W_Main::ifOpen() == nullptr);
         // No work folder is set up yet, so closing asks about it instead of saving.

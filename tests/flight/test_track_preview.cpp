@@ -249,7 +249,7 @@ private slots:
 
         // Both addresses refused: only the sender's sign.
         w->tx_Mail_From()->setText(QStringLiteral("pilot@club"));
-        w->tx_Mail_To()->setPlainText(QStringLiteral("friend@club.franc"));
+        w->tx_Mail_To()->setPlainText(QStringLiteral("friend@club"));
         w->bt_Mail_Send()->click();
         QVERIFY(w->ErrorProvider1()->signFor(w->tx_Mail_From()));
         QVERIFY(!w->ErrorProvider1()->signFor(w->tx_Mail_To()));

@@ -3,7 +3,10 @@
 #include "mail/W_Mail.h"
 #include "support/SmtpRelayProcess.h"
 #include "support/TestApp.h"
+#include "tools/W_Pref.h"
 
+#include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
@@ -169,8 +172,128 @@ private slots:
         w->pbSend_Action();
         QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 15000);
         QCOMPARE(f.t.dialogs->messages(),
-                 QStringList{"Error: 5.7.1 Relay says no: message refused by policy"});
+                 QStringList{"The outgoing mail server refused the message (554): 5.7.1 Relay says no: message refused "
+                             "by policy"});
         QCOMPARE(f.t.app.MailPilote, QStringLiteral("first@club.fr")); // never replaced by a send
+    }
+
+    // The relay as the pilot sets it in Preferences (host with a pasted blank, port, STARTTLS
+    // when offered) carries the mail; its Date header is one Python's e-mail parser reads, with
+    // the instant of the sending.
+    void relaySetInPreferencesCarriesTheMail()
+    {
+        Fixture f;
+        SmtpRelayProcess::Options plain;
+        plain.tls = false;
+        SmtpRelayProcess relay(plain);
+        QVERIFY(relay.started());
+        App &a = f.t.app;
+        a.FinderLat = QStringLiteral("45.863");
+        a.FinderLong = QStringLiteral("6.1725");
+        W_Pref *pref = W_Pref::instance();
+        pref->Timer1()->stop();
+        QVERIFY(pref->field("tx_MailHost")->text().isEmpty());
+        pref->field("tx_MailHost")->setText(QStringLiteral("127.0.0.1 "));
+        pref->field("tx_MailPort")->setText(QString::number(relay.port()));
+        auto *security = qobject_cast<QComboBox *>(pref->control(QStringLiteral("Pop_MailSecurity")));
+        QVERIFY(security);
+        QCOMPARE(security->currentText(), QStringLiteral("STARTTLS"));
+        pref->bt_Valid_Action();
+        delete W_Pref::ifOpen();
+        f.t.dialogs->calls.clear(); // the preferences ask for a logbook; not this test's matter
+        QCOMPARE(a.MailRelayHost, QStringLiteral("127.0.0.1"));
+        QCOMPARE(a.MailRelayPort, relay.port());
+        QVERIFY(!a.MailRelaySecure);
+
+        QPointer<W_Mail> w = f.window();
+        Fixture::fill(w, QStringLiteral(" anne@mail.online "), QStringLiteral("o'neil@example.ie"), QStringLiteral("text"));
+        w->tx_Cc()->setPlainText(QStringLiteral("jean-luc.dupont-martin@example.fr, bob@club.swiss"));
+        const QDateTime sentAt = QDateTime::currentDateTimeUtc();
+        w->pbSend_Action();
+        QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 15000);
+        QCOMPARE(f.t.dialogs->messages(), QStringList{"Sending is complete"});
+        QCOMPARE(relay.envelope(1), (QStringList{"anne@mail.online", "o'neil@example.ie",
+                                                 "jean-luc.dupont-martin@example.fr", "bob@club.swiss"}));
+        const QJsonObject mail = relay.parsed(1);
+        QVERIFY2(mail.value("date_offset_minutes").isDouble(), qPrintable(mail.value("date").toString()));
+        QCOMPARE(mail.value("date_offset_minutes").toInt(), QDateTime::currentDateTime().offsetFromUtc() / 60);
+        const QDateTime named = QDateTime::fromString(mail.value("date_utc").toString(), Qt::ISODate);
+        QVERIFY(named.isValid() && qAbs(named.secsTo(sentAt)) <= 5);
+    }
+
+    // A recipient refused at RCPT TO: the relay's reason in the sentence, not "221 Bye".
+    void refusedRecipientShowsTheRelaysReason()
+    {
+        Fixture f;
+        SmtpRelayProcess::Options refusing;
+        refusing.tls = false;
+        refusing.mode = QStringLiteral("refuse-rcpt");
+        SmtpRelayProcess relay(refusing);
+        QVERIFY(relay.started());
+        f.relayAt(relay.port());
+        QPointer<W_Mail> w = f.window();
+        Fixture::fill(w, QStringLiteral("pilot@club.fr"), QStringLiteral("nobody@club.fr"), QStringLiteral("text"));
+        w->pbSend_Action();
+        QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 15000);
+        QCOMPARE(f.t.dialogs->messages(),
+                 QStringList{"The outgoing mail server refused the message (550): 5.1.1 <nobody@club.fr>: Recipient "
+                             "address rejected: User unknown in virtual mailbox table"});
+        QCOMPARE(relay.messageCount(), 0);
+    }
+
+    // Without a relay, or with an account whose password is not known (a restart without a
+    // password store), nothing is tried: the pilot is told in his language where to enter it.
+    void relayNotReadySaysWhereToSetIt_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no relay, German") << 0 << "" << "Es ist kein Postausgangsserver eingerichtet. Tragen Sie ihn "
+                                                        "unter Datei › Geräteeinstellungen auf der Registerkarte „E-Mail“ ein.";
+        QTest::newRow("no relay, English") << 1 << "" << "No outgoing mail server is set up. Enter it in File › "
+                                                         "Configuration, on the Mail tab.";
+        QTest::newRow("no relay, French") << 2 << "" << "Aucun serveur de courrier sortant n’est configuré. Indiquez-le "
+                                                        "dans Fichier › Configuration, onglet « Courriel ».";
+        QTest::newRow("no password, English") << 1 << "relay@club.fr" << "The password of the outgoing mail server is "
+                                                                         "not known. Enter it in File › Configuration, on "
+                                                                         "the Mail tab.";
+    }
+    void relayNotReadySaysWhereToSetIt()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, account);
+        QFETCH(QString, expected);
+        Fixture f;
+        f.t.app.Lang = language;
+        if (!account.isEmpty()) {
+            f.relayAt(1);
+            f.t.app.MailRelayAccount = account;
+        }
+        QPointer<W_Mail> w = f.window();
+        Fixture::fill(w, QStringLiteral("pilot@club.fr"), QStringLiteral("friend@club.fr"), QStringLiteral("text"));
+        w->pbSend_Action();
+        QCOMPARE(f.t.dialogs->messages(), QStringList{expected});
+        QVERIFY(!w->IPCSocket1()->isSending());
+        QVERIFY(w->ProgressBar1()->isHidden());
+        QVERIFY(!w.isNull());
+    }
+
+    // An invalid copy shows its sign at the first press; editing the copies takes it away.
+    void copySignShowsAtOnceAndGoesWithAnEdit()
+    {
+        Fixture f;
+        W_Mail *w = f.window();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        Fixture::fill(w, QStringLiteral("pilot@club.fr"), QStringLiteral("friend@club.fr"), QStringLiteral("text"));
+        w->tx_Cc()->setPlainText(QStringLiteral("a@club.fr, friends"));
+        w->pbSend()->click();
+        QLabel *sign = w->ErrorProvider1()->signFor(w->tx_Cc());
+        QVERIFY(sign && sign->isVisible());
+        QCOMPARE(w->ErrorProvider1()->GetMessage(w->tx_Cc()), QStringLiteral("This copy address is invalid: friends"));
+        QVERIFY(!w->IPCSocket1()->isSending());
+        w->tx_Cc()->setPlainText(QStringLiteral("a@club.fr, friends@club.fr"));
+        QVERIFY(!w->ErrorProvider1()->signFor(w->tx_Cc()));
     }
 
     void unreachableRelayKeepsTheWindow()

@@ -267,6 +267,10 @@ private slots:
         p.main->bt_Mail_Send()->click();
         QVERIFY(signs->GetMessage(p.main->tx_Mail_Cc()).startsWith(QStringLiteral("This copy address is invalid")));
         QVERIFY(!p.tab->IPCSocket1()->isSending());
+        // The sign shows at the first press, and editing the copies takes it away.
+        QVERIFY(signs->signFor(p.main->tx_Mail_Cc()) && !signs->signFor(p.main->tx_Mail_Cc())->isHidden());
+        p.main->tx_Mail_Cc()->setPlainText(QStringLiteral("a@club.fr"));
+        QVERIFY(!signs->signFor(p.main->tx_Mail_Cc()));
 
         // An empty text: a message, no sign, nothing sent.
         p.main->tx_Mail_Cc()->clear();

@@ -3,11 +3,14 @@
 #include "support/SmtpRelayProcess.h"
 
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <ctime>
 
 // Sending through a real SMTP relay on 127.0.0.1: what arrives, refusals, broken and silent
 // relays, TLS before any login, and a window's event loop that keeps running meanwhile.
@@ -124,6 +127,63 @@ private slots:
         QCOMPARE(int(outcome.kind), int(SmtpOutcome::Kind::Refused));
         QCOMPARE(outcome.code, 554);
         QVERIFY2(outcome.text.contains(QStringLiteral("Relay says no: message refused by policy")), qPrintable(outcome.text));
+    }
+
+    // A recipient refused at RCPT TO: the relay's reason, not the "221 Bye" of the QUIT that
+    // libcurl sends after it.
+    void refusalAtRcptCarriesTheRelaysReason()
+    {
+        SmtpRelayProcess server(SmtpRelayProcess::Options{QStringLiteral("refuse-rcpt")});
+        QVERIFY(server.started());
+        MailMessage m = message();
+        m.recipients = {QStringLiteral("friend@club.fr"), QStringLiteral("nobody@club.fr")};
+        const SmtpOutcome outcome = sendMail(relayFor(server), m);
+        QCOMPARE(int(outcome.kind), int(SmtpOutcome::Kind::Refused));
+        QCOMPARE(outcome.code, 550);
+        QCOMPARE(outcome.text, QStringLiteral("5.1.1 <nobody@club.fr>: Recipient address rejected: User unknown in "
+                                              "virtual mailbox table"));
+        QCOMPARE(server.messageCount(), 0);
+    }
+
+    // The Date header as RFC 5322 writes it, read by Python's email.utils: the same instant as
+    // the sending and the local offset with its sign, in a zone east and one west of UTC. The
+    // zones are POSIX rules with no summer time, so the offsets hold on any day.
+    void dateHeaderReadsBackUnderEveryZone_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<int>("offsetMinutes");
+        QTest::newRow("east, half hour") << QByteArray("IST-5:30") << 330;
+        QTest::newRow("west") << QByteArray("EST5") << -300;
+        QTest::newRow("UTC") << QByteArray("UTC0") << 0;
+    }
+    void dateHeaderReadsBackUnderEveryZone()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(int, offsetMinutes);
+        const QByteArray before = qgetenv("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        SmtpRelayProcess server(SmtpRelayProcess::Options{});
+        QVERIFY(server.started());
+        const QDateTime sentAt = QDateTime::currentDateTimeUtc();
+        const SmtpOutcome outcome = sendMail(relayFor(server), message());
+        if (before.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", before);
+        tzset();
+        QCOMPARE(int(outcome.kind), int(SmtpOutcome::Kind::Sent));
+        const QJsonObject mail = server.parsed(1);
+        const QString written = mail.value("date").toString();
+        QVERIFY2(mail.value("date_offset_minutes").isDouble(), qPrintable(written));
+        QCOMPARE(mail.value("date_offset_minutes").toInt(), offsetMinutes);
+        const QDateTime named = QDateTime::fromString(mail.value("date_utc").toString(), Qt::ISODate);
+        QVERIFY2(named.isValid() && qAbs(named.secsTo(sentAt)) <= 5, qPrintable(written));
+        // "+0530" and "-0500": four digits after the sign, as the header's grammar has it.
+        const QString sign = offsetMinutes < 0 ? QStringLiteral("-") : QStringLiteral("+");
+        QVERIFY2(written.endsWith(sign + QStringLiteral("%1%2").arg(qAbs(offsetMinutes) / 60, 2, 10, QLatin1Char('0'))
+                                                 .arg(qAbs(offsetMinutes) % 60, 2, 10, QLatin1Char('0'))),
+                 qPrintable(written));
     }
 
     void brokenAndSilentRelaysEndWithinTheTimeOut_data()

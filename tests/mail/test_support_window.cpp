@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTcpServer>
+#include <QFontMetrics>
 #include <QtTest>
 
 // The support window: its set-up from the settings, the checks in their order, the form as the
@@ -93,6 +94,13 @@ private slots:
         QCOMPARE(w->PopSubject()->itemText(3), QStringLiteral("Other"));
         QCOMPARE(w->PopSubject()->currentIndex(), -1);
         QCOMPARE(W_Support::instance(), w);
+        // The one-line fields hold a whole line of their 12-point text: the instrument's box
+        // shows its line without scrolling, the line edits their text's full height.
+        const QFontMetrics gpsText(w->Tx_GPS()->font());
+        QVERIFY2(w->Tx_GPS()->viewport()->height() >= gpsText.lineSpacing() + 2 * 4,
+                 qPrintable(QString::number(w->Tx_GPS()->viewport()->height())));
+        for (QLineEdit *line : {w->tx_From(), w->tx_Admail()})
+            QVERIFY(line->contentsRect().height() >= QFontMetrics(line->font()).height());
 
         // Closed after a failed send and opened again: a fresh window; no usual instrument.
         w->tx_From()->setText(QStringLiteral("Zoé"));
@@ -119,8 +127,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("address and name empty") << "" << "" << "Syride" << 0 << "text" << "tx_Admail"
                                                 << "Sender's address is invalid";
-        QTest::newRow("address with a trailing blank") << "Zoé" << "a@club.fr " << "Syride" << 0 << "text"
-                                                       << "tx_Admail" << "Sender's address is invalid";
+        QTest::newRow("address with a blank inside") << "Zoé" << "a @club.fr" << "Syride" << 0 << "text"
+                                                     << "tx_Admail" << "Sender's address is invalid";
         QTest::newRow("name empty: sign beside the instrument") << "" << "a@club.fr" << "Syride" << 0 << "text"
                                                                 << "Tx_GPS" << "Fields are not complete";
         QTest::newRow("instrument empty") << "Zoé" << "a@club.fr" << "" << 0 << "text" << "Tx_GPS"

@@ -190,37 +190,93 @@ private slots:
         }
     }
 
-    void contextualClickKeepsTheSelectionAndDeletesTheCurrentFlight()
+    // A right-click on a row outside the selection selects it first, so that Delete names the
+    // flight clicked; a right-click inside a selection of several keeps them all.
+    void contextualClickActsOnTheRowClicked()
     {
         ListWindow f;
         const qint64 older = f.addRow(QStringLiteral("2015-06-01 12:00:00"));
         const qint64 newer = f.addRow(QStringLiteral("2015-06-02 12:00:00"), {}, 3725, QStringLiteral("1h2mn"));
         f.w->refillYears();
+        QCOMPARE(f.list()->selectedRows(), QList<int>({0}));
         QStringList offered;
+        QList<int> selectedAtMenu;
         f.w->popUpMenu = [&](QMenu *menu, const QPoint &) {
+            offered.clear();
             for (QAction *a : menu->actions())
                 offered << a->data().toString();
+            selectedAtMenu = f.list()->selectedRows();
             return QStringLiteral("Del");
         };
         const QRect second = f.list()->visualItemRect(f.list()->topLevelItem(1));
         QTest::mouseClick(f.list()->viewport(), Qt::RightButton, {}, second.center());
+        QCOMPARE(selectedAtMenu, QList<int>({1}));
+        QCOMPARE(f.w->Id_Vol, QString::number(older));
         QCOMPARE(offered, QStringList({"Del", "EditSite", "DemSite", "LocSite", "Fusion", "Voile", "UTC", "AttSite",
                                        "DiffSite"}));
-        // The question names the current row, row 0, and "No" keeps it.
+        // The question names the row clicked, and "No" keeps it.
         QCOMPARE(f.t.dialogs->messages(),
-                 QStringList({"Deleting flight " + QLocale().toString(QDate(2015, 6, 2), QLocale::ShortFormat)
-                              + " Duration : 1h2mn ?"}));
+                 QStringList({"Deleting flight " + QLocale().toString(QDate(2015, 6, 1), QLocale::ShortFormat)
+                              + " Duration : 1h0mn ?"}));
         QCOMPARE(f.flightCount(), 2);
 
+        // Inside a selection of two: both stay selected for the menu's actions on several.
+        f.list()->topLevelItem(0)->setSelected(true);
+        QCOMPARE(f.list()->selectedRows(), QList<int>({0, 1}));
+        f.w->popUpMenu = [&](QMenu *menu, const QPoint &) {
+            offered.clear();
+            for (QAction *a : menu->actions())
+                offered << a->data().toString();
+            selectedAtMenu = f.list()->selectedRows();
+            return QString();
+        };
+        QTest::mouseClick(f.list()->viewport(), Qt::RightButton, {}, second.center());
+        QCOMPARE(selectedAtMenu, QList<int>({0, 1}));
+
+        // The space bar opens the menu on the current flight, as before.
+        f.list()->selectOnly(0);
         f.t.dialogs->yesNoAnswers = {true};
-        offered.clear();
+        f.w->popUpMenu = [&](QMenu *, const QPoint &) { return QStringLiteral("Del"); };
         f.list()->setFocus();
         QTest::keyClick(f.list(), Qt::Key_Space);
-        QCOMPARE(offered, QStringList({"Edit", "Del", "EditSite", "DemSite", "LocSite", "Fusion", "Voile", "UTC"}));
         QVERIFY(!f.value("V_ID", newer).isValid());
         QCOMPARE(f.list()->rowCount(), 1);
         QCOMPARE(f.list()->rowTag(0), QString::number(older));
         QCOMPARE(f.list()->selectedRows(), QList<int>({0}));
+    }
+
+    // The outliers question comes once per flight: refilling the list (after Preferences, an
+    // SQL statement, a stored photo) shows the same flight with the answer given; choosing
+    // another flight and coming back asks again.
+    void outliersQuestionAskedOncePerFlight()
+    {
+        ListWindow f;
+        f.app().Seuil_Aberrants = 2;
+        // Five fixes with a GPS altitude above 9000 m: five outliers.
+        QStringList lines = FlightFixture::track(36000).split(QStringLiteral("\r\n"));
+        int spoilt = 0;
+        for (QString &line : lines)
+            if (line.startsWith(u'B') && line.size() >= 35 && spoilt < 5 && (&line - lines.data()) % 50 == 0) {
+                line.replace(30, 5, QStringLiteral("09500"));
+                ++spoilt;
+            }
+        QCOMPARE(spoilt, 5);
+        const qint64 spiky = f.addRow(QStringLiteral("2015-06-02 12:00:00"), lines.join(QStringLiteral("\r\n")));
+        f.addRow(QStringLiteral("2015-06-01 12:00:00"), FlightFixture::track(36000));
+        const QString question = QStringLiteral("5 ") + f.app().T(392) + u'\n' + f.app().T(607);
+        auto asked = [&] { return int(f.t.dialogs->messages().count(question)); };
+        f.t.dialogs->yesNoAnswers = {true, true};
+
+        f.w->refillYears();
+        QCOMPARE(f.w->Id_Vol, QString::number(spiky));
+        QCOMPARE(asked(), 1);
+        f.w->Maj_Carnet(0);
+        f.w->Maj_Carnet(0);
+        QCOMPARE(asked(), 1);
+        f.list()->selectOnly(1);
+        QCOMPARE(asked(), 1);
+        f.list()->selectOnly(0);
+        QCOMPARE(asked(), 2);
     }
 
     void editTabWritesOnlyTheFlightItWasFilledFor()

@@ -159,6 +159,36 @@ private slots:
         QVERIFY(sheet->windowTitle().isEmpty());
     }
 
+    // A right-click on a row outside the selection selects that row before the menu, so that
+    // its actions (Delete among them) work on the site clicked; inside a selection of several
+    // the selection stays.
+    void rightClickActsOnTheRowClicked()
+    {
+        W_Site *w = W_Site::instance();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        SiteListBox *list = w->Lst_Sites();
+        QObject::disconnect(list, &SiteListBox::contextClicked, w, nullptr); // no real menu here
+        QList<int> selectedAtMenu;
+        connect(list, &SiteListBox::contextClicked, this, [&] { selectedAtMenu = list->selectedRowIndexes(); });
+        auto rightClick = [&](int row) {
+            QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
+        };
+        list->selectOnly(0);
+        rightClick(2);
+        QCOMPARE(selectedAtMenu, QList<int>{2});
+        selectRows(list, {0, 1});
+        rightClick(1);
+        QCOMPARE(selectedAtMenu, (QList<int>{0, 1}));
+
+        // And Delete then names the site clicked.
+        list->selectOnly(0);
+        rightClick(2);
+        f->t.dialogs->yesNoAnswers = {false};
+        w->runAction(W_Site::Action::Del);
+        QCOMPARE(f->messages(), QStringList{QStringLiteral("Deleting site  ") + list->rowName(2) + QStringLiteral(" ?")});
+    }
+
     void deletingSitesOneAnswerEach()
     {
         W_Site *w = W_Site::instance();

@@ -4,7 +4,8 @@
 It prints "READY <port>" once it listens, stores every accepted message as <out>/<n>.eml with
 its envelope in <out>/<n>.env (MAIL FROM, then one RCPT TO a line), and logs every AUTH in
 <out>/auth.log with whether TLS was up then. Modes: accept, refuse (554 at DATA with a text of
-its own), drop (closes the connection at MAIL FROM), silent (listens and never answers).
+its own), refuse-rcpt (550 with a reason of its own at RCPT TO for every address that starts
+with "nobody@"), drop (closes the connection at MAIL FROM), silent (listens and never answers).
 """
 import argparse
 import asyncio
@@ -16,7 +17,7 @@ import time
 
 parser = argparse.ArgumentParser()
 parser.add_argument("--out", required=True)
-parser.add_argument("--mode", default="accept", choices=["accept", "refuse", "drop", "silent"])
+parser.add_argument("--mode", default="accept", choices=["accept", "refuse", "refuse-rcpt", "drop", "silent"])
 parser.add_argument("--cert")
 parser.add_argument("--key")
 parser.add_argument("--user")
@@ -49,6 +50,7 @@ from aiosmtpd.controller import Controller  # noqa: E402
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword  # noqa: E402
 
 REFUSAL = "554 5.7.1 Relay says no: message refused by policy"
+RCPT_REFUSAL = "550 5.1.1 <%s>: Recipient address rejected: User unknown in virtual mailbox table"
 
 
 class Relay(SMTP):
@@ -66,6 +68,12 @@ class Relay(SMTP):
 
 class Handler:
     count = 0
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if args.mode == "refuse-rcpt" and address.startswith("nobody@"):
+            return RCPT_REFUSAL % address
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         if args.mode == "refuse":

@@ -99,7 +99,7 @@ private slots:
         QStringList tabs;
         for (int i = 0; i < w->TabPanel1()->count(); ++i)
             tabs << w->TabPanel1()->tabText(i);
-        QCOMPARE(tabs, (QStringList{"Dossiers", "Utilisateur", "Carte", "Divers", "Internet"}));
+        QCOMPARE(tabs, (QStringList{"Dossiers", "Utilisateur", "Carte", "Divers", "Internet", "Courriel"}));
         QCOMPARE(w->TabPanel1()->currentIndex(), 0);
         QCOMPARE(w->PopGPS()->currentIndex(), 3);
         QCOMPARE(w->PopCarte()->currentText(), a.LangRef(511, 2));
@@ -401,6 +401,16 @@ private slots:
         QTest::newRow("integration huge") << "tx_Integration" << "99999999999" << 27 << "99";
         QTest::newRow("pilot mail") << "tx_MailPilote" << "p@x.test" << 29 << "p@x.test";
         QTest::newRow("contest login") << "tx_identif" << "4711" << 32 << "4711";
+        // The mail page: the relay, its port (the usual one for a number that is no port) and
+        // account, and where support requests go; blanks pasted around a value go.
+        QTest::newRow("relay host") << "tx_MailHost" << " smtp.club.fr " << 37 << "smtp.club.fr";
+        QTest::newRow("relay port") << "tx_MailPort" << "587" << 38 << "587";
+        QTest::newRow("relay port out of range") << "tx_MailPort" << "70000" << 38 << "26";
+        QTest::newRow("relay account") << "tx_MailAccount" << "pilot@club.fr " << 40 << "pilot@club.fr";
+        QTest::newRow("support mailbox") << "tx_SupportMailbox" << "help@vantil.test" << 41 << "help@vantil.test";
+        QTest::newRow("contact address") << "tx_ContactAddress" << "contact@vantil.test" << 42 << "contact@vantil.test";
+        QTest::newRow("support page") << "tx_SupportPage" << "https://vantil.test/support.php" << 43
+                                      << "https://vantil.test/support.php";
     }
     void confirmStoresEachSetting()
     {

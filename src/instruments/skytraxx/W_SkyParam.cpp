@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "common/Outils_Dialog.h"
 #include "instruments/skytraxx/Sky_Acces.h"
+#include "common/WindowPlacement.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -170,6 +171,8 @@ W_SkyParam::W_SkyParam()
     setMinimumSize(64, 64);
     resize(458, 655);
     buildControls();
+    // A smaller screen scrolls the settings instead of cutting them.
+    scrollWhenSmaller(static_cast<QWidget *>(this), QSize(458, 655));
 }
 
 W_SkyParam *W_SkyParam::openOn(std::shared_ptr<Sky_Acces> reading)
