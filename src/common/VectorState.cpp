@@ -3,7 +3,6 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 
-
 namespace {
 __attribute__((target("avx"))) void zeroUpper()
 {

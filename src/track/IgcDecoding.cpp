@@ -239,8 +239,8 @@ bool IgcReader::fix(QStringView line)
     const int latThousandths = digitColumn(line, 12, 3);
     const int lonMin = digitColumn(line, 19, 2);
     const int lonThousandths = digitColumn(line, 21, 3);
-    const bool plain = latDeg >= 0 && lonDeg >= 0 && digitColumn(line, 8, 2) >= 0 && digitColumn(line, 16, 3) >= 0
-        && latMin >= 0 && latThousandths >= 0 && lonMin >= 0 && lonThousandths >= 0;
+    const bool plain = digitColumn(line, 8, 2) >= 0 && digitColumn(line, 16, 3) >= 0 && latMin >= 0
+        && latThousandths >= 0 && lonMin >= 0 && lonThousandths >= 0;
     if (plain) {
         p->SetLatitudeDMS(latDeg, latMin, latThousandths / 1000.0 * 60, latLetter);
         p->SetLatitudeSec(latDeg, latMin * 1000 + latThousandths, latLetter);
