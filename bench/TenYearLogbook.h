@@ -1,8 +1,10 @@
 #pragma once
 
-// The logbook the benchmarks of the flight list and of the statistics read: 10,000 flights over
-// ten years, four gliders and forty take-off sites, each flight with a track text of a few
-// kilobytes that neither reads. It becomes the program's logbook, in a temporary folder.
+// The logbook the benchmarks of the flight list, the statistics and the calendar read: 10,000
+// flights over ten years (or as many as asked over the same ten years), four gliders and forty
+// take-off sites, each flight with a track of real size, an hour at one fix a second (about
+// 130 kB of IGC text, as an import stores it), which none of them shows. It becomes the
+// program's logbook, in a temporary folder (TMPDIR): 1.3 GB for 10,000 flights.
 #include "app/App.h"
 #include "logbook/LogbookSchema.h"
 
@@ -13,8 +15,24 @@
 struct TenYearLogbook
 {
     static constexpr int Flights = 10000;
+    static constexpr int TrackFixes = 3600;
 
-    TenYearLogbook()
+    // A track of `fixes` fixes at one a second, with a time that advances.
+    static QString track(int fixes = TrackFixes)
+    {
+        QString igc = QStringLiteral("AXXX001\r\nHFDTE010106\r\n");
+        igc.reserve(fixes * 37 + 64);
+        for (int i = 0; i < fixes; ++i)
+            igc += QStringLiteral("B%1%2%3%4550%5N00620%6EA0100001000\r\n")
+                       .arg(10 + i / 3600, 2, 10, QLatin1Char('0'))
+                       .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+                       .arg(i % 60, 2, 10, QLatin1Char('0'))
+                       .arg(i % 1000, 3, 10, QLatin1Char('0'))
+                       .arg((i * 7) % 1000, 3, 10, QLatin1Char('0'));
+        return igc;
+    }
+
+    explicit TenYearLogbook(int flights = Flights, int trackFixes = TrackFixes)
     {
         a.WpathDb = dir.path();
         a.db_Name = QStringLiteral("Vantil.db");
@@ -22,15 +40,14 @@ struct TenYearLogbook
         Ouvre_Carnet();
         Cree_Carnet();
         Ouvre_Carnet();
-        const QString igc = QStringLiteral("AXXX001\r\nHFDTE010106\r\n")
-                            + QStringLiteral("B1000004550000N00620000EA0100001000\r\n").repeated(80);
+        const QString igc = track(trackFixes);
         a.db.transaction();
         QSqlQuery q(a.db);
         q.prepare(QStringLiteral("INSERT INTO Vol (V_Date, V_Duree, V_sDuree, V_Site, V_AltDeco, V_Commentaire, "
                                  "V_Engin, V_Photos, V_IGC, UTC) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 120)"));
-        for (int i = 0; i < Flights; ++i) {
+        for (int i = 0; i < flights; ++i) {
             const QDateTime takeOff =
-                QDateTime(QDate(2006, 1, 1), QTime(10, 0)).addSecs(qint64(i) * 31537 + (i % 17) * 61);
+                QDateTime(QDate(2006, 1, 1), QTime(10, 0)).addSecs(qint64(i) * (315370000 / flights) + (i % 17) * 61);
             const int duration = 600 + (i * 37) % 14000;
             q.addBindValue(takeOff.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
             q.addBindValue(duration);

@@ -1,5 +1,5 @@
-// Rebuilding the main window's flight list on a 10,000-flight logbook: the year's query and rows
-// (core), and the list box filled with them.
+// Rebuilding the main window's flight list on a 10,000-flight logbook with tracks of real size:
+// the query and rows of a year and of all years (core), and the list box filled with them.
 #include "TenYearLogbook.h"
 
 #include "main/FlightList.h"
@@ -33,6 +33,15 @@ static void BM_YearRows(benchmark::State &state)
     state.counters["rows"] = double(n);
 }
 BENCHMARK(BM_YearRows)->Unit(benchmark::kMillisecond);
+
+static void BM_AllYearsRows(benchmark::State &state)
+{
+    qsizetype n = 0;
+    for (auto _ : state)
+        n = rowsOf(QString()).size();
+    state.counters["rows"] = double(n);
+}
+BENCHMARK(BM_AllYearsRows)->Unit(benchmark::kMillisecond);
 
 static void BM_YearListBox(benchmark::State &state)
 {

@@ -1,10 +1,13 @@
 #include "BenchTrackEnv.h"
+#include "app/App.h"
+#include "flight/TrackFiles.h"
 #include "track/TraceIGC.h"
 
 #include "support/SyntheticFlight.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <benchmark/benchmark.h>
@@ -44,9 +47,34 @@ QString synthetic()
     return f.igc();
 }
 
-void registerAll()
+void decodeFile(benchmark::State &state, const QString &path)
+{
+    int fixes = 0;
+    for (auto _ : state) {
+        const std::unique_ptr<TraceIGC> t = Decodage_Complet(path, TrackDefaults{});
+        if (!t || t->GMTZone.isEmpty()) {
+            state.SkipWithError("not decoded, or no zone found");
+            break;
+        }
+        fixes = t->NbPoints;
+        benchmark::DoNotOptimize(t->Tb_Good_Points.data());
+    }
+    state.counters["fixes"] = fixes;
+}
+
+void registerAll(const QString &syntheticDir)
 {
     const QDir dir(QStringLiteral(VANTIL_TEST_DATA_DIR "/igc"));
+    QStringList files;
+    for (const QString &name : dir.entryList({QStringLiteral("*.igc")}, QDir::Files, QDir::Name))
+        files << dir.filePath(name);
+    if (!syntheticDir.isEmpty())
+        files << QDir(syntheticDir).filePath(QStringLiteral("synthetic-10h-5Hz.igc"));
+    for (const QString &path : files) {
+        benchmark::RegisterBenchmark(("IgcFile/" + QFileInfo(path).fileName().toStdString()).c_str(),
+                                     [path](benchmark::State &s) { decodeFile(s, path); })
+            ->Unit(benchmark::kMillisecond);
+    }
     for (const QString &name : dir.entryList({QStringLiteral("*.igc")}, QDir::Files, QDir::Name)) {
         QFile f(dir.filePath(name));
         if (!f.open(QIODevice::ReadOnly))
@@ -74,7 +102,17 @@ void registerAll()
 
 int main(int argc, char **argv)
 {
+    QString syntheticDir;
     for (int i = 1; i < argc; ++i) {
+        const char *folder = "--synthetic-dir=";
+        if (std::strncmp(argv[i], folder, std::strlen(folder)) == 0) {
+            syntheticDir = QString::fromLocal8Bit(argv[i] + std::strlen(folder));
+            for (int j = i; j < argc - 1; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            --i;
+            continue;
+        }
         const char *prefix = "--write-synthetic=";
         if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0) {
             QSaveFile out(QString::fromLocal8Bit(argv[i] + std::strlen(prefix)));
@@ -83,7 +121,10 @@ int main(int argc, char **argv)
             return 0;
         }
     }
-    registerAll();
+    // The program around the real path: the library folder with timezone.db.
+    App program;
+    program.paths.library = QStringLiteral(VANTIL_LIBRARY_DIR);
+    registerAll(syntheticDir);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

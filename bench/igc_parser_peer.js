@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // The npm package igc-parser as an independent reader of the same IGC files.
 //
-//   node bench/igc_parser_peer.js --bench <rounds> <file>...   time igc-parser on each file (JSON)
+//   node bench/igc_parser_peer.js --bench <rounds> <file>...   time igc-parser on each file (JSON):
+//                                  read and parsed, and parsed alone
 //   node bench/igc_parser_peer.js --expected <file>...         flight figures from igc-parser's fixes
 //   node bench/igc_parser_peer.js --report <vantil.json> <rounds> <file>...
 //                                  times igc-parser and prints it beside Vantil's benchmark output
@@ -92,39 +93,53 @@ function expected(file) {
     return result;
 }
 
+// Median times of igc-parser on each file: the file read and parsed, as our import reads and
+// decodes it, and the parse alone of text already read.
 function bench(rounds, files) {
+    const median = (times) => times.sort((a, b) => a - b)[Math.floor(times.length / 2)];
     const out = [];
     for (const file of files) {
-        const text = fs.readFileSync(file, 'latin1');
-        parse(text); // warm up
-        const times = [];
+        parse(fs.readFileSync(file, 'latin1')); // warm up
+        const withRead = [];
+        const parseOnly = [];
         for (let r = 0; r < rounds; ++r) {
             const t0 = process.hrtime.bigint();
+            const text = fs.readFileSync(file, 'latin1');
+            const t1 = process.hrtime.bigint();
             parse(text);
-            times.push(Number(process.hrtime.bigint() - t0) / 1e6);
+            const t2 = process.hrtime.bigint();
+            withRead.push(Number(t2 - t0) / 1e6);
+            parseOnly.push(Number(t2 - t1) / 1e6);
         }
-        times.sort((a, b) => a - b);
-        out.push({ file: path.basename(file), ms: times[Math.floor(times.length / 2)] });
+        out.push({ file: path.basename(file), ms: median(withRead), parseMs: median(parseOnly) });
     }
     return out;
 }
 
+// One line per file: our time from the benchmark's JSON output (names "<prefix><file>"), the
+// peer's two times, and the ratios peer / ours. Files of 1,000 fixes or more are the goal's.
 function report(vantilJson, rounds, files) {
     const ours = new Map();
     for (const b of JSON.parse(fs.readFileSync(vantilJson, 'utf8')).benchmarks) {
         const factor = { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 }[b.time_unit];
-        ours.set(b.name.replace(/^IgcDecode\//, ''), b.real_time * factor);
+        ours.set(b.name.replace(/^[A-Za-z]+\//, ''), b.real_time * factor);
     }
-    const rows = [['file', 'fixes', 'Vantil ms', 'igc-parser ms', 'igc-parser / Vantil']];
-    for (const { file, ms } of bench(rounds, files)) {
-        const name = file.replace(/\.igc$/, '');
-        const mine = ours.get(file) ?? ours.get(name);
+    const rows = [['file', 'fixes', 'Vantil ms', 'peer read+parse ms', 'ratio', 'peer parse ms', 'ratio']];
+    const ratios = [];
+    for (const { file, ms, parseMs } of bench(rounds, files)) {
+        const mine = ours.get(file) ?? ours.get(file.replace(/\.igc$/, ''));
         const fixes = fs.readFileSync(files.find((f) => path.basename(f) === file), 'latin1').split('\n').filter((l) => /^B/.test(l)).length;
-        rows.push([file, String(fixes), mine === undefined ? '-' : mine.toFixed(2), ms.toFixed(2),
-            mine === undefined ? '-' : (ms / mine).toFixed(1) + ' x']);
+        const ratio = (x) => (mine === undefined ? '-' : (x / mine).toFixed(1) + ' x');
+        if (mine !== undefined && fixes >= 1000) ratios.push([ms / mine, parseMs / mine]);
+        rows.push([file, String(fixes), mine === undefined ? '-' : mine.toFixed(2), ms.toFixed(2), ratio(ms),
+            parseMs.toFixed(2), ratio(parseMs)]);
     }
     const widths = rows[0].map((_, c) => Math.max(...rows.map((r) => r[c].length)));
     for (const r of rows) console.log(r.map((v, c) => (c === 0 ? v.padEnd(widths[c]) : v.padStart(widths[c]))).join('  '));
+    if (ratios.length > 0) {
+        const low = (i) => Math.min(...ratios.map((r) => r[i])).toFixed(1);
+        console.log(`files of 1,000 fixes or more: ${ratios.length}; lowest ratio ${low(0)} x (peer reading the file), ${low(1)} x (peer parse alone)`);
+    }
 }
 
 const [mode, ...rest] = process.argv.slice(2);

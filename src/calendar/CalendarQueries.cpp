@@ -8,16 +8,20 @@ namespace {
 // with no day, ahead of all the rest.
 const QString DayKey = QStringLiteral("strftime('%Y-%m-%d',V_Date)");
 
-// Runs the day query with the condition `where` (on bound values) and keeps the rows whose
-// day lies in `year` (and `month`, when not 0).
-QList<FlyingDay> flyingDays(QSqlDatabase &db, const QString &where, const QString &value, int year, int month)
+// Runs the day query over the flights from `from` (included) to `to` (excluded), bounds that the
+// date index finds, with the condition `where` on the bound `value`, and keeps the rows whose day
+// lies in `year` (and `month`, when not 0).
+QList<FlyingDay> flyingDays(QSqlDatabase &db, const QString &from, const QString &to, const QString &where,
+                            const QString &value, int year, int month)
 {
     QList<FlyingDay> days;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT V_Date,SUM(V_Duree),V_Site FROM Vol WHERE ") + where
-                   + QStringLiteral(" GROUP BY ") + DayKey + QStringLiteral(" ORDER BY ") + DayKey))
+    if (!q.prepare(QStringLiteral("SELECT V_Date,SUM(V_Duree),V_Site FROM Vol WHERE V_Date >= ? AND V_Date < ? AND ")
+                   + where + QStringLiteral(" GROUP BY ") + DayKey + QStringLiteral(" ORDER BY ") + DayKey))
         return days;
+    q.addBindValue(from);
+    q.addBindValue(to);
     q.addBindValue(value);
     if (!q.exec())
         return days;
@@ -28,6 +32,28 @@ QList<FlyingDay> flyingDays(QSqlDatabase &db, const QString &where, const QStrin
         days.append({day, q.value(1).toLongLong(), q.value(2).toString()});
     }
     return days;
+}
+
+QString dayText(int year, int month)
+{
+    return QStringLiteral("%1-%2-01").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
+}
+
+// The day of the first (or last) flight in V_Date order whose date both SQLite and logbookDay
+// read, walking the date index from its end.
+QDate endDay(QSqlDatabase &db, bool last)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT V_Date FROM Vol WHERE ") + DayKey + QStringLiteral(" IS NOT NULL ORDER BY V_Date")
+                + (last ? QStringLiteral(" DESC") : QString())))
+        return {};
+    while (q.next()) {
+        const QDate day = logbookDay(q.value(0).toString());
+        if (day.isValid())
+            return day;
+    }
+    return {};
 }
 
 int piece(QStringView text, qsizetype from, qsizetype length, bool &ok)
@@ -57,21 +83,9 @@ QDate logbookDay(QStringView vDate)
 
 std::optional<FlightSpan> Query_Bornes(QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT V_Date,SUM(V_Duree) FROM Vol WHERE ") + DayKey
-                + QStringLiteral(" IS NOT NULL GROUP BY ") + DayKey + QStringLiteral(" ORDER BY ") + DayKey))
-        return std::nullopt;
-    QDate first, last;
-    while (q.next()) {
-        const QDate day = logbookDay(q.value(0).toString());
-        if (!day.isValid())
-            continue;
-        if (!first.isValid())
-            first = day;
-        last = day;
-    }
-    if (!first.isValid())
+    const QDate first = endDay(db, false);
+    const QDate last = first.isValid() ? endDay(db, true) : QDate();
+    if (!first.isValid() || !last.isValid())
         return std::nullopt;
     return FlightSpan{first.year(), first.month(), last.year(), last.month()};
 }
@@ -80,11 +94,13 @@ QList<FlyingDay> Query_Month(QSqlDatabase &db, int year, int month)
 {
     const QString yearMonth =
         QStringLiteral("%1-%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
-    return flyingDays(db, QStringLiteral("strftime('%Y-%m',V_Date) = ?"), yearMonth, year, month);
+    return flyingDays(db, dayText(year, month), month == 12 ? dayText(year + 1, 1) : dayText(year, month + 1),
+                      QStringLiteral("strftime('%Y-%m',V_Date) = ?"), yearMonth, year, month);
 }
 
 QList<FlyingDay> Query_Year(QSqlDatabase &db, int year)
 {
     const QString yearText = QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
-    return flyingDays(db, QStringLiteral("strftime('%Y',V_Date) = ?"), yearText, year, 0);
+    return flyingDays(db, dayText(year, 1), dayText(year + 1, 1), QStringLiteral("strftime('%Y',V_Date) = ?"),
+                      yearText, year, 0);
 }

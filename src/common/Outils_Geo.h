@@ -39,6 +39,35 @@ inline double Geo_Distance(double latitude1, double longitude1, double latitude2
     return 6371000.0 * c;
 }
 
+// Geo_Distance between nearby points, such as consecutive fixes of a track, whose cosines of
+// latitude are known already (PointIGC keeps its own). Within about 10 km the sines of the half
+// differences and the arc sine are taken from their Taylor series, whose first left-out terms lie
+// below 1e-18 of the result: the value is the haversine's own to the rounding of a double, for
+// two multiplications and a square root in place of four sines, two cosines and an arc tangent.
+// Farther apart it is Geo_Distance.
+inline double Geo_DistanceNear(double latitude1, double longitude1, double cosLatitude1, double latitude2,
+                               double longitude2, double cosLatitude2)
+{
+    const double dPhi = Geo_Rad(latitude2) - Geo_Rad(latitude1);
+    const double dLambda = Geo_Rad(longitude2) - Geo_Rad(longitude1);
+    constexpr double Near = 1.6e-3; // radians, about 10 km
+    if (!(std::abs(dPhi) < Near && std::abs(dLambda) < Near))
+        return Geo_Distance(latitude1, longitude1, latitude2, longitude2);
+    const auto halfSine = [](double x) {
+        const double h = x / 2;
+        const double h2 = h * h;
+        return h * (1 - h2 / 6 * (1 - h2 / 20));
+    };
+    const double s1 = halfSine(dPhi);
+    const double s2 = halfSine(dLambda);
+    const double h = s1 * s1 + cosLatitude1 * cosLatitude2 * s2 * s2;
+    const double y = std::sqrt(h);
+    // 2 atan2(sqrt(h), sqrt(1 - h)) = 2 asin(y), y below 1e-3 here.
+    const double y2 = h;
+    const double arc = y * (1 + y2 * (1.0 / 6 + y2 * (3.0 / 40 + y2 * (5.0 / 112))));
+    return 6371000.0 * 2 * arc;
+}
+
 // Initial bearing from point 1 towards point 2, degrees in [0, 360].
 double Geo_Cap(double latitude1, double longitude1, double latitude2, double longitude2);
 

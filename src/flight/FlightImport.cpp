@@ -9,6 +9,9 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSqlError>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <exception>
 
 namespace {
 QMutex summaryLock;
@@ -21,29 +24,86 @@ void publish(const ImportSummary &s)
 }
 } // namespace
 
+namespace {
+// One file as the decoding left it.
+struct DecodedFile
+{
+    std::shared_ptr<TraceIGC> trace; // null when the file gave no flight
+    bool undated = false;
+    std::exception_ptr failure; // thrown by the decoding, thrown again at the file's turn
+};
+
+// Files decoded at once: enough to keep every core busy while the previous window is stored,
+// few enough that their tracks stay small in memory.
+constexpr qsizetype Window = 64;
+
+// Decodes paths[from, from + Window) on the thread pool; the results come in file order.
+QFuture<DecodedFile> decodeWindow(const QStringList &paths, qsizetype from, const TrackDefaults &defaults)
+{
+    return QtConcurrent::mapped(paths.mid(from, Window), [defaults](const QString &path) {
+        DecodedFile d;
+        try {
+            d.trace = Decodage_Complet(path, defaults, &d.undated);
+        } catch (...) {
+            d.failure = std::current_exception();
+        }
+        return d;
+    });
+}
+} // namespace
+
 ImportSummary importTrackFiles(QSqlDatabase &db, const QStringList &paths, const TrackDefaults &defaults)
 {
     ImportSummary s;
-    for (const QString &path : paths) {
-        bool undated = false;
-        std::unique_ptr<TraceIGC> trace = Decodage_Complet(path, defaults, &undated);
-        if (!trace) {
-            ++(undated ? s.undated : s.unreadable);
-            s.failedFiles.append(path);
-            (undated ? s.undatedFiles : s.unreadableFiles).append(path);
-            continue;
+    // The next window decodes while this one is stored; the writes stay on this connection, in
+    // file order, so the duplicate test sees every flight stored before it as one by one would.
+    QFuture<DecodedFile> next = paths.isEmpty() ? QFuture<DecodedFile>() : decodeWindow(paths, 0, defaults);
+    for (qsizetype from = 0; from < paths.size(); from += Window) {
+        const QList<DecodedFile> window = next.results();
+        if (from + Window < paths.size())
+            next = decodeWindow(paths, from + Window, defaults);
+        // One commit per window instead of one per flight (the disk's flushes were most of the
+        // time); without a transaction each flight commits on its own, as before.
+        const bool batch = db.transaction();
+        QStringList stored; // this window's inserted files, lost together if the commit fails
+        for (qsizetype i = 0; i < window.size(); ++i) {
+            const QString &path = paths[from + i];
+            const DecodedFile &d = window[i];
+            if (d.failure) {
+                if (batch)
+                    db.commit(); // what was stored before it stays, as flight by flight
+                std::rethrow_exception(d.failure);
+            }
+            if (!d.trace) {
+                ++(d.undated ? s.undated : s.unreadable);
+                s.failedFiles.append(path);
+                (d.undated ? s.undatedFiles : s.unreadableFiles).append(path);
+                continue;
+            }
+            d.trace->sEngin = d.trace->sVoile.trimmed();
+            QSqlError error;
+            switch (insertFlight(db, *d.trace, &error)) {
+            case InsertResult::Inserted:
+                ++s.inserted;
+                stored.append(path);
+                break;
+            case InsertResult::Duplicate: ++s.alreadyStored; break;
+            case InsertResult::Failed:
+                ++s.failed;
+                s.failedFiles.append(path);
+                if (s.firstError.isEmpty())
+                    s.firstError = error.nativeErrorCode() + QLatin1Char(' ') + error.databaseText();
+                break;
+            }
         }
-        trace->sEngin = trace->sVoile.trimmed();
-        QSqlError error;
-        switch (insertFlight(db, *trace, &error)) {
-        case InsertResult::Inserted: ++s.inserted; break;
-        case InsertResult::Duplicate: ++s.alreadyStored; break;
-        case InsertResult::Failed:
-            ++s.failed;
-            s.failedFiles.append(path);
+        if (batch && !db.commit()) {
+            const QSqlError error = db.lastError();
+            db.rollback();
+            s.inserted -= int(stored.size());
+            s.failed += int(stored.size());
+            s.failedFiles.append(stored);
             if (s.firstError.isEmpty())
                 s.firstError = error.nativeErrorCode() + QLatin1Char(' ') + error.databaseText();
-            break;
         }
     }
     return s;

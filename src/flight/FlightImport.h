@@ -22,9 +22,9 @@ struct ImportSummary
     QStringList undatedFiles;    // GPX tracks without times, in the same order
 };
 
-// Decodes each file in full and stores its flight, one commit per flight; a file that does
-// not decode, cannot be dated or whose take-off time is stored already is passed over.
-// Shows nothing.
+// Decodes each file in full and stores its flight; a file that does not decode, cannot be dated
+// or whose take-off time is stored already is passed over. The files are decoded in parallel,
+// the flights stored in file order and committed in batches. Shows nothing.
 ImportSummary importTrackFiles(QSqlDatabase &db, const QStringList &paths, const TrackDefaults &defaults);
 
 // The end message: text row 252, then the count of each outcome under its own text row; the

@@ -70,12 +70,14 @@ bool runBound(QSqlDatabase &db, const QString &statement, const QVariantList &va
     return true;
 }
 
-// Adds the index on V_Date when it is missing. Without it the logbook works, only slower, so a
-// file that refuses it (read-only) is used as it is, silently.
-void addDateIndex(QSqlDatabase &db)
+// Adds the indexes that are missing. Without them the logbook works, only slower, so a file that
+// refuses them (read-only, or a Vol without V_Engin yet) is used as it is, silently. Indexes
+// change no column: other versions read the file as before.
+void addIndexes(QSqlDatabase &db)
 {
     QSqlQuery q(db);
-    q.exec(QString::fromLatin1(LogbookSql::CreateDateIndex));
+    for (const char *statement : {LogbookSql::CreateDateIndex, LogbookSql::CreateListIndex, LogbookSql::CreatePhotoIndex})
+        q.exec(QString::fromLatin1(statement));
 }
 } // namespace
 
@@ -103,7 +105,7 @@ int Ouvre_Carnet(QSqlDatabase &db, const QString &folder, const QString &name)
         // A file that gained V_League alone would otherwise never get its score column.
         Message_OK(app().T(344));
     }
-    addDateIndex(db);
+    addIndexes(db);
     return 2;
 }
 
@@ -126,7 +128,7 @@ bool Cree_Carnet(QSqlDatabase &db)
         Message_OK(q.lastError().databaseText());
         return false;
     }
-    addDateIndex(db);
+    addIndexes(db);
     return true;
 }
 

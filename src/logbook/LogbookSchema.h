@@ -32,6 +32,19 @@ inline constexpr char CountFlights[] = "select COUNT(*) from Vol";
 // Not a part of the tables: the duplicate tests look flights up by their date, which without
 // it reads the whole of Vol for every flight offered.
 inline constexpr char CreateDateIndex[] = "CREATE INDEX IF NOT EXISTS Vol_Date ON Vol (V_Date)";
+// The blanks a photo text may hold and still be no photo: every character QString::trimmed drops.
+#define VANTIL_PHOTO_BLANKS "char(32,9,10,11,12,13,133,160,5760,8192,8193,8194,8195,8196,8197,8198,8199,8200,8201,8202,8232,8233,8239,8287,12288)"
+// The flight list, the totals, the statistics and the calendar read these columns only. In Vol the
+// track (V_IGC) comes before UTC and V_Engin, so reading them from the table walks the whole
+// stored track of every flight; from this index SQLite reads none of it.
+inline constexpr char CreateListIndex[] = "CREATE INDEX IF NOT EXISTS Vol_List ON Vol "
+                                          "(V_Date, V_Duree, V_sDuree, V_Site, V_AltDeco, V_Commentaire, UTC, V_Engin)";
+// The flights with a photo, which the list greys: few, so the photos themselves stay out of the
+// list's index.
+inline constexpr char PhotoCondition[] = "trim(V_Photos, " VANTIL_PHOTO_BLANKS ") <> ''";
+inline constexpr char CreatePhotoIndex[] =
+    "CREATE INDEX IF NOT EXISTS Vol_Photo ON Vol (V_ID) WHERE trim(V_Photos, " VANTIL_PHOTO_BLANKS ") <> ''";
+#undef VANTIL_PHOTO_BLANKS
 } // namespace LogbookSql
 
 // How long a statement waits for another connection's lock before it gives up.
@@ -47,11 +60,11 @@ bool openLogbookConnection(QSqlDatabase &db, QSqlError *error = nullptr, bool re
 
 // Points db at folder/name and connects: 0 when there is no such file (nothing is created),
 // 1 when the file cannot be used as a database (text row 37 is shown), 2 when connected; the
-// missing columns and the date index are then added.
+// missing columns and the indexes are then added.
 int Ouvre_Carnet(QSqlDatabase &db, const QString &folder, const QString &name);
 int Ouvre_Carnet(); // app().db on app().WpathDb / app().db_Name
 
-// Creates the file db is pointed at with both tables and the date index; false after a message.
+// Creates the file db is pointed at with both tables and the indexes; false after a message.
 bool Cree_Carnet(QSqlDatabase &db);
 bool Cree_Carnet();
 

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "common/Outils_Dialog.h"
+#include "logbook/LogbookSchema.h"
 #include "track/TraceIGC.h"
 
 #include <QDate>
@@ -12,8 +13,22 @@
 #include <QTime>
 
 namespace {
-const QString ListColumns = QStringLiteral(
-    "SELECT V_ID,V_Date,V_sDuree,V_Site,V_AltDeco,V_Commentaire,UTC,V_Duree,V_Engin,V_Photos from Vol ");
+// Every column from the list's index (the photo apart), so that no stored track is read.
+const QString ListColumns =
+    QStringLiteral("SELECT V_ID,V_Date,V_sDuree,V_Site,V_AltDeco,V_Commentaire,UTC,V_Duree,V_Engin from Vol ");
+
+// The flights with a photo, through the photo index; nullopt when the query fails.
+std::optional<QSet<qint64>> flightsWithPhoto(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT V_ID FROM Vol WHERE ") + QLatin1String(LogbookSql::PhotoCondition)))
+        return std::nullopt;
+    QSet<qint64> ids;
+    while (q.next())
+        ids.insert(q.value(0).toLongLong());
+    return ids;
+}
 
 int numberAt(const QString &text, int from, int length)
 {
@@ -42,6 +57,9 @@ std::optional<QList<FlightListEntry>> readFlightList(QSqlDatabase &db, const QSt
         if (!q.exec())
             return std::nullopt;
     }
+    const std::optional<QSet<qint64>> photos = flightsWithPhoto(db);
+    if (!photos)
+        return std::nullopt;
     QList<FlightListEntry> out;
     while (q.next()) {
         FlightListEntry e;
@@ -54,7 +72,7 @@ std::optional<QList<FlightListEntry>> readFlightList(QSqlDatabase &db, const QSt
         e.utc = q.value(6).toInt();
         e.duration = q.value(7).toInt();
         e.glider = q.value(8).toString();
-        e.photo = q.value(9).toString();
+        e.photo = photos->contains(e.id);
         out.append(std::move(e));
     }
     return out;
@@ -77,7 +95,7 @@ FlightListRow flightListRow(const FlightListEntry &e, const QString &duration)
     row.durationTag = e.duration;
     const QString comment = e.comment.trimmed();
     row.tooltip = comment;
-    row.photoTag = e.photo.trimmed().isEmpty() ? QString() : QStringLiteral("Photo");
+    row.photoTag = e.photo ? QStringLiteral("Photo") : QString();
     row.texts = {locale.toString(QDate(y, mo, d), QLocale::ShortFormat),
                  locale.toString(QTime(h, mi), QLocale::ShortFormat),
                  duration,

@@ -26,7 +26,7 @@ struct FlightListEntry
     int utc = 0;
     int duration = 0; // seconds
     QString glider;
-    QString photo;
+    bool photo = false; // V_Photos holds more than blanks
 };
 
 // The bounds of a year's take-offs: from its first second (included) to the next year's first

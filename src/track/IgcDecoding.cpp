@@ -1,6 +1,7 @@
 #include "track/NumberText.h"
 #include "track/TraceIGC.h"
 #include "common/Outils_Geo.h"
+#include "common/VectorState.h"
 
 #include <QStringView>
 
@@ -20,6 +21,7 @@ struct DecodeState
     bool pendingEvent = false;
     bool full = true;
     bool anyAltitude = false; // some retained fix has a GNSS altitude
+    bool previousPlain = false; // the last retained fix's position was digits only
     // Retained "A" fixes flagged for nothing but their altitude 0.
     std::vector<std::size_t> noAltitude;
 };
@@ -70,6 +72,28 @@ QStringView column(QStringView line, int from, int count)
 int intField(QStringView line, int from, int count)
 {
     return toInt32Trunc(leadingNumber(column(line, from, count)));
+}
+
+// The value of a column of digits only, as intField reads it, or -1 when some character is not
+// a digit (a sign, a blank, garbage): intField must then read it.
+int digitColumn(QStringView line, int from, int count)
+{
+    const char16_t *c = line.utf16() + (from - 1);
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        const unsigned d = unsigned(c[i]) - u'0';
+        if (d > 9)
+            return -1;
+        value = value * 10 + int(d);
+    }
+    return value;
+}
+
+// intField of a column within the line, read directly when it holds digits only.
+int fixedField(QStringView line, int from, int count)
+{
+    const int v = digitColumn(line, from, count);
+    return v >= 0 ? v : intField(line, from, count);
 }
 
 bool isAsciiDigit(QChar c)
@@ -187,10 +211,10 @@ bool IgcReader::fix(QStringView line)
     int baro = 0;
     int gps = 0;
     if (validity == QLatin1Char('A')) {
-        baro = intField(line, 26, 5);
-        gps = intField(line, 31, 5);
+        baro = fixedField(line, 26, 5);
+        gps = fixedField(line, 31, 5);
     } else if (validity == QLatin1Char('V')) {
-        baro = intField(line, 26, 5);
+        baro = fixedField(line, 26, 5);
     }
     auto p = std::make_shared<PointIGC>();
     p->AltiBaro = baro;
@@ -203,21 +227,39 @@ bool IgcReader::fix(QStringView line)
         p->Comment = QStringLiteral("BAD");
     else if (p->AltiGPS > 9000)
         p->Comment = QStringLiteral("BAD");
-    if (line.size() > 37)
-        p->TAS = leadingNumber(column(line, 36, 3));
+    if (line.size() > 37) {
+        const int tas = digitColumn(line, 36, 3);
+        p->TAS = tas >= 0 ? tas : leadingNumber(column(line, 36, 3));
+    }
 
     const QStringView latLetter = column(line, 15, 1);
     const QStringView lonLetter = column(line, 24, 1);
-    const int latDeg = intField(line, 8, 2);
-    const int lonDeg = intField(line, 16, 3);
-    p->SetLatitudeDMS(latDeg, intField(line, 10, 2), intField(line, 12, 3) / 1000.0 * 60, latLetter);
-    p->SetLatitudeSec(latDeg, intField(line, 10, 5), latLetter);
-    p->SetLongitudeDMS(lonDeg, intField(line, 19, 2), intField(line, 21, 3) / 1000.0 * 60, lonLetter);
-    p->SetLongitudeSec(lonDeg, intField(line, 19, 5), lonLetter);
+    const int latDeg = fixedField(line, 8, 2);
+    const int lonDeg = fixedField(line, 16, 3);
+    // A position of digits only is read once for both of its forms; the decimal degrees and the
+    // thousandths of a minute then hold the same value, so the point's cosine of latitude
+    // serves the distance to the previous fix.
+    const int latMin = digitColumn(line, 10, 2);
+    const int latThousandths = digitColumn(line, 12, 3);
+    const int lonMin = digitColumn(line, 19, 2);
+    const int lonThousandths = digitColumn(line, 21, 3);
+    const bool plain = digitColumn(line, 8, 2) >= 0 && digitColumn(line, 16, 3) >= 0 && latMin >= 0
+        && latThousandths >= 0 && lonMin >= 0 && lonThousandths >= 0;
+    if (plain) {
+        p->SetLatitudeDMS(latDeg, latMin, latThousandths / 1000.0 * 60, latLetter);
+        p->SetLatitudeSec(latDeg, latMin * 1000 + latThousandths, latLetter);
+        p->SetLongitudeDMS(lonDeg, lonMin, lonThousandths / 1000.0 * 60, lonLetter);
+        p->SetLongitudeSec(lonDeg, lonMin * 1000 + lonThousandths, lonLetter);
+    } else {
+        p->SetLatitudeDMS(latDeg, intField(line, 10, 2), intField(line, 12, 3) / 1000.0 * 60, latLetter);
+        p->SetLatitudeSec(latDeg, intField(line, 10, 5), latLetter);
+        p->SetLongitudeDMS(lonDeg, intField(line, 19, 2), intField(line, 21, 3) / 1000.0 * 60, lonLetter);
+        p->SetLongitudeSec(lonDeg, intField(line, 19, 5), lonLetter);
+    }
 
-    const int hh = intField(line, 2, 2);
-    const int mm = intField(line, 4, 2);
-    const int ss = intField(line, 6, 2);
+    const int hh = fixedField(line, 2, 2);
+    const int mm = fixedField(line, 4, 2);
+    const int ss = fixedField(line, 6, 2);
     p->Periode = hh * 3600 + mm * 60 + ss;
 
     const auto stamp = [&] { p->dHeure = t.Date_Vol->withTime(hh, mm, ss); };
@@ -241,7 +283,9 @@ bool IgcReader::fix(QStringView line)
             t.Date_Vol = t.Date_Vol->addSecs(86400);
             p->dHeure = p->dHeure->addSecs(86400);
         }
-        p->DistPtPcdt = Geo_Distance(p->Latitude, p->Longitude, prev.Latitude, prev.Longitude);
+        p->DistPtPcdt = plain && s.previousPlain
+            ? Geo_DistanceNear(p->Latitude, p->Longitude, p->Cos_Lat_Rad, prev.Latitude, prev.Longitude, prev.Cos_Lat_Rad)
+            : Geo_Distance(p->Latitude, p->Longitude, prev.Latitude, prev.Longitude);
         p->PeriodePtPcdt = toInt32Clamp(prev.dHeure->secsTo(*p->dHeure));
         if (p->PeriodePtPcdt < 1) {
             return true; // a repeated time: the fix is dropped and the event mark waits
@@ -259,6 +303,7 @@ bool IgcReader::fix(QStringView line)
     if (!p->Comment.isEmpty())
         ++t.NbPointsAberr;
     t.Tb_Tot_Points.push_back(std::move(p));
+    s.previousPlain = plain;
     ++s.fixCount;
     return s.full || s.fixCount < HeaderFixes;
 }
@@ -298,6 +343,9 @@ void TraceIGC::Decode_IGC(bool full)
     Decodage_En_Tete = false;
     DecodeState state;
     state.full = full;
+    // Whatever ran before in this thread (a zone look-up, a logbook query) may have left the
+    // upper vector state in use, which slows every SSE instruction of the loop below.
+    clearUpperVectorState();
 
     const qsizetype dc3 = ficIGC.indexOf(QChar(19));
     if (dc3 >= 0)

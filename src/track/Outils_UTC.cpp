@@ -9,20 +9,32 @@
 #include <QSqlQuery>
 #include <QTimeZone>
 
+#include <array>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace Outils_UTC {
 
 namespace {
 // Each thread keeps its own connection (Qt connections belong to the thread that opened
-// them); it goes when the thread ends.
+// them) and its search statements, prepared once for the file; they go when the thread ends.
+constexpr int Searches = 5; // the four boxes, then the whole table
 struct ThreadConnection
 {
     QString name;
     QString file;
+    QSqlDatabase db;
+    std::array<std::optional<QSqlQuery>, Searches> searches;
+    void forgetStatements()
+    {
+        for (auto &q : searches)
+            q.reset();
+    }
     ~ThreadConnection()
     {
+        forgetStatements();
+        db = QSqlDatabase();
         if (!name.isEmpty() && QSqlDatabase::contains(name))
             QSqlDatabase::removeDatabase(name);
     }
@@ -79,24 +91,45 @@ int Ouvre_Timezone_Db(const QString &file)
 {
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return NotFound;
+    if (connection.file == file && connection.db.isOpen())
+        return Connected;
     if (connection.name.isEmpty())
         connection.name = QStringLiteral("timezone-%1").arg(reinterpret_cast<quintptr>(&connection), 0, 16);
+    connection.forgetStatements();
     QSqlDatabase db = QSqlDatabase::contains(connection.name)
         ? QSqlDatabase::database(connection.name, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection.name);
     if (!db.isValid())
         return AttachFailed;
-    if (db.isOpen() && connection.file == file)
-        return Connected;
     db.close();
     connection.file.clear();
+    connection.db = QSqlDatabase();
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!db.open())
         return ConnectFailed;
     connection.file = file;
+    connection.db = db;
     return Connected;
 }
+
+namespace {
+// The search statement of try i on this thread's connection, prepared at its first use.
+QSqlQuery *searchStatement(int i)
+{
+    std::optional<QSqlQuery> &q = connection.searches[std::size_t(i)];
+    if (!q) {
+        q.emplace(connection.db);
+        q->setForwardOnly(true);
+        const bool boxed = i < int(std::size(BoxHalfWidths));
+        if (!q->prepare(QString::fromLatin1(SearchSql).arg(boxed ? QLatin1String(BoxSql) : QLatin1String()))) {
+            q.reset();
+            return nullptr;
+        }
+    }
+    return &*q;
+}
+} // namespace
 
 ZoneSearch Cherche_Fuseau(const QString &file, double latitude, double longitude, const CivilTime &t)
 {
@@ -108,48 +141,54 @@ ZoneSearch Cherche_Fuseau(const QString &file, double latitude, double longitude
     r.code = NoRow;
     if (!std::isfinite(latitude) || !std::isfinite(longitude))
         return r;
-    QSqlQuery q(QSqlDatabase::database(connection.name, false));
-    q.setForwardOnly(true);
+    QSqlQuery *q = nullptr;
     bool found = false;
     for (int i = 0; i <= int(std::size(BoxHalfWidths)) && !found; ++i) {
         const bool boxed = i < int(std::size(BoxHalfWidths));
-        if (!q.prepare(QString::fromLatin1(SearchSql).arg(boxed ? QLatin1String(BoxSql) : QLatin1String())))
+        q = searchStatement(i);
+        if (!q)
             return r;
-        q.addBindValue(latitude);
-        q.addBindValue(latitude);
-        q.addBindValue(longitude);
-        q.addBindValue(longitude);
+        q->bindValue(0, latitude);
+        q->bindValue(1, latitude);
+        q->bindValue(2, longitude);
+        q->bindValue(3, longitude);
         const double w = boxed ? BoxHalfWidths[i] : 0;
         if (boxed) {
-            q.addBindValue(latitude - w);
-            q.addBindValue(latitude + w);
-            q.addBindValue(longitude - w);
-            q.addBindValue(longitude + w);
+            q->bindValue(4, latitude - w);
+            q->bindValue(5, latitude + w);
+            q->bindValue(6, longitude - w);
+            q->bindValue(7, longitude + w);
         }
-        if (!q.exec())
+        if (!q->exec())
             return r;
-        found = q.next() && (!boxed || q.value(8).toDouble() <= w * w);
+        found = q->next() && (!boxed || q->value(8).toDouble() <= w * w);
+        if (!found)
+            q->finish();
     }
     if (!found)
         return r;
     r.code = Found;
-    r.GMTZone = q.value(0).toString() + QLatin1Char(' ') + q.value(7).toString();
+    r.GMTZone = q->value(0).toString() + QLatin1Char(' ') + q->value(7).toString();
+    const QString zoneName = q->value(7).toString();
+    SummerRule rule;
+    rule.BackMonth = q->value(3).toInt();
+    rule.BackSunday = q->value(4).toInt();
+    rule.ForwMonth = q->value(5).toInt();
+    rule.ForwSunday = q->value(6).toInt();
+    const int standard = q->value(1).toInt();
+    // The statement is kept for the next search: let go of its row now.
+    q->finish();
     // The zone's own history gives the offset of that very day, also where the rules have
     // changed since; the row's one-year rule serves only for a zone the system does not know.
-    const QTimeZone zone = systemZone(q.value(7).toString());
+    const QTimeZone zone = systemZone(zoneName);
     if (zone.isValid()) {
         const QDateTime at = QDateTime::fromSecsSinceEpoch(t.seconds(), Qt::UTC);
         r.GMTOffset = zone.offsetFromUtc(at) / 60;
         r.GMTName = offsetText(r.GMTOffset) + (summerTime(zone, at) ? QStringLiteral(" *") : QString());
         return r;
     }
-    SummerRule rule;
-    rule.BackMonth = q.value(3).toInt();
-    rule.BackSunday = q.value(4).toInt();
-    rule.ForwMonth = q.value(5).toInt();
-    rule.ForwSunday = q.value(6).toInt();
     const int summer = Calc_Heure_Ete(rule, t);
-    r.GMTOffset = q.value(1).toInt() + summer;
+    r.GMTOffset = standard + summer;
     r.GMTName = offsetText(r.GMTOffset) + (summer > 0 ? QStringLiteral(" *") : QString());
     return r;
 }

@@ -1,5 +1,7 @@
 #include "track/TraceIGC.h"
 
+#include "common/VectorState.h"
+
 #include "app/App.h"
 #include "common/Outils_Geo.h"
 
@@ -50,6 +52,7 @@ QString TraceIGC::SuggNomTrace() const
 void TraceIGC::UTC_Calc(const PointIGC &point)
 {
     const Outils_UTC::ZoneSearch r = context().findZone(point.Latitude, point.Longitude, point.dHeure.value_or(CivilTime()));
+    clearUpperVectorState();
     switch (r.code) {
     case Outils_UTC::Found:
         GMTOffset = r.GMTOffset;

@@ -68,6 +68,46 @@ private slots:
         QCOMPARE(Geo_Distance(lat2, lon2, lat1, lon1), d);
     }
 
+    // Between nearby points the series form must give the haversine's value; beyond about 10 km,
+    // across the antimeridian or without a number it is the haversine itself.
+    void nearbyDistance_data()
+    {
+        QTest::addColumn<double>("lat1");
+        QTest::addColumn<double>("lon1");
+        QTest::addColumn<double>("lat2");
+        QTest::addColumn<double>("lon2");
+        QTest::addColumn<double>("metres"); // worked out by hand; -1 for none
+        // A thousandth of a minute along a meridian, the finest step of a B record:
+        // 6,371,000 x 3.14159 / 180 / 60,000.
+        QTest::newRow("one IGC step north") << 45.0 << 6.0 << 45.0 + 0.001 / 60 << 6.0 << 1.853247212;
+        QTest::newRow("same point") << 45.0 << 6.0 << 45.0 << 6.0 << 0.0;
+        QTest::newRow("fix at 1 s, 35 km/h") << 45.8123 << 6.40117 << 45.81236 << 6.40129 << -1.0;
+        QTest::newRow("8 km south-east, southern sky") << -33.0 << -70.0 << -33.05 << -69.95 << -1.0;
+        QTest::newRow("near the pole") << 89.99 << 10.0 << 89.991 << 10.5 << -1.0;
+        QTest::newRow("gap of 60 km") << 45.0 << 6.0 << 45.5 << 6.2 << -1.0;
+        QTest::newRow("across the antimeridian") << 10.0 << 179.9999 << 10.0 << -179.9999 << -1.0;
+        QTest::newRow("no number") << qQNaN() << 6.0 << 45.0 << 6.0 << -1.0;
+    }
+    void nearbyDistance()
+    {
+        QFETCH(double, lat1);
+        QFETCH(double, lon1);
+        QFETCH(double, lat2);
+        QFETCH(double, lon2);
+        QFETCH(double, metres);
+        const double cos1 = std::cos(Geo_Rad(lat1));
+        const double cos2 = std::cos(Geo_Rad(lat2));
+        const double near = Geo_DistanceNear(lat1, lon1, cos1, lat2, lon2, cos2);
+        const double full = Geo_Distance(lat1, lon1, lat2, lon2);
+        if (std::isnan(full)) {
+            QVERIFY(std::isnan(near));
+            return;
+        }
+        QVERIFY2(std::abs(near - full) <= 1e-12 * full + 1e-12, qPrintable(QString::number(near - full)));
+        if (metres >= 0)
+            QVERIFY2(std::abs(near - metres) <= 1e-9, qPrintable(QString::number(near, 'f', 12)));
+    }
+
     void bearing_data()
     {
         QTest::addColumn<double>("lat2");

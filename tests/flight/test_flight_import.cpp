@@ -265,6 +265,39 @@ private slots:
                                                      "    broken.igc\n    c.gpx"));
     }
 
+    // More files than the import decodes at once, in an order that is not the flights' own, with
+    // copies and unreadable files among them: the flights are stored in file order (V_ID), each
+    // copy after the first is refused, as one file after the other would have it.
+    void largeFoldersStoreInFileOrderAndRefuseTheSameCopies()
+    {
+        QStringList paths;
+        QStringList expected; // take-offs of the files that are not copies, in file order
+        for (int i = 0; i < 150; ++i) {
+            const QString path = in(QStringLiteral("f%1.igc").arg(i, 3, 10, QLatin1Char('0')));
+            if (i % 37 == 20) {
+                writeFile(path, QByteArray(300, '#'));
+            } else {
+                SyntheticFlight flight;
+                // Every tenth file repeats the flight of the file seven before it.
+                const int n = i % 10 == 9 ? i - 7 : i;
+                flight.startUtc = 6 * 3600 + (n * 53 % 150) * 120;
+                writeFile(path, flight.igc().toLatin1());
+                if (i % 10 != 9)
+                    expected << takeOffOf(path);
+            }
+            paths << path;
+        }
+        const ImportSummary s = importTrackFiles(f->db(), paths, {});
+        QCOMPARE(s.inserted, int(expected.size()));
+        QCOMPARE(s.alreadyStored, 15);
+        QCOMPARE(s.unreadable, 4);
+        QCOMPARE(s.unreadableFiles, (QStringList{in("f020.igc"), in("f057.igc"), in("f094.igc"), in("f131.igc")}));
+        QStringList stored;
+        for (const QVariantList &row : f->rows(QStringLiteral("SELECT V_Date FROM Vol ORDER BY V_ID")))
+            stored << row.at(0).toString();
+        QCOMPARE(stored, expected);
+    }
+
     void refusedInsertsAreCountedWithTheDatabaseText()
     {
         writeFile(in("a.igc"), flightAt(9));

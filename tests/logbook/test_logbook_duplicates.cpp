@@ -1,12 +1,10 @@
 #include "LogbookFixture.h"
+#include "StatementLog.h"
 
 #include "logbook/FlightExists.h"
 #include "logbook/FlightInsert.h"
 
-#include <QSqlDriver>
 #include <QtTest>
-
-#include <sqlite3.h>
 
 #include <functional>
 
@@ -24,52 +22,6 @@ QString cardLine(const QString &dayMonth, const QString &start, const QString &d
 {
     return QStringList{dayMonth, start, duration, "a", "b", "c", "d", "e", "f", lat, "g", lon}.join(QStringLiteral(" ; "));
 }
-// Records the text of every statement SQLite runs on a connection.
-class StatementLog
-{
-public:
-    explicit StatementLog(QSqlDatabase &db)
-    {
-        const QVariant v = db.driver()->handle();
-        if (qstrcmp(v.typeName(), "sqlite3*") == 0)
-            handle = *static_cast<sqlite3 *const *>(v.constData());
-        if (handle)
-            sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &StatementLog::record, this);
-    }
-    ~StatementLog()
-    {
-        if (handle)
-            sqlite3_trace_v2(handle, 0, nullptr, nullptr);
-    }
-    sqlite3 *handle = nullptr;
-    QStringList statements; // each once
-
-private:
-    static int record(unsigned, void *self, void *statement, void *)
-    {
-        QStringList &list = static_cast<StatementLog *>(self)->statements;
-        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)));
-        if (!list.contains(sql))
-            list << sql;
-        return 0;
-    }
-};
-
-// SQLite's plan of a statement, its steps joined by "; ". Asked of SQLite itself: Qt would
-// want the parameters bound.
-QString planOf(sqlite3 *db, const QString &sql)
-{
-    sqlite3_stmt *plan = nullptr;
-    const QByteArray text = QByteArrayLiteral("EXPLAIN QUERY PLAN ") + sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), -1, &plan, nullptr) != SQLITE_OK)
-        return QString::fromUtf8(sqlite3_errmsg(db));
-    QStringList steps;
-    while (sqlite3_step(plan) == SQLITE_ROW)
-        steps << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(plan, 3)));
-    sqlite3_finalize(plan);
-    return steps.join(QStringLiteral("; "));
-}
-
 // A logbook file as the program wrote it before the date index, holding one flight.
 void writeOldLogbook(const QString &path, const QString &date)
 {
@@ -259,8 +211,9 @@ private slots:
         };
         QTEST(answerOn(f.logbookPath(), test), "found");
         QCOMPARE(Ouvre_Carnet(), 2);
+        // The date index, the list's and the photos'.
         QCOMPARE(f.rows(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Vol'")),
-                 QList<QVariantList>{{1}});
+                 QList<QVariantList>{{3}});
         QTEST(test(f.db()), "found");
         QCOMPARE(f.messages(), QStringList());
     }

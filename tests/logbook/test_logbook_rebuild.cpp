@@ -203,7 +203,8 @@ private slots:
         const auto marker = [](int i) { return QStringLiteral("flight-%1|").arg(i, 4, 10, QLatin1Char('0')); };
         QVERIFY(f.db().transaction());
         for (int i = 1; i <= count; ++i)
-            f.exec(QStringLiteral("INSERT INTO Vol (V_Date, V_Duree, V_Engin, V_Commentaire) VALUES (?, ?, ?, ?)"),
+            // The marker goes into a column no index holds, so that it lies on the table's page only.
+            f.exec(QStringLiteral("INSERT INTO Vol (V_Date, V_Duree, V_Engin, V_Pays) VALUES (?, ?, ?, ?)"),
                    {QStringLiteral("2017-05-01 10:00:00"), 60 * i, QStringLiteral("Wing %1").arg(i),
                     marker(i) + QString(300, QLatin1Char('x'))});
         QVERIFY(f.db().commit());
@@ -324,7 +325,7 @@ private slots:
             QVERIFY(c.open());
             QSqlQuery q(c.db());
             QVERIFY(q.exec(QStringLiteral("CREATE TABLE Filler (x BLOB)")));
-            QVERIFY(q.exec(QStringLiteral("INSERT INTO Filler VALUES (randomblob(20000))")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO Filler VALUES (randomblob(40000))")));
         }
         const QByteArray original = readFile(f.logbookPath());
         const QString old = QDir(f.app().WpathDb).filePath(QStringLiteral("Vantil_old.db"));

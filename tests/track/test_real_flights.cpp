@@ -1,5 +1,7 @@
 #include "TrackFixtures.h"
 
+#include "common/Outils_Geo.h"
+
 #include "support/SyntheticFlight.h"
 #include "support/TestApp.h"
 #include "support/TestData.h"
@@ -96,6 +98,16 @@ private slots:
         QCOMPARE(t.Alt_Maxi_GPS->AltiGPS, want.value(QStringLiteral("maxGps")).toInt());
         // Dated by the local day of the take-off.
         QCOMPARE(t.Date_Vol_SQL, t.DT_Deco->sqlDateTime());
+        // Each leg as the full haversine gives it between the two fixes: the spike filter, the
+        // speeds and the track length all start from these.
+        for (std::size_t i = 1; i < t.Tb_Tot_Points.size(); ++i) {
+            const PointIGC &p = *t.Tb_Tot_Points[i];
+            const PointIGC &prev = *t.Tb_Tot_Points[i - 1];
+            if (p.DistPtPcdt == 0)
+                continue; // a spike's leg, cleared by the filter
+            const double leg = Geo_Distance(p.Latitude, p.Longitude, prev.Latitude, prev.Longitude);
+            QVERIFY2(std::abs(p.DistPtPcdt - leg) <= 1e-9 * leg + 1e-9, qPrintable(QStringLiteral("fix %1").arg(i)));
+        }
 
         TraceIGC header;
         header.ficIGC = t.ficIGC;

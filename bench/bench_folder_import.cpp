@@ -1,0 +1,136 @@
+// The folder import of 10,000 one-hour flights at one fix a second (about 140 kB of IGC text
+// each, one in a hundred a copy of an earlier file) from a folder on disk into a new logbook on
+// disk, as the import job runs it: every file read and decoded in full with its time zone from
+// the real timezone.db, and stored unless its take-off is stored already. Beside it, in the same
+// run and on the same files, the same work one file after the other with a commit per flight,
+// as the import did before (BM_FolderImportOneByOne). Both take TMPDIR for the files and the
+// logbook.
+#include "app/App.h"
+#include "flight/FlightImport.h"
+#include "logbook/FlightInsert.h"
+#include "logbook/LogbookSchema.h"
+#include "track/TraceIGC.h"
+
+#include "support/SyntheticFlight.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr int Files = 10000;
+
+struct Folder
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    Folder()
+    {
+        SyntheticFlight f;
+        const QString text = f.igc();
+        const QDate first(2000, 1, 1);
+        for (int i = 0; i < Files; ++i) {
+            // Every hundredth file repeats the flight of the file fifty before it.
+            const int flight = i % 100 == 99 ? i - 50 : i;
+            QString igc = text;
+            igc.replace(QStringLiteral("HFDTE140715"), QStringLiteral("HFDTE") + first.addDays(flight).toString(QStringLiteral("ddMMyy")));
+            const QString path = dir.filePath(QStringLiteral("%1.igc").arg(i, 5, 10, QLatin1Char('0')));
+            QFile out(path);
+            if (!out.open(QIODevice::WriteOnly) || out.write(igc.toLatin1()) < 0)
+                qFatal("cannot write the flights");
+            paths << path;
+        }
+    }
+};
+
+Folder *folder = nullptr;
+
+// A new logbook on its own connection, as the import job opens it.
+struct Logbook
+{
+    QTemporaryDir dir;
+    QSqlDatabase db;
+    Logbook()
+    {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("import"));
+        db.setDatabaseName(dir.filePath(QStringLiteral("Vantil.db")));
+        Cree_Carnet(db);
+    }
+    ~Logbook()
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("import"));
+    }
+};
+
+void report(benchmark::State &state, const ImportSummary &s)
+{
+    state.counters["inserted"] = s.inserted;
+    state.counters["alreadyStored"] = s.alreadyStored;
+    state.counters["failed"] = s.failed + s.unreadable + s.undated;
+}
+} // namespace
+
+static void BM_FolderImport(benchmark::State &state)
+{
+    ImportSummary s;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto logbook = std::make_unique<Logbook>();
+        state.ResumeTiming();
+        s = importTrackFiles(logbook->db, folder->paths, {});
+        state.PauseTiming();
+        logbook.reset();
+        state.ResumeTiming();
+    }
+    report(state, s);
+}
+BENCHMARK(BM_FolderImport)->Iterations(1)->Repetitions(2)->UseRealTime()->Unit(benchmark::kSecond);
+
+static void BM_FolderImportOneByOne(benchmark::State &state)
+{
+    ImportSummary s;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto logbook = std::make_unique<Logbook>();
+        s = {};
+        state.ResumeTiming();
+        for (const QString &path : folder->paths) {
+            std::unique_ptr<TraceIGC> trace = Decodage_Complet(path, {});
+            if (!trace) {
+                ++s.unreadable;
+                continue;
+            }
+            trace->sEngin = trace->sVoile.trimmed();
+            switch (insertFlight(logbook->db, *trace)) {
+            case InsertResult::Inserted: ++s.inserted; break;
+            case InsertResult::Duplicate: ++s.alreadyStored; break;
+            case InsertResult::Failed: ++s.failed; break;
+            }
+        }
+        state.PauseTiming();
+        logbook.reset();
+        state.ResumeTiming();
+    }
+    report(state, s);
+}
+BENCHMARK(BM_FolderImportOneByOne)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication qapp(argc, argv);
+    App program;
+    program.paths.library = QStringLiteral(VANTIL_LIBRARY_DIR);
+    Folder files;
+    folder = &files;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
