@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 enum : int {
     TextDuration = 4,
@@ -25,9 +27,20 @@ enum : int {
 constexpr int CellsRole = Qt::UserRole;
 constexpr int KindRole = Qt::UserRole + 1;
 constexpr int GridRole = Qt::UserRole + 2;
-constexpr int ColumnWidths[] = {110, 60, 70};
+// The widths of the two figure columns, measured on the list's texts when it is filled; the name
+// column takes the rest of the row.
+constexpr int FiguresRole = Qt::UserRole + 3;
+constexpr int CellPadding = 3;
 const QColor TitleBackground(0, 0, 153);
 const QColor TitleText(255, 255, 255);
+
+int columnWidth(const QModelIndex &index, int rowWidth, int column)
+{
+    const QVariantList figures = index.data(FiguresRole).toList();
+    if (column > 0)
+        return figures.value(column - 1).toInt();
+    return std::max(0, rowWidth - figures.value(0).toInt() - figures.value(1).toInt());
+}
 
 // Draws a row's three cells in their columns.
 class TotalsDelegate : public QStyledItemDelegate
@@ -47,15 +60,15 @@ public:
         const auto kind = static_cast<TotalsRow::Kind>(index.data(KindRole).toInt());
         const QStringList cells = index.data(CellsRole).toStringList();
         const bool selected = option.state & QStyle::State_Selected;
+        const int widths[3] = {columnWidth(index, option.rect.width(), 0), columnWidth(index, option.rect.width(), 1),
+                               columnWidth(index, option.rect.width(), 2)};
         painter->save();
         if (kind == TotalsRow::Title)
-            painter->fillRect(QRect(option.rect.left(), option.rect.top(), ColumnWidths[0] + ColumnWidths[1] + ColumnWidths[2],
-                                    option.rect.height()),
-                              TitleBackground);
+            painter->fillRect(option.rect, TitleBackground);
         int left = option.rect.left();
         for (int column = 0; column < 3; ++column) {
-            const QRect cell(left, option.rect.top(), ColumnWidths[column], option.rect.height());
-            left += ColumnWidths[column];
+            const QRect cell(left, option.rect.top(), widths[column], option.rect.height());
+            left += widths[column];
             QFont font = option.font;
             font.setBold(kind == TotalsRow::Sum || (kind == TotalsRow::Title && column == 0));
             painter->setFont(font);
@@ -63,7 +76,9 @@ public:
                             : selected              ? option.palette.color(QPalette::HighlightedText)
                                                     : option.palette.color(QPalette::Text));
             const Qt::Alignment align = (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
-            painter->drawText(cell.adjusted(3, 0, -3, 0), align, cells.value(column));
+            const QRect room = cell.adjusted(CellPadding, 0, -CellPadding, 0);
+            // Only a name longer than the whole row leaves is cut; its tooltip holds it whole.
+            painter->drawText(room, align, QFontMetrics(font).elidedText(cells.value(column), Qt::ElideRight, room.width()));
             if (index.data(GridRole).toBool()) {
                 painter->setPen(option.palette.color(QPalette::Mid));
                 painter->drawRect(cell.adjusted(0, 0, -1, -1));
@@ -97,11 +112,24 @@ void fillTotalsList(QListWidget *list, const QList<TotalsRow> &rows, bool gridLi
     list->clear();
     if (!dynamic_cast<TotalsDelegate *>(list->itemDelegate()))
         list->setItemDelegate(new TotalsDelegate(list));
+    // The figure columns as wide as their widest text, bold rows included.
+    QFont bold = list->font();
+    bold.setBold(true);
+    const QFontMetrics plainMetrics(list->font()), boldMetrics(bold);
+    int figures[2] = {0, 0};
+    for (const TotalsRow &row : rows)
+        for (int column = 1; column < 3; ++column)
+            figures[column - 1] = std::max(figures[column - 1], std::max(plainMetrics.horizontalAdvance(row.cells.value(column)),
+                                                                     boldMetrics.horizontalAdvance(row.cells.value(column))));
+    const QVariantList widths{figures[0] + 2 * CellPadding + 4, figures[1] + 2 * CellPadding + 4};
     for (const TotalsRow &row : rows) {
         auto *item = new QListWidgetItem(row.cells.join(u'\t'), list);
         item->setData(CellsRole, row.cells);
         item->setData(KindRole, int(row.kind));
         item->setData(GridRole, gridLines);
+        item->setData(FiguresRole, widths);
+        if (row.kind == TotalsRow::Plain)
+            item->setToolTip(row.cells.value(0));
     }
 }
 
@@ -109,6 +137,16 @@ QStringList totalsCells(const QListWidget *list, int row)
 {
     const QListWidgetItem *item = list->item(row);
     return item ? item->data(CellsRole).toStringList() : QStringList();
+}
+
+QList<int> totalsCellRooms(const QListWidget *list, int row)
+{
+    const QModelIndex index = list->model()->index(row, 0);
+    const int width = list->visualRect(index).width();
+    QList<int> rooms;
+    for (int column = 0; column < 3; ++column)
+        rooms << columnWidth(index, width, column) - 2 * CellPadding;
+    return rooms;
 }
 
 void Maj_Carnet_Annuel()
