@@ -619,6 +619,7 @@ private slots:
         QFETCH(Window, window);
         QFETCH(int, language);
         ToolsFixture f;
+        f.app().paths.resources = QStringLiteral(VANTIL_RESOURCES);
         f.app().Lang = language;
         Config_Menu(); // the menus as the program captions them at start-up
         QWidget *shown = nullptr;
