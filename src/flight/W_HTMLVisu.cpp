@@ -114,6 +114,8 @@ W_HTMLVisu::W_HTMLVisu()
     figureList->horizontalHeader()->hide();
     figureList->verticalHeader()->hide();
     figureList->horizontalHeader()->setStretchLastSection(true);
+    // The figures wrap within the list's width; it never scrolls sideways.
+    figureList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     figureList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     figureList->setSelectionMode(QAbstractItemView::NoSelection);
     figureList->setShowGrid(false);

@@ -43,6 +43,7 @@
 #include "instruments/reversale/AnnTxt.h"
 #include "main/W_Main.h"
 #include "app/MenuBar1.h"
+#include "app/Openers.h"
 #include "photos/W_DirPhotos.h"
 #include "photos/W_ImgExif.h"
 #include "photos/W_ImgFull.h"
@@ -269,11 +270,13 @@ QString pastItsFrame(QWidget *w, const QRect &text)
         return {};
     for (QWidget *sibling : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         auto *frame = qobject_cast<QFrame *>(sibling);
-        if (sibling == w || !sibling->isVisible() || !frame || qobject_cast<QLabel *>(sibling)
-            || frame->frameShape() == QFrame::NoFrame || !frame->children().isEmpty())
+        const bool bordered = frame && (frame->frameShape() != QFrame::NoFrame
+                                        || frame->styleSheet().contains(QLatin1String("border")));
+        if (sibling == w || !sibling->isVisible() || !frame || qobject_cast<QLabel *>(sibling) || !bordered
+            || !frame->children().isEmpty())
             continue;
-        // A text touching the border sits on it: two pixels of air inside the line.
-        const int line = frame->frameWidth() + 2;
+        // A text touching the border sits on it: three pixels of air inside the line.
+        const int line = std::max(1, frame->frameWidth()) + 3;
         const QRect inside = frame->geometry().adjusted(line, 0, -line, 0);
         if (frame->geometry().contains(text.topLeft()) && !inside.contains(QRect(text.left(), text.top(), text.width(), 1)))
             return QStringLiteral("%1 \"%2\" is drawn across the border of %3")
@@ -357,10 +360,11 @@ QStringList cutCells(QWidget *window)
         for (int row = 0; row < list->count(); ++row) {
             const QStringList cells = totalsCells(list, row);
             const QList<int> rooms = totalsCellRooms(list, row);
-            QFont bold = list->font();
-            bold.setBold(true);
+            // The title row and the sum row below the names are bold.
+            QFont font = list->font();
+            font.setBold(row == 0 || row == list->count() - 1);
             for (int column = 0; column < cells.size() && column < rooms.size(); ++column)
-                report(list, QStringLiteral("cell"), cells[column], QFontMetrics(bold).horizontalAdvance(cells[column]),
+                report(list, QStringLiteral("cell"), cells[column], QFontMetrics(font).horizontalAdvance(cells[column]),
                        rooms[column]);
         }
     }
@@ -637,9 +641,12 @@ private slots:
                 q.addBindValue(QString::fromUtf8(glider));
                 QVERIFY(q.exec());
             }
+            // The totals beside the list, as the statistics area registers them at start-up.
+            registerMainTotals();
             W_Main *w = W_Main::instance();
             w->Traduction();
             w->refillYears();
+            QVERIFY(w->Lst_Voiles()->isVisibleTo(w) && w->Lst_Voiles()->count() > 2);
             shown = w;
             break;
         }
@@ -1243,6 +1250,8 @@ private slots:
         delete W_Site_Fiche_M::ifOpen();
         delete W_Sites_Web::ifOpen();
         delete W_Main::ifOpen();
+        Openers::remove(MainOpeners::TotalsMonthly);
+        Openers::remove(MainOpeners::TotalsGliders);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 };
