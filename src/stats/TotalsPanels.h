@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -28,6 +29,8 @@ void fillTotalsList(QListWidget *list, const QList<TotalsRow> &rows, bool gridLi
 QStringList totalsCells(const QListWidget *list, int row);
 // The room each cell of a row gives its text, in the list's present width.
 QList<int> totalsCellRooms(const QListWidget *list, int row);
+// The font a cell is drawn in.
+QFont totalsCellFont(const QListWidget *list, int row, int column);
 
 // The main window's two lists, filled from the open logbook for the year its pop-up shows.
 void Maj_Carnet_Annuel();

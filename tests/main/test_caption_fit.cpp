@@ -70,6 +70,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -360,11 +362,11 @@ QStringList cutCells(QWidget *window)
         for (int row = 0; row < list->count(); ++row) {
             const QStringList cells = totalsCells(list, row);
             const QList<int> rooms = totalsCellRooms(list, row);
-            // The title row and the sum row below the names are bold.
-            QFont font = list->font();
-            font.setBold(row == 0 || row == list->count() - 1);
+            // Each cell in the font it is drawn in; the painter cuts a text that comes within a
+            // pixel or two of its room.
             for (int column = 0; column < cells.size() && column < rooms.size(); ++column)
-                report(list, QStringLiteral("cell"), cells[column], QFontMetrics(font).horizontalAdvance(cells[column]),
+                report(list, QStringLiteral("cell"), cells[column],
+                       int(std::ceil(QFontMetricsF(totalsCellFont(list, row, column)).horizontalAdvance(cells[column]))) + 2,
                        rooms[column]);
         }
     }
