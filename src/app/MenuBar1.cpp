@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QVBoxLayout>
 #include <QMetaObject>
 #include <QWindow>
 
@@ -20,18 +21,19 @@ struct CaptionRow
 
 // The captions from the text table, in the order they are set.
 constexpr CaptionRow CaptionRows[] = {
-    {u"FileMenu", 228},         {u"FichierConfiguration", 230}, {u"FileQuit", 229},
-    {u"EditCancel", 231},       {u"LastOpenTrack", 686},        {u"LastOpenOA", 687},
-    {u"EditMenu", 232},         {u"EditCut", 233},              {u"EditCopy", 234},
-    {u"EditSelectAll", 236},    {u"Affichage", 639},            {u"Aff_Origine", 630},
-    {u"OutilMenu", 210},        {u"OutilsMnu_Photos", 423},     {u"OutilsExport", 129},
-    {u"OutilsImport", 660},     {u"SitesDownload", 619},        {u"SitesImportFichier", 134},
-    {u"SitesImportPGE", 612},   {u"SitesCommunes", 613},        {u"SitesExportSitesFFVL", 133},
-    {u"SitesReset", 406},       {u"EnvoiCarnet", 350},          {u"ExportCarnetcsv", 348},
-    {u"CopieCarnet", 492},      {u"OutilsMaint", 563},          {u"Maint_Support", 565},
-    {u"Maint_Rep", 668},        {u"Maint_SQL", 566},            {u"Maint_Lang", 221},
-    {u"Aide", 227},             {u"AideIndexgénéral", 225},     {u"Demarrer", 226},
-    {u"About", 281},            {u"Notifications", 548},
+    {u"FileMenu", 228},             {u"FichierConfiguration", 230}, {u"FileQuit", 229},
+    {u"EditCancel", 231},           {u"LastOpenTrack", 686},        {u"LastOpenOA", 687},
+    {u"EditMenu", 232},             {u"EditCut", 233},              {u"EditCopy", 234},
+    {u"EditPaste", 235},            {u"EditSelectAll", 236},        {u"Affichage", 639},
+    {u"Aff_Origine", 630},          {u"OutilMenu", 210},            {u"OutilsMnu_Photos", 423},
+    {u"OutilsExport", 129},         {u"OutilsImport", 660},         {u"OutilsSites", 317},
+    {u"SitesDownload", 619},        {u"SitesImportFichier", 134},   {u"SitesImportPGE", 612},
+    {u"SitesCommunes", 613},        {u"SitesExportSitesFFVL", 133}, {u"SitesReset", 406},
+    {u"EnvoiCarnet", 350},          {u"ExportCarnetcsv", 348},      {u"CopieCarnet", 492},
+    {u"OutilsMaint", 563},          {u"Maint_Support", 565},        {u"Maint_Rep", 668},
+    {u"Maint_SQL", 566},            {u"Maint_Lang", 221},           {u"Aide", 227},
+    {u"AideIndexgénéral", 225},     {u"Demarrer", 226},             {u"About", 281},
+    {u"Notifications", 548},
 };
 
 // The edit items no window of ours serves fall to the focused text field, the way the
@@ -221,6 +223,20 @@ QMenuBar *MenuBar1::installOn(QMainWindow *window)
     for (const auto &m : barMenus)
         bar->addMenu(m.get());
     window->setMenuBar(bar);
+    return bar;
+}
+
+QMenuBar *MenuBar1::installAbove(QWidget *window, QWidget *content)
+{
+    auto *bar = new QMenuBar(window);
+    bar->setObjectName(QStringLiteral("MenuBar1"));
+    for (const auto &m : barMenus)
+        bar->addMenu(m.get());
+    auto *column = new QVBoxLayout(window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setMenuBar(bar);
+    column->addWidget(content);
     return bar;
 }
 

@@ -47,6 +47,9 @@ public:
 
     // Gives `window` a menu bar of its own holding the shared menus.
     QMenuBar *installOn(QMainWindow *window);
+    // The same for a dialog or plain window: the bar on top, `content` (which holds the
+    // window's controls) below it, taking the rest of the window.
+    QMenuBar *installAbove(QWidget *window, QWidget *content);
 
     // Handlers of one window; they go when the window is destroyed.
     void registerHandler(QWidget *window, const QString &itemName, Handler handler);

@@ -268,14 +268,14 @@ QStringList settingsLinesToWrite(const App &a)
 {
     auto within = [](const QString &value, double limit) {
         const double v = leadingNumber(value);
-        return v > -limit && v < limit;
+        return v >= -limit && v <= limit;
     };
     QStringList l;
     l.reserve(SettingsLineCount);
     l << a.Wpath;                                                                        // 1
     l << a.db_Name;                                                                      // 2
-    l << (within(a.FinderLat, 90.01) ? a.FinderLat : PrefsDefaults::FinderLat);          // 3
-    l << (within(a.FinderLong, 180.01) ? a.FinderLong : PrefsDefaults::FinderLong);      // 4
+    l << (within(a.FinderLat, 90.0) ? a.FinderLat : PrefsDefaults::FinderLat);            // 3
+    l << (within(a.FinderLong, 180.0) ? a.FinderLong : PrefsDefaults::FinderLong);        // 4
     l << (folderPresent(a.Wimport) ? a.Wimport : QString());                             // 5
     l << QString::number(a.Lang);                                                        // 6
     l << a.Def_Pilote << a.Def_Voile;                                                    // 7, 8

@@ -169,6 +169,8 @@ void W_Cal::CreateControls()
     };
 
     c.bv_Switch = bevel(content, "bv_Switch", QString(), {4, 2, 22, 22});
+    // The view switch shows a picture and no caption.
+    c.bv_Switch->setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(c.bv_Switch, &QToolButton::clicked, this, [this] { bv_Switch_Action(); });
     c.GroupMois = makeGroup(content, QString(), 20, true);
     c.GroupMois->setObjectName(QStringLiteral("GroupMois"));

@@ -37,11 +37,15 @@ int cameraValue(const QString &text)
 
 QString suggestedKmlName(const QString &pilot, const QString &dateSql)
 {
-    QString name = pilot.trimmed();
-    name.replace(QLatin1Char('.'), QLatin1Char('_')).replace(QLatin1Char(' '), QLatin1Char('_'));
-    QString date = dateSql;
-    date.replace(QLatin1Char('-'), QLatin1Char('_')).replace(QLatin1Char(':'), QLatin1Char('_')).replace(QLatin1Char(' '), QLatin1Char('_'));
-    return name + QLatin1Char('_') + date;
+    // Only letters, digits, "-" and "_" stay: a "/" or a control character from the pilot's
+    // name would name another folder or a file no dialog shows.
+    const auto safe = [](QString text, bool keepHyphens) {
+        for (QChar &c : text)
+            if (!c.isLetterOrNumber() && c != u'_' && !(keepHyphens && c == u'-'))
+                c = u'_';
+        return text;
+    };
+    return safe(pilot.trimmed(), true) + QLatin1Char('_') + safe(dateSql, false);
 }
 
 QString kmlPathForChoice(const QString &chosen)

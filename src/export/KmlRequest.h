@@ -39,8 +39,9 @@ std::shared_ptr<Kml> kmlFromChoices(const KmlChoices &choices, std::shared_ptr<T
 // The value of a camera text: "7.9" gives 7, "-2.5" gives -2, "" and "abc" give 0.
 int cameraValue(const QString &text);
 
-// The file name the save dialog suggests: the pilot's name trimmed with its "." and blanks
-// turned into "_", then "_", then the date text with its "-", ":" and blanks turned into "_".
+// The file name the save dialog suggests: the pilot's name trimmed with every character but
+// letters, digits, "-" and "_" turned into "_", then "_", then the date text with everything but
+// its letters and digits turned into "_".
 QString suggestedKmlName(const QString &pilot, const QString &dateSql);
 
 // The path to write for a chosen file: one ending ".kml" or ".kmz" (in any letter case) taken

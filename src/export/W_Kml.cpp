@@ -95,7 +95,9 @@ W_Kml::W_Kml()
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
-    resize(448, 538);
+    // A little wider than laid out, so that the German captions of the right column keep clear
+    // of the window's edge.
+    resize(468, 538);
 
     // Created in this order, each box before what it holds.
     Rectangle2 = greyBox(this, "Rectangle2", {20, 372, 408, 116});
@@ -117,9 +119,9 @@ W_Kml::W_Kml()
     Ch_Run_GE->setChecked(true);
 
     Ch_Trace_Simple = placed<QCheckBox>(this, "Ch_Trace_Simple", QStringLiteral("Trace Simple"), {20, 118, 154, 20});
-    Ch_Trace_Deg_Alti = placed<QCheckBox>(this, "Ch_Trace_Deg_Alti", QString::fromUtf8("Trace colorée par altitude"), {176, 118, 268, 20});
-    Ch_Trace_Deg_Speed = placed<QCheckBox>(this, "Ch_Trace_Deg_Speed", QString::fromUtf8("Trace colorée par vitesse"), {176, 144, 268, 20});
-    Ch_Trace_Deg_Vario = placed<QCheckBox>(this, "Ch_Trace_Deg_Vario", QString::fromUtf8("Trace colorée par vario"), {176, 170, 268, 20});
+    Ch_Trace_Deg_Alti = placed<QCheckBox>(this, "Ch_Trace_Deg_Alti", QString::fromUtf8("Trace colorée par altitude"), {176, 118, 288, 20});
+    Ch_Trace_Deg_Speed = placed<QCheckBox>(this, "Ch_Trace_Deg_Speed", QString::fromUtf8("Trace colorée par vitesse"), {176, 144, 288, 20});
+    Ch_Trace_Deg_Vario = placed<QCheckBox>(this, "Ch_Trace_Deg_Vario", QString::fromUtf8("Trace colorée par vario"), {176, 170, 288, 20});
     Ch_Trace_CFD = placed<QCheckBox>(this, "Ch_Trace_CFD", QStringLiteral("Score CFD"), {20, 144, 154, 20});
     for (QCheckBox *c : {Ch_Trace_Simple, Ch_Trace_Deg_Alti, Ch_Trace_Deg_Speed, Ch_Trace_Deg_Vario})
         c->setChecked(true);
@@ -170,6 +172,7 @@ W_Kml::W_Kml()
 
 void W_Kml::Traduction()
 {
+    Ch_Trace_Replay->setText(app().T(OwnText::kmlReplay));
     App &a = app();
     if (const std::shared_ptr<TraceIGC> t = a.Thread_Trace) {
         lbPilote->setText(t->sPilote);

@@ -109,6 +109,12 @@ ImportSummary importTrackFiles(QSqlDatabase &db, const QStringList &paths, const
     return s;
 }
 
+QString flightsToInsertQuestion(int count)
+{
+    const App &a = app();
+    return QString::number(count) + u' ' + (count == 1 ? a.T(OwnText::oneFlightToInsert) : a.T(178));
+}
+
 QString importEndMessage(const ImportSummary &s)
 {
     const App &a = app();

@@ -31,6 +31,9 @@ ImportSummary importTrackFiles(QSqlDatabase &db, const QStringList &paths, const
 // files that could not be read are named under their count, so that the user can find them.
 QString importEndMessage(const ImportSummary &summary);
 
+// The question before flights are stored: the count and row 178, in the singular for one.
+QString flightsToInsertQuestion(int count);
+
 // The job "Import_Vols": imports the given files into the logbook file on a connection of its
 // own; its summary is left for the completion step (lastImportSummary).
 class ImportFlights : public Job

@@ -26,7 +26,10 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -88,14 +91,16 @@ W_HTMLVisu::W_HTMLVisu()
 
     gridButton = iconButton(panel, a.Sheet(), {10, 8, 30, 30});
     saveButton = iconButton(panel, a.Save(), {46, 8, 30, 30});
+    // The altitude pop-up is wider than laid out so that "Barometrische Höhe" shows whole; the
+    // buttons after it move along.
     altitudes = new QComboBox(panel);
-    altitudes->setGeometry(82, 12, 120, 22);
-    globeButton = iconButton(panel, a.GE(), {208, 8, 30, 30});
+    altitudes->setGeometry(82, 12, 152, 22);
+    globeButton = iconButton(panel, a.GE(), {240, 8, 30, 30});
     leagues = new QComboBox(panel);
-    leagues->setGeometry(250, 12, 70, 22);
-    scoreButton = iconButton(panel, a.Score1(), {326, 8, 30, 30});
-    reportButton = iconButton(panel, a.List_check3(), {362, 8, 30, 30});
-    declarationButton = iconButton(panel, a.Score_Upl(), {398, 8, 30, 30});
+    leagues->setGeometry(282, 12, 70, 22);
+    scoreButton = iconButton(panel, a.Score1(), {358, 8, 30, 30});
+    reportButton = iconButton(panel, a.List_check3(), {394, 8, 30, 30});
+    declarationButton = iconButton(panel, a.Score_Upl(), {430, 8, 30, 30});
     closeButton = iconButton(panel, a.Exit22(), {960, 8, 30, 30});
     reportButton->hide();
     declarationButton->hide();
@@ -109,6 +114,8 @@ W_HTMLVisu::W_HTMLVisu()
     figureList->horizontalHeader()->hide();
     figureList->verticalHeader()->hide();
     figureList->horizontalHeader()->setStretchLastSection(true);
+    // The figures wrap within the list's width; it never scrolls sideways.
+    figureList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     figureList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     figureList->setSelectionMode(QAbstractItemView::NoSelection);
     figureList->setShowGrid(false);
@@ -186,7 +193,18 @@ void W_HTMLVisu::Ini_Champs()
         figureList->setItem(row, 0, label);
         figureList->setItem(row, 1, new QTableWidgetItem(f.value));
     }
+    // The labels take what they need but leave the figures room for their widest text (at least
+    // two fifths of the list); a label or a name longer than its room wraps onto a second line.
+    figureList->setWordWrap(true);
     figureList->resizeColumnToContents(0);
+    const int margins = 2 * (figureList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, figureList) + 1) + 4;
+    const int width = figureList->width() - 2 * figureList->frameWidth();
+    int values = 0;
+    for (int row = 0; row < figureList->rowCount(); ++row)
+        values = std::max(values, figureList->fontMetrics().horizontalAdvance(figureList->item(row, 1)->text()) + margins);
+    const int labels = std::max(width - values, width * 2 / 3);
+    figureList->setColumnWidth(0, std::min(figureList->columnWidth(0), labels));
+    figureList->resizeRowsToContents();
 
     const PointList &points = trace->Tb_Good_Points.empty() ? trace->Tb_Tot_Points : trace->Tb_Good_Points;
     if (!points.empty() && points.front() && points.back()) {

@@ -215,7 +215,7 @@ void W_Import::pb_Maj_Action()
 
 bool W_Import::Insertion_Dialog(int count)
 {
-    return Question_OK_Annuler(QString::number(count) + QLatin1Char(' ') + app().T(178));
+    return Question_OK_Annuler(flightsToInsertQuestion(count));
 }
 
 void W_Import::Insertion_Carnet()

@@ -54,7 +54,10 @@ W_VolManu::W_VolManu()
         const std::optional<QDateTime> chosen = Calendar::GetDate(this, QDateTime(start, app().clock->now().time()));
         return chosen ? std::optional<QDate>(chosen->date()) : std::nullopt;
     };
-    chooseSite = [this] { return W_Site_Dlg::chooseSite(this); };
+    chooseSite = [this]() -> std::optional<SiteRecord> {
+        const std::optional<qint64> id = W_Site_Dlg::chooseSiteId(this);
+        return id ? readSiteRecord(app().db, *id) : std::nullopt;
+    };
 
     auto *panel = new QWidget(this);
     setCentralWidget(panel);
@@ -73,12 +76,12 @@ W_VolManu::W_VolManu()
     decoH = field(panel, {139, 70, 26, 22});
     label(panel, {172, 71, 15, 20}, QStringLiteral("h"));
     decoMn = field(panel, {190, 70, 26, 22});
-    label(panel, {224, 71, 22, 20}, QStringLiteral("mn"));
+    minuteUnits[0] = label(panel, {224, 71, 26, 20}, QStringLiteral("mn"));
     label3 = label(panel, {264, 70, 66, 20}, QStringLiteral("Durée"), Qt::AlignRight);
     durH = field(panel, {344, 69, 26, 22});
     label(panel, {375, 70, 15, 20}, QStringLiteral("h"));
     durMn = field(panel, {393, 69, 26, 22});
-    label(panel, {427, 70, 22, 20}, QStringLiteral("mn"));
+    minuteUnits[1] = label(panel, {427, 70, 26, 20}, QStringLiteral("mn"));
     for (QLineEdit *f : {decoH, decoMn, durH, durMn}) {
         f->setMaxLength(2);
         f->setValidator(digits(2, f));
@@ -170,6 +173,8 @@ QLineEdit *W_VolManu::field(QWidget *parent, const QRect &place)
 void W_VolManu::Traduction()
 {
     const App &a = app();
+    for (QLabel *unit : minuteUnits)
+        unit->setText(a.T(OwnText::minuteUnit));
     label17->setText(a.T(3));
     label1->setText(a.T(151));
     label2->setText(a.T(11));
@@ -299,23 +304,18 @@ void W_VolManu::Bt_Calendar_Action()
 
 void W_VolManu::BevelButton2_Action()
 {
-    const QString answer = chooseSite();
-    if (answer.isEmpty())
+    const std::optional<SiteRecord> picked = chooseSite();
+    if (!picked)
         return;
     Clear_Site();
-    const QStringList parts = answer.split(QLatin1Char('%'));
-    if (parts.size() < 4)
-        return;
-    site->setText(parts[0]);
-    country->setText(parts[1]);
-    lat->setText(parts[2]);
-    lon->setText(parts[3]);
-    if (parts.size() >= 5) {
-        // Only what the altitude field could take is shown.
-        bool ok = false;
-        const int metres = parts[4].trimmed().toInt(&ok);
-        alt->setText(ok && metres >= 0 && metres <= 9999 ? QString::number(metres) : QString());
-    }
+    site->setText(picked->name);
+    country->setText(picked->country);
+    lat->setText(picked->latitude);
+    lon->setText(picked->longitude);
+    // Only what the altitude field could take is shown.
+    bool ok = false;
+    const int metres = picked->altitude.trimmed().toInt(&ok);
+    alt->setText(ok && metres >= 0 && metres <= 9999 ? QString::number(metres) : QString());
 }
 
 void W_VolManu::Bt_OK_Action()

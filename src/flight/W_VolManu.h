@@ -2,6 +2,7 @@
 
 #include "common/SingleWindow.h"
 #include "flight/ManualFlight.h"
+#include "sites/SiteQueries.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -37,7 +38,8 @@ public:
 
     // The date picker and the site chooser the window calls; tests put their own in.
     std::function<std::optional<QDate>(const QDate &start)> pickDate;
-    std::function<QString()> chooseSite;
+    // The site comes as its fields, read by its id: a "%" in its name cannot shift them.
+    std::function<std::optional<SiteRecord>()> chooseSite;
 
     void Ini_VolManu(int mode);
     // Checks the sheet; on a refusal shows text row 162 and focuses the field to mend.
@@ -87,6 +89,7 @@ private:
     QLabel *label17, *label1, *label2, *label3, *label9, *label13, *label25, *label10, *label12, *label11,
         *label14, *lbEngin;
     QLabel *dateLabel;
+    QLabel *minuteUnits[2] = {};
     QToolButton *calendarButton;
     QLineEdit *decoH, *decoMn, *durH, *durMn, *glider, *site, *country, *alt, *lat, *lon;
     QTextEdit *comment;

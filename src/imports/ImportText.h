@@ -5,8 +5,8 @@
 
 #include <optional>
 
-// The text of a file handed to an import: UTF-8 when its bytes are valid UTF-8 (a leading
-// byte-order mark dropped), else Windows-1252, the code page in which spreadsheets and our own
+// The text of a file handed to an import: as its byte-order mark says (UTF-16 or UTF-32, the
+// mark dropped), UTF-8 when its bytes are valid UTF-8 (a leading mark dropped), else Windows-1252, the code page in which spreadsheets and our own
 // CSV exports save. nullopt when the file is missing or cannot be read.
 std::optional<QString> readImportText(const QString &path);
 

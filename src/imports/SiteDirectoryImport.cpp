@@ -96,7 +96,7 @@ LineReading<SiteRow> readPgeSite(const PgeWaypoint &w)
     qsizetype cut = w.name.indexOf(QLatin1String("- TO"), 0, Qt::CaseInsensitive);
     if (cut < 0)
         cut = w.name.indexOf(QLatin1String("- LZ"), 0, Qt::CaseInsensitive);
-    row.name = (cut < 0 ? w.name : w.name.left(cut)).toUpper();
+    row.name = (cut < 0 ? w.name : w.name.left(cut)).trimmed().toUpper();
     row.orientation = w.desc.size() >= 3 ? w.desc.mid(1, w.desc.size() - 2) : QString();
     row.altitude = w.ele;
     return {LineKind::Record, row};

@@ -344,8 +344,11 @@ void W_ComGPS::RepGPS(int code, bool found)
         return;
     led->setPixmap(picture(found ? app().Led_Green() : app().Led_red()));
     led->show();
-    if (!found)
+    if (!found) {
+        if (isVolumeInstrument(code))
+            tellNotMounted(code);
         return;
+    }
     if (code == FlynetCode)
         flynetFound();
     if (isVolumeInstrument(code)) {

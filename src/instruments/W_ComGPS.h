@@ -210,6 +210,8 @@ private:
     bool askPilot();
     void askVolume(int code);
     void serveVolume(int code);
+    // One line saying that the volume instrument of `code` is not mounted.
+    void tellNotMounted(int code);
     void askCompanion();
     void serveCompanion();
     QString companionFlight(int row);

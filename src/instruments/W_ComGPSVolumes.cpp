@@ -34,6 +34,8 @@ enum : int {
     TextLongReading = 497,
     TextNoWaypoints = 592,
     TextNoWaypointFolder = 609,
+    TextNoDirectTransfer = 691,
+    TextUseOziAndCompanion = 692,
 };
 
 constexpr int SyrideCode = 10;
@@ -73,8 +75,20 @@ void W_ComGPS::askVolume(int code)
     RepGPS(code, found);
 }
 
+void W_ComGPS::tellNotMounted(int code)
+{
+    const App &a = app();
+    QPalette red = status->palette();
+    red.setColor(QPalette::WindowText, QColor(204, 0, 0));
+    status->setPalette(red);
+    status->setText(code == SyrideCode ? a.T(OwnText::syrideFolderMissing)
+                                       : a.T(OwnText::volumeNotMounted).arg(a.GPS_List.value(code)));
+    status->show();
+}
+
 void W_ComGPS::serveVolume(int code)
 {
+    hideStatus();
     if (code == 6 || code == 13) {
         serveSkytraxx(code, GPS_Question);
         return;
@@ -93,7 +107,7 @@ void W_ComGPS::serveVolume(int code)
         if (same(GPS_Question, "lvol"))
             Openers::open(MainOpeners::Syride);
         else
-            Message_OK(app().T(TextNoWaypoints));
+            Message_OK(app().T(TextNoDirectTransfer) + u'\n' + app().T(TextUseOziAndCompanion));
         return;
     }
     if (same(GPS_Question, "lvol")) {

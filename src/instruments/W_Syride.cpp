@@ -1,6 +1,7 @@
 #include "instruments/W_Syride.h"
 
 #include "app/App.h"
+#include "flight/FlightImport.h"
 #include "app/Openers.h"
 #include "common/Outils_Dialog.h"
 #include "flight/MainListHooks.h"
@@ -30,7 +31,6 @@ enum : int {
     TextSimpleView = 47,
     TextTakeOff = 79,
     TextUpdateLogbook = 127,
-    TextFlightsToInsert = 178,
     TextSelectFlight = 254,
     TextUnreadableTrack = 293,
     TextTransfer = 294,
@@ -170,7 +170,7 @@ void W_Syride::pb_Unselect_Action()
 
 bool W_Syride::Insertion_Dialog(int count)
 {
-    return noteWithTwoButtons(QString(), QString::number(count) + u' ' + app().T(TextFlightsToInsert),
+    return noteWithTwoButtons(QString(), flightsToInsertQuestion(count),
                               QStringLiteral("OK"), app().T(TextCancel));
 }
 

@@ -132,12 +132,12 @@ const QString Hyphens(52, QLatin1Char('-'));
 
 void Kml::mEnvoi_Normal()
 {
+    App &a = app();
     QString t;
     t += Hyphens + QLatin1Char('\n');
-    t += QString(24, QLatin1Char(' ')) + QStringLiteral("Trace à lire avec Google Earth\n");
+    t += QString(24, QLatin1Char(' ')) + a.T(OwnText::kmlMailTitle) + QLatin1Char('\n');
     t += Hyphens + QLatin1Char('\n');
-    t += QStringLiteral("Compléter éventuellement le message ci dessous \n");
-    App &a = app();
+    t += a.T(OwnText::kmlMailInvite) + QLatin1Char('\n');
     a.Thread_Bad_Kml = false;
     a.Thread_Bad_Kml_Msg = t;
 }

@@ -19,7 +19,7 @@ QByteArray supportFormBody(const FormPairs &pairs)
 }
 
 namespace {
-enum : int { TextSent = 278, TextSendError = 279 };
+enum : int { TextSent = 278 };
 }
 
 SupportVerdict judgeSupportAnswer(const FormAnswer &answer)
@@ -37,7 +37,7 @@ SupportVerdict judgeSupportAnswer(const FormAnswer &answer)
         else
             detail = QStringLiteral("HTTP %1").arg(answer.status);
     }
-    return {false, a.T(TextSendError) + QStringLiteral("\n") + detail};
+    return {false, a.T(OwnText::supportFormFailed) + QStringLiteral("\n") + detail};
 }
 
 FormPoster::FormPoster(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)), clock(new QTimer(this))

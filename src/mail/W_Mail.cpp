@@ -157,9 +157,9 @@ void W_Mail::Traduction()
     if (!Fichier.isEmpty()) {
         const QFileInfo file(Fichier);
         // A file that is not there (an archive that could not be made) shows its name alone.
-        QString line = a.T(TextSending) + QStringLiteral(" : ") + file.fileName();
+        QString line = a.T(TextSending) + a.T(OwnText::labelColon) + file.fileName();
         if (file.isFile())
-            line += QStringLiteral(" %1 Ko").arg(file.size() / 1024);
+            line += u' ' + QString::number(file.size() / 1024) + u' ' + a.T(OwnText::kilobytes);
         attachment->setText(line);
     }
     if (!a.MailPilote.isEmpty())

@@ -55,7 +55,7 @@ W_Upload_IGC::W_Upload_IGC()
     stop->setObjectName(QStringLiteral("bt_Stop"));
     stop->setGeometry(289, 112, 80, 20);
     stop->setAutoDefault(false);
-    description = new QLabel(QStringLiteral("xxxx Bytes"), this);
+    description = new QLabel(app().T(OwnText::byteCount).arg(FormatLen(0)), this);
     description->setObjectName(QStringLiteral("lb_Description"));
     description->setGeometry(20, 25, 341, 20);
     description->setTextFormat(Qt::PlainText);
@@ -90,7 +90,7 @@ void W_Upload_IGC::reject()
 
 void W_Upload_IGC::UpdateTimer_Action()
 {
-    description->setText(FormatLen(upload->BytesEnv()) + QStringLiteral(" bytes"));
+    description->setText(app().T(OwnText::byteCount).arg(FormatLen(upload->BytesEnv())));
     // A stop wins over an answer that came since the last tick.
     if (Arret) {
         upload->abort();

@@ -106,6 +106,14 @@ FlightListRow flightListRow(const FlightListEntry &e, const QString &duration)
     return row;
 }
 
+QString listDuration(const FlightListEntry &e)
+{
+    if (e.duration <= 0)
+        return e.durationText;
+    return QString::number(e.duration / 3600) + QLatin1Char('h') + QString::number(e.duration % 3600 / 60)
+           + QStringLiteral("mn");
+}
+
 QStringList flightListHeadings()
 {
     const App &a = app();

@@ -51,6 +51,10 @@ struct FlightListRow
 // Texts and tags of a row. `duration` is the text to show in column 2 (the stored one, or what
 // the negative-duration repair gave).
 FlightListRow flightListRow(const FlightListEntry &entry, const QString &duration);
+// The duration shown in the list: from the stored seconds, cut to the whole minute as the totals
+// beside the list cut them, so that one flight reads the same in both; the stored text when the
+// seconds are missing.
+QString listDuration(const FlightListEntry &entry);
 
 // The column widths and heading rows of the list.
 inline const QList<int> FlightListWidths{85, 48, 63, 160, 60, 45, 100};

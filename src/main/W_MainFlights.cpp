@@ -124,7 +124,7 @@ void W_Main::Maj_Carnet(int row)
     for (const FlightListEntry &e : std::as_const(*entries)) {
         const QString duration = e.durationText.contains(QLatin1Char('-'))
                                      ? Corrige_Negatif(a.db, QString::number(e.id))
-                                     : e.durationText;
+                                     : listDuration(e);
         rows.append(flightListRow(e, duration));
     }
     c.Lst_Vol->setRows(rows);

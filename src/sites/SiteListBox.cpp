@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QStyle>
 #include <QToolButton>
 #include <QMouseEvent>
 
@@ -43,8 +44,27 @@ void SiteListBox::fill(const QList<SiteListRow> &rows, const QList<int> &widths,
     setHeaderLabels({app().T(65), app().T(66), app().T(69), app().T(67), app().T(68)});
     header()->setSectionResizeMode(QHeaderView::Fixed);
     header()->setSectionsClickable(true);
-    for (int i = 0; i < widths.size() && i < 5; ++i)
-        setColumnWidth(i, widths[i]);
+    // The postcode, altitude and orientation columns as wide as their heading and texts need;
+    // the name and locality columns share what is left of the laid-out width.
+    QList<int> w = widths.mid(0, 5);
+    while (w.size() < 5)
+        w << 60;
+    const int cellMargins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
+    const int headingMargins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header()) + 4;
+    const QFontMetrics cells(font()), headings(header()->font());
+    const int laidOut = w[0] + w[1] + w[2] + w[3] + w[4];
+    for (int i = 0; i < 5; ++i)
+        w[i] = std::max(w[i], headings.horizontalAdvance(headerItem()->text(i)) + headingMargins);
+    for (const SiteListRow &r : rows) {
+        const QString texts[] = {r.postcode, r.altitude, r.orientation};
+        for (int i = 2; i < 5; ++i)
+            w[i] = std::max(w[i], cells.horizontalAdvance(texts[i - 2]) + cellMargins);
+    }
+    const int names = std::max(laidOut - w[2] - w[3] - w[4], w[0] / 2 + w[1] / 2);
+    w[0] = names * widths.value(0, 200) / std::max(1, widths.value(0, 200) + widths.value(1, 180));
+    w[1] = names - w[0];
+    for (int i = 0; i < 5; ++i)
+        setColumnWidth(i, w[i]);
     QList<QTreeWidgetItem *> items;
     for (const SiteListRow &r : rows) {
         auto *item = new QTreeWidgetItem({r.name, r.locality, r.postcode, r.altitude, r.orientation});

@@ -118,7 +118,9 @@ void W_Site::buildControls()
         keepUpperCase(e);
         return e;
     };
-    filterName = field(QRect(246, 437, 118, 22));
+    // The type pop-up is wider than laid out, so that its entries show whole in every language;
+    // the name field gives up what it takes.
+    filterName = field(QRect(276, 437, 88, 22));
     filterLocality = field(QRect(366, 437, 112, 22));
     filterPostcode = field(QRect(479, 437, 51, 22));
     filterButton = siteIconButton(area, app().Filter(), QRect(634, 430, 30, 30));
@@ -130,8 +132,8 @@ void W_Site::buildControls()
     QFont small = typePopup->font();
     small.setPointSize(9);
     typePopup->setFont(small);
-    typePopup->setGeometry(193, 439, 50, 18);
-    lb_Nom = smallLabel(area, QRect(231, 419, 121, 20));
+    typePopup->setGeometry(193, 439, 80, 18);
+    lb_Nom = smallLabel(area, QRect(272, 419, 90, 20));
     lb_Localite = smallLabel(area, QRect(362, 419, 100, 20));
     searchFrame = siteGreyFrame(area, QRect(20, 422, 164, 46));
     simpleText = field(QRect(25, 432, 119, 24));
@@ -166,6 +168,11 @@ void W_Site::Traduction()
     lb_Localite->setText(app().T(66));
     lb_Depart->setText(app().T(69));
     lb_Pays->setText(app().T(61));
+    const App &a = app();
+    const QStringList types{a.T(177), a.T(OwnText::siteTypeTakeOff), a.T(OwnText::siteTypeLanding),
+                            a.T(OwnText::siteTypeNone)};
+    for (int i = 0; i < types.size(); ++i)
+        typePopup->setItemText(i, types[i]);
     filterButton->setToolTip(siteFilterHelp(app().Lang, false));
 }
 

@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QToolButton>
 
@@ -26,14 +27,16 @@ W_Site_Dlg::W_Site_Dlg()
     setWindowTitle(QString());
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
-    resize(667, 485);
-    list = new SiteListBox(this);
+    // The controls sit on a page below the shared menu bar, at the layout's places.
+    auto *page = new QWidget(this);
+    page->resize(667, 485);
+    list = new SiteListBox(page);
     list->setGeometry(20, 25, 627, 385);
-    lb_Search = new QLabel(this);
+    lb_Search = new QLabel(page);
     lb_Search->setGeometry(27, 433, 110, 20);
-    siteGreyFrame(this, QRect(353, 427, 243, 40));
+    siteGreyFrame(page, QRect(353, 427, 243, 40));
     const auto field = [&](const QRect &g) {
-        auto *e = new QLineEdit(this);
+        auto *e = new QLineEdit(page);
         e->setGeometry(g);
         keepUpperCase(e);
         return e;
@@ -41,13 +44,15 @@ W_Site_Dlg::W_Site_Dlg()
     filterName = field(QRect(365, 436, 51, 22));
     filterLocality = field(QRect(428, 436, 51, 22));
     filterPostcode = field(QRect(491, 436, 51, 22));
-    filterButton = siteIconButton(this, app().Filter(), QRect(556, 431, 30, 30));
-    siteGreyFrame(this, QRect(149, 427, 187, 40));
+    filterButton = siteIconButton(page, app().Filter(), QRect(556, 431, 30, 30));
+    siteGreyFrame(page, QRect(149, 427, 187, 40));
     simpleText = field(QRect(161, 436, 119, 22));
-    simpleButton = siteIconButton(this, app().Search(), QRect(292, 431, 30, 30));
-    closeButton = siteIconButton(this, app().Exit22(), QRect(611, 433, 28, 28));
-    auto *locks = new Anchors(this);
+    simpleButton = siteIconButton(page, app().Search(), QRect(292, 431, 30, 30));
+    closeButton = siteIconButton(page, app().Exit22(), QRect(611, 433, 28, 28));
+    auto *locks = new Anchors(page);
     locks->lock(closeButton, Anchors::Right | Anchors::Bottom);
+    const QMenuBar *bar = MenuBar1::instance().installAbove(this, page);
+    resize(page->width(), page->height() + bar->sizeHint().height());
 
     setTabOrder(list, filterName);
     setTabOrder(filterName, filterLocality);

@@ -175,6 +175,9 @@ void W_Site_Fiche_M::Ini_Fiche_Site(SheetMode mode)
         alt->setText(s->altitude);
         lat->setText(s->latitude);
         lon->setText(s->longitude);
+        // A long number shows its head: the degrees, not the last decimals.
+        for (QLineEdit *field : {lat, lon})
+            field->setCursorPosition(0);
         comment->setPlainText(s->comment);
         if (s->type.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0)
             landing->setChecked(true);
@@ -220,6 +223,8 @@ void W_Site_Fiche_M::HTMLViewer1_TitleChanged(const QString &title)
     lat->setText(p->latitude);
     lon->setText(p->longitude);
     alt->setText(p->altitude);
+    for (QLineEdit *field : {lat, lon})
+        field->setCursorPosition(0);
     geocode(lat->text() + QLatin1Char(',') + lon->text(), this, [this](const QString &answer) {
         if (const std::optional<QStringList> place = geocodedPlace(answer)) {
             postcode->setText(place->at(0));

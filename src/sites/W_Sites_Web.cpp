@@ -41,8 +41,11 @@ W_Sites_Web::W_Sites_Web()
     list->setRootIsDecorated(false);
     list->setHeaderHidden(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->header()->setSectionResizeMode(QHeaderView::Stretch);
+    // Each column as wide as its longest name (a federation's full name is long); the list
+    // scrolls sideways when they do not fit together.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list->header()->setStretchLastSection(true);
     label3 = new QLabel(this);
     label3->setGeometry(20, 8, 410, 20);
     label1 = new QLabel(this);
@@ -117,7 +120,7 @@ void W_Sites_Web::downloadComplete(QNetworkReply *reply, const QString &target)
     const QByteArray body = reply->readAll();
     // A failed transfer or an error answer is no site list.
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-        Message_OK(app().T(614));
+        Message_OK(app().T(OwnText::siteListNotDownloaded));
         emit downloadEnded(false);
         return;
     }
@@ -129,7 +132,7 @@ void W_Sites_Web::downloadComplete(QNetworkReply *reply, const QString &target)
         return;
     }
     if (looksLikeHtml(QString::fromUtf8(body))) {
-        Message_OK(app().T(614));
+        Message_OK(app().T(OwnText::siteListNotDownloaded));
         emit downloadEnded(false);
         return;
     }

@@ -269,10 +269,24 @@ void shadeBars(QPainter &painter, const ChartPlan &plan, const ValueScale &scale
 }
 } // namespace
 
-QPixmap chartPicture(const ChartPlan &plan)
+ChartPlan withRoomForNames(ChartPlan plan)
 {
-    if (plan.size.isEmpty())
+    if (plan.kind != ChartPlan::Kind::HorizontalBars)
+        return plan;
+    const QFontMetrics metrics(fontOf(plan.categoryFont));
+    int widest = 0;
+    for (const QString &name : std::as_const(plan.categories))
+        widest = std::max(widest, metrics.horizontalAdvance(name));
+    const int left = plan.plotArea.left();
+    plan.plotArea.setLeft(std::clamp(widest + 8, left, std::max(left, plan.size.width() / 2)));
+    return plan;
+}
+
+QPixmap chartPicture(const ChartPlan &given)
+{
+    if (given.size.isEmpty())
         return {};
+    const ChartPlan plan = withRoomForNames(given);
     QGraphicsScene scene;
     auto *chart = new QChart;
     scene.addItem(chart);

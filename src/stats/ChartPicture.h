@@ -11,6 +11,9 @@ class QWidget;
 // statistics window.
 
 QPixmap chartPicture(const ChartPlan &plan);
+// The plan as drawn: beside lying bars the plot area starts far enough right for the widest
+// name, up to half the picture; only a longer name is cut.
+ChartPlan withRoomForNames(ChartPlan plan);
 
 // Shows `picture` at the canvas's top left corner, at the size it was drawn, until the next
 // one: a canvas that grows keeps its picture as it is until a chart is drawn again.

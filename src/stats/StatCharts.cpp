@@ -12,6 +12,7 @@ namespace {
 enum : int {
     TextFirstMonth = 98, // "Janu", then the eleven others
     TextMiscellaneous = 506,
+    TextFlightsWord = 282,
     TextFlightHours = 567,
     TextFlightNumber = 568,
 };
@@ -142,7 +143,7 @@ StatChartResult nameChart(QSqlDatabase &db, StatChart which, const QString &firs
                      kitColour(gliders ? 0x00D60F0F : 0x003455CF)};
     c.barGap = 0.1;
     c.barLabelDecimals = gliders ? 2 : 0;
-    c.barLabelSuffix = gliders ? QStringLiteral(" h") : QStringLiteral(" vols");
+    c.barLabelSuffix = gliders ? QStringLiteral(" h") : u' ' + app().T(TextFlightsWord);
     c.barLabelFont = kitFont(u"timesbi.ttf", 8);
     c.categoryFont = kitFont(u"arial.ttf", 8);
     c.valueScale = false;

@@ -130,7 +130,12 @@ std::optional<LogbookTotals> totalsOf(QSqlDatabase &db, const Source &source)
             months -= 12;
         }
     }
-    t.period = QStringLiteral("%1 %2 %3 %4").arg(years).arg(a.T(TextYears)).arg(months).arg(a.T(TextMonths));
+    // One year, one month: the singular; French also says "0 an".
+    const auto counted = [&a](int n, int many, OwnText one) {
+        const bool singular = n == 1 || (n == 0 && a.Lang == 2);
+        return QString::number(n) + u' ' + (singular ? a.T(one) : a.T(many));
+    };
+    t.period = counted(years, TextYears, OwnText::periodOneYear) + u' ' + counted(months, TextMonths, OwnText::periodOneMonth);
     const QString yearsText = QStringLiteral(" %1-%2").arg(fy).arg(ly);
     t.totalsTitle = a.T(TextTotals) + yearsText;
     t.meansTitle = a.T(TextMeans) + yearsText;
@@ -145,7 +150,7 @@ std::optional<LogbookTotals> totalsOf(QSqlDatabase &db, const Source &source)
     // the 30-day periods between the first and the last; never by 0 (two flights of different
     // years less than 30 days apart).
     const double divisor = double(std::max<qint64>(1, ly - fy < 1 ? lm : periods30));
-    t.flightsPerYear = QString::number(truncated(flights / divisor * 12));
+    t.flightsPerYear = upToTwoDecimals(flights / divisor * 12);
 
     QSqlQuery sum(db);
     qint64 hours = 0;

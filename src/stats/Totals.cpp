@@ -54,7 +54,7 @@ std::optional<QList<GliderTotal>> gliderTotals(QSqlDatabase &db, const QString &
 std::optional<qint64> gliderSeconds(QSqlDatabase &db, const QString &name)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT Sum(V_Duree) FROM Vol WHERE V_Engin = ?"));
+    q.prepare(QStringLiteral("SELECT Sum(V_Duree) FROM Vol WHERE upper(V_Engin) = upper(?)"));
     q.addBindValue(name);
     if (!q.exec() || !q.next())
         return std::nullopt;

@@ -13,6 +13,9 @@
 #include <QListWidget>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 enum : int {
     TextDuration = 4,
@@ -25,9 +28,34 @@ enum : int {
 constexpr int CellsRole = Qt::UserRole;
 constexpr int KindRole = Qt::UserRole + 1;
 constexpr int GridRole = Qt::UserRole + 2;
-constexpr int ColumnWidths[] = {110, 60, 70};
+// The widths of the two figure columns, measured on the list's texts when it is filled; the name
+// column takes the rest of the row.
+constexpr int FiguresRole = Qt::UserRole + 3;
+constexpr int CellPadding = 2;
 const QColor TitleBackground(0, 0, 153);
 const QColor TitleText(255, 255, 255);
+
+// The font of a cell: bold for the sum row and the title's first cell; a title longer than its
+// room ("Gleitschirme, Hängegleiter") drawn smaller, as the statistics draw a long figure.
+QFont cellFont(QFont font, TotalsRow::Kind kind, int column, const QString &text, int room)
+{
+    font.setBold(kind == TotalsRow::Sum || (kind == TotalsRow::Title && column == 0));
+    if (kind == TotalsRow::Title && column == 0) {
+        if (font.pixelSize() <= 0)
+            font.setPixelSize(QFontInfo(font).pixelSize());
+        while (font.pixelSize() > 8 && std::ceil(QFontMetricsF(font).horizontalAdvance(text)) + 2 > room)
+            font.setPixelSize(font.pixelSize() - 1);
+    }
+    return font;
+}
+
+int columnWidth(const QModelIndex &index, int rowWidth, int column)
+{
+    const QVariantList figures = index.data(FiguresRole).toList();
+    if (column > 0)
+        return figures.value(column - 1).toInt();
+    return std::max(0, rowWidth - figures.value(0).toInt() - figures.value(1).toInt());
+}
 
 // Draws a row's three cells in their columns.
 class TotalsDelegate : public QStyledItemDelegate
@@ -47,23 +75,27 @@ public:
         const auto kind = static_cast<TotalsRow::Kind>(index.data(KindRole).toInt());
         const QStringList cells = index.data(CellsRole).toStringList();
         const bool selected = option.state & QStyle::State_Selected;
+        // A row is as wide as the list shows, whatever width the view gives the item.
+        const auto *list = qobject_cast<const QAbstractItemView *>(view);
+        const int rowWidth = list ? list->viewport()->width() - option.rect.left() : option.rect.width();
+        const int widths[3] = {columnWidth(index, rowWidth, 0), columnWidth(index, rowWidth, 1),
+                               columnWidth(index, rowWidth, 2)};
         painter->save();
         if (kind == TotalsRow::Title)
-            painter->fillRect(QRect(option.rect.left(), option.rect.top(), ColumnWidths[0] + ColumnWidths[1] + ColumnWidths[2],
-                                    option.rect.height()),
-                              TitleBackground);
+            painter->fillRect(QRect(option.rect.left(), option.rect.top(), rowWidth, option.rect.height()), TitleBackground);
         int left = option.rect.left();
         for (int column = 0; column < 3; ++column) {
-            const QRect cell(left, option.rect.top(), ColumnWidths[column], option.rect.height());
-            left += ColumnWidths[column];
-            QFont font = option.font;
-            font.setBold(kind == TotalsRow::Sum || (kind == TotalsRow::Title && column == 0));
+            const QRect cell(left, option.rect.top(), widths[column], option.rect.height());
+            left += widths[column];
+            const QFont font = cellFont(option.font, kind, column, cells.value(column), widths[column] - 2 * CellPadding);
             painter->setFont(font);
             painter->setPen(kind == TotalsRow::Title ? TitleText
                             : selected              ? option.palette.color(QPalette::HighlightedText)
                                                     : option.palette.color(QPalette::Text));
             const Qt::Alignment align = (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
-            painter->drawText(cell.adjusted(3, 0, -3, 0), align, cells.value(column));
+            const QRect room = cell.adjusted(CellPadding, 0, -CellPadding, 0);
+            // Only a name longer than the whole row leaves is cut; its tooltip holds it whole.
+            painter->drawText(room, align, QFontMetrics(font).elidedText(cells.value(column), Qt::ElideRight, room.width()));
             if (index.data(GridRole).toBool()) {
                 painter->setPen(option.palette.color(QPalette::Mid));
                 painter->drawRect(cell.adjusted(0, 0, -1, -1));
@@ -97,11 +129,25 @@ void fillTotalsList(QListWidget *list, const QList<TotalsRow> &rows, bool gridLi
     list->clear();
     if (!dynamic_cast<TotalsDelegate *>(list->itemDelegate()))
         list->setItemDelegate(new TotalsDelegate(list));
+    // The figure columns as wide as their widest text, bold rows included.
+    QFont bold = list->font();
+    bold.setBold(true);
+    const QFontMetricsF plainMetrics(list->font()), boldMetrics(bold);
+    qreal figures[2] = {0, 0};
+    for (const TotalsRow &row : rows)
+        for (int column = 1; column < 3; ++column)
+            figures[column - 1] = std::max({figures[column - 1], plainMetrics.horizontalAdvance(row.cells.value(column)),
+                                            boldMetrics.horizontalAdvance(row.cells.value(column))});
+    // Two pixels beyond the measure: the painter cuts a text that comes within a pixel of its room.
+    const QVariantList widths{int(std::ceil(figures[0])) + 2 * CellPadding + 2, int(std::ceil(figures[1])) + 2 * CellPadding + 2};
     for (const TotalsRow &row : rows) {
         auto *item = new QListWidgetItem(row.cells.join(u'\t'), list);
         item->setData(CellsRole, row.cells);
         item->setData(KindRole, int(row.kind));
         item->setData(GridRole, gridLines);
+        item->setData(FiguresRole, widths);
+        if (row.kind == TotalsRow::Plain)
+            item->setToolTip(row.cells.value(0));
     }
 }
 
@@ -109,6 +155,25 @@ QStringList totalsCells(const QListWidget *list, int row)
 {
     const QListWidgetItem *item = list->item(row);
     return item ? item->data(CellsRole).toStringList() : QStringList();
+}
+
+QFont totalsCellFont(const QListWidget *list, int row, int column)
+{
+    const QListWidgetItem *item = list->item(row);
+    if (!item)
+        return list->font();
+    const auto kind = static_cast<TotalsRow::Kind>(item->data(KindRole).toInt());
+    return cellFont(list->font(), kind, column, totalsCells(list, row).value(column), totalsCellRooms(list, row).value(column));
+}
+
+QList<int> totalsCellRooms(const QListWidget *list, int row)
+{
+    const QModelIndex index = list->model()->index(row, 0);
+    const int width = list->viewport()->width() - list->visualRect(index).left();
+    QList<int> rooms;
+    for (int column = 0; column < 3; ++column)
+        rooms << columnWidth(index, width, column) - 2 * CellPadding;
+    return rooms;
 }
 
 void Maj_Carnet_Annuel()

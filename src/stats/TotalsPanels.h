@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -19,11 +20,17 @@ struct TotalsRow
     Kind kind = Plain;
 };
 
-// Puts the rows into `list` as a table of columns 110, 60 and 70 pixels wide: the title row
-// white on dark blue with its first cell bold, the sum row bold, grid lines when asked.
+// Puts the rows into `list` as a table of three columns: the figures as wide as their widest
+// text, the names taking the rest of the row (a name longer than that is cut, and whole in its
+// tooltip); the title row white on dark blue with its first cell bold, the sum row bold, grid
+// lines when asked.
 void fillTotalsList(QListWidget *list, const QList<TotalsRow> &rows, bool gridLines);
 // The cells of a row of such a list.
 QStringList totalsCells(const QListWidget *list, int row);
+// The room each cell of a row gives its text, in the list's present width.
+QList<int> totalsCellRooms(const QListWidget *list, int row);
+// The font a cell is drawn in.
+QFont totalsCellFont(const QListWidget *list, int row, int column);
 
 // The main window's two lists, filled from the open logbook for the year its pop-up shows.
 void Maj_Carnet_Annuel();

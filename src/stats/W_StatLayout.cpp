@@ -1,6 +1,5 @@
 // The statistics window's controls, at their places in the window, in the order they are
-// stacked; the labels of a panel lie over its rectangle as siblings, so that a label reaching
-// beyond its panel (lb_Period) is not cut.
+// stacked; the labels of a panel lie over its rectangle as siblings.
 #include "stats/W_Stat.h"
 
 #include "app/App.h"
@@ -117,7 +116,8 @@ void W_Stat::CreateControls()
     c.Label6 = b.label("Label6", {30, 143, 181, 20}, QStringLiteral("#Stat_DerVol"), T::Caption);
     c.lb_First = b.label("lb_First", {223, 120, 89, 20}, QStringLiteral("11/12/2010"), T::Value);
     c.lb_Last = b.label("lb_Last", {223, 143, 89, 20}, QStringLiteral("11/12/2010"), T::Value);
-    c.lb_Period = b.label("lb_Period", {223, 98, 109, 20}, QStringLiteral("11/12/2010"), T::Value);
+    // Inside the panel's border; a long period is drawn smaller to fit (setFigure).
+    c.lb_Period = b.label("lb_Period", {215, 98, 106, 20}, QStringLiteral("11/12/2010"), T::Value);
     c.lb_NbVols = b.label("lb_NbVols", {223, 75, 89, 20}, QStringLiteral("11/12/2010"), T::Value);
     c.lb_Hours = b.label("lb_Hours", {223, 55, 89, 20}, QStringLiteral("11/12/2010"), T::Value);
 

@@ -32,18 +32,18 @@ namespace {
 bool within(const QString &text, double limit)
 {
     const std::optional<double> v = typedCoordinate(text);
-    return v && *v > -limit && *v < limit;
+    return v && *v >= -limit && *v <= limit;
 }
 } // namespace
 
 bool latitudeAccepted(const QString &text)
 {
-    return within(text, 90.01);
+    return within(text, 90.0);
 }
 
 bool longitudeAccepted(const QString &text)
 {
-    return within(text, 180.01);
+    return within(text, 180.0);
 }
 
 double mapCoordinate(const QString &text, double limit)

@@ -10,7 +10,7 @@
 QString firstCommaToPoint(QString text);
 // A typed coordinate: the whole text, its first "," read as ".", must be one number.
 std::optional<double> typedCoordinate(const QString &text);
-// Latitude strictly between -90.01 and 90.01, longitude strictly between -180.01 and 180.01.
+// Latitude from -90 to 90, longitude from -180 to 180, the limits included.
 bool latitudeAccepted(const QString &text);
 bool longitudeAccepted(const QString &text);
 // The position a map is centred on: the number the text begins with, or 0 beyond +-limit.

@@ -488,6 +488,10 @@ void W_Pref::Event_Open()
     field("tx_Pass")->setText(a.Id_Pass);
     folderActuel->setText(a.Wpath.isEmpty() ? QString() : shownPath(a.Wpath));
     folderDb->setText(a.WpathDb.isEmpty() ? QString() : logbookLineAfterSwitch(a.db_Name, a.WpathDb));
+    // The open logbook's count, as a switch shows it; none without a logbook.
+    nbVols->setText(a.db.isOpen() && folderPresent(a.WpathDb)
+                        ? a.T(TextFlightsInLogbook) + QStringLiteral(" ") + QString::number(Compte_Vols(a.db))
+                        : QString());
     clearErrors();
     timer->setSingleShot(true);
     timer->start(500);

@@ -409,15 +409,9 @@ void TraceIGC::Decode_IGC(bool full)
     Alt_Attero_Baro = landing.AltiBaro;
     Alt_Attero_GPS = landing.AltiGPS;
     Duree_Vol = DT_Deco && DT_Attero ? toInt32Clamp(DT_Deco->secsTo(*DT_Attero)) : 0;
-    int hours = Duree_Vol / 3600;
-    int minutes = (Duree_Vol - hours * 3600) / 60;
-    const int seconds = Duree_Vol - hours * 3600 - minutes * 60;
-    if (seconds > 30)
-        ++minutes;
-    if (minutes > 59) {
-        minutes -= 60;
-        ++hours;
-    }
+    // Cut to the whole minute, as every total of flight time is.
+    const int hours = Duree_Vol / 3600;
+    const int minutes = (Duree_Vol - hours * 3600) / 60;
     sDuree_Vol = QString::number(hours) + QLatin1Char('h') + QString::number(minutes) + QStringLiteral("mn");
     NbPoints = state.fixCount;
     Moyenne_Vitesse();

@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "common/CoordinateTexts.h"
 #include "common/FileWriting.h"
+#include "common/RunTempFolder.h"
 #include "track/NumberText.h"
 
 #include <QDir>
@@ -87,7 +88,12 @@ ScorerPlaces ScorerPlaces::fromApp()
 {
     ScorerPlaces places;
     places.library = app().paths.library;
-    places.work = app().Wpath;
+    // The run's private folder: the two files never show among the pilot's own.
+    try {
+        places.work = runTempFolder();
+    } catch (const MissingObject &) {
+        // No folder: the run reports that it has no work folder.
+    }
     return places;
 }
 

@@ -7,12 +7,12 @@
 struct ScorerPlaces
 {
     QString library; // the folder that holds `points`
-    QString work;    // the work folder: tpoints.igc and tpoints.opt
+    QString work;    // where tpoints.igc and tpoints.opt go: the run's private temporary folder
     int trialTimeoutMs = 30000;
     // A hung scorer must not keep the wait window open for ever.
     int runTimeoutMs = 10 * 60 * 1000;
 
-    // The running program's library and work folders.
+    // The running program's library folder and its private temporary folder.
     static ScorerPlaces fromApp();
 };
 

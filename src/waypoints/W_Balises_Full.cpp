@@ -10,6 +10,7 @@
 #include "maps/LeafMap.h"
 #include "maps/MapView.h"
 #include "track/PointIGC.h"
+#include "tools/W_About.h"
 #include "waypoints/W_Balises_Ed.h"
 #include "waypoints/WaypointMarkers.h"
 
@@ -20,9 +21,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -32,6 +35,7 @@ enum : int {
     TextElevation = 77,
     TextNoInternet = 382,
     TextEdit = 58,
+    TextDelete = 59,
     TextSendByMail = 280,
     TextLongName = 324,
     TextShortName = 325,
@@ -85,7 +89,6 @@ W_Balises_Full::W_Balises_Full() : QWidget(nullptr, Qt::Window | Qt::WindowClose
 {
     setObjectName(QStringLiteral("W_Balises_Full"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(DesignWidth, DesignHeight);
     setMinimumSize(64, 64);
     buildControls();
     AddMenuHandlers();
@@ -110,17 +113,20 @@ W_Balises_Full *W_Balises_Full::shown()
 void W_Balises_Full::buildControls()
 {
     App &a = app();
-    locks = new Anchors(this);
+    // The controls sit on a page below the shared menu bar, at the layout's places.
+    auto *page = new QWidget(this);
+    page->resize(DesignWidth, DesignHeight);
+    locks = new Anchors(page);
     using A = Anchors;
-    map = new MapView(this);
+    map = new MapView(page);
     map->setObjectName(QStringLiteral("HTMLViewer1"));
     map->setGeometry(20, 24, 375, 526);
     locks->lock(map, A::Left | A::Top | A::Right | A::Bottom);
 
-    closeButton = pictureButton(this, "bv_Close", {726, 560, 28, 28}, a.Exit22());
+    closeButton = pictureButton(page, "bv_Close", {726, 560, 28, 28}, a.Exit22());
     locks->lock(closeButton, A::Right | A::Bottom);
 
-    list = new WaypointListWidget(this);
+    list = new WaypointListWidget(page);
     list->setObjectName(QStringLiteral("Lsb_Point"));
     // The check box and the count below take the list's whole width, so that the caption fits in
     // every language and the count stays clear of the picture buttons.
@@ -140,26 +146,26 @@ void W_Balises_Full::buildControls()
     list->hide();
     locks->lock(list, A::Top | A::Right | A::Bottom);
 
-    send = new QPushButton(QStringLiteral("PC > GPS"), this);
+    send = new QPushButton(QStringLiteral("PC > GPS"), page);
     send->setObjectName(QStringLiteral("PushButton1"));
     send->setGeometry(348, 564, 80, 20);
-    popupWrite = new QComboBox(this);
+    popupWrite = new QComboBox(page);
     popupWrite->setObjectName(QStringLiteral("PopupWrite"));
     popupWrite->setGeometry(190, 564, 154, 20);
-    popupNom = new QComboBox(this);
+    popupNom = new QComboBox(page);
     popupNom->setObjectName(QStringLiteral("PopupNom"));
     popupNom->setGeometry(431, 564, 110, 20);
-    receive = new QPushButton(QStringLiteral("GPS > PC"), this);
+    receive = new QPushButton(QStringLiteral("GPS > PC"), page);
     receive->setObjectName(QStringLiteral("PushButton2"));
     receive->setGeometry(106, 565, 80, 20);
-    readButton = new QPushButton(QStringLiteral("zLire"), this);
+    readButton = new QPushButton(QStringLiteral("zLire"), page);
     readButton->setObjectName(QStringLiteral("pbRead"));
     readButton->setGeometry(20, 565, 80, 20);
     for (QWidget *w : {static_cast<QWidget *>(send), static_cast<QWidget *>(popupWrite), static_cast<QWidget *>(popupNom),
                        static_cast<QWidget *>(receive), static_cast<QWidget *>(readButton)})
         locks->lock(w, A::Left | A::Bottom);
 
-    count = new QLabel(QStringLiteral("xxx waypoint(s)"), this);
+    count = new QLabel(QStringLiteral("xxx waypoint(s)"), page);
     count->setObjectName(QStringLiteral("Lb_Nb_Wayp"));
     count->setGeometry(417, 532, 340, 20);
     count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -169,18 +175,18 @@ void W_Balises_Full::buildControls()
     count->hide();
     locks->lock(count, A::Right | A::Bottom);
 
-    mail = pictureButton(this, "bt_Envoi", {581, 560, 28, 28}, a.Mail2());
-    globe = pictureButton(this, "bt_GE", {549, 560, 28, 28}, a.GE());
-    sites = pictureButton(this, "bt_Sites", {613, 560, 28, 28}, a.Sites2_pm());
+    mail = pictureButton(page, "bt_Envoi", {581, 560, 28, 28}, a.Mail2());
+    globe = pictureButton(page, "bt_GE", {549, 560, 28, 28}, a.GE());
+    sites = pictureButton(page, "bt_Sites", {613, 560, 28, 28}, a.Sites2_pm());
     for (QWidget *w : {mail, globe, sites})
         locks->lock(w, A::Left | A::Bottom);
 
-    newList = new QPushButton(QStringLiteral("fNouvelle liste"), this);
+    newList = new QPushButton(QStringLiteral("fNouvelle liste"), page);
     newList->setObjectName(QStringLiteral("bt_NewWayp"));
     newList->setGeometry(508, 289, 161, 20);
     locks->lock(newList, A::Right | A::Bottom);
 
-    hint = new QLabel(QStringLiteral("zDeplacer le marqueur pour valider sa position"), this);
+    hint = new QLabel(QStringLiteral("zDeplacer le marqueur pour valider sa position"), page);
     hint->setObjectName(QStringLiteral("LB_Deplacer"));
     hint->setGeometry(407, 99, 360, 20);
     hint->setAlignment(Qt::AlignCenter);
@@ -192,13 +198,16 @@ void W_Balises_Full::buildControls()
     hint->hide();
     locks->lock(hint, A::Right | A::Bottom);
 
-    shortNames = new QCheckBox(QStringLiteral("zGérer les noms courts des balises"), this);
+    shortNames = new QCheckBox(QStringLiteral("zGérer les noms courts des balises"), page);
     shortNames->setObjectName(QStringLiteral("Ch_Balises"));
     shortNames->setGeometry(417, 508, 340, 20);
     QFont smallBox = shortNames->font();
     smallBox.setPointSize(10);
     shortNames->setFont(smallBox);
     locks->lock(shortNames, A::Right | A::Bottom);
+
+    const QMenuBar *bar = MenuBar1::instance().installAbove(this, page);
+    resize(DesignWidth, DesignHeight + bar->sizeHint().height());
 
     connect(closeButton, &QToolButton::clicked, this, &QWidget::close);
     connect(list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
@@ -228,7 +237,10 @@ void W_Balises_Full::AddMenuHandlers()
         app().openHelpPage(1); // Aide_Quickstart
         return true;
     });
-    // "About" is the application's own handler: every window shows the same about box.
+    bar.registerHandler(this, QStringLiteral("About"), [] {
+        W_About::instance()->exec();
+        return true;
+    });
 }
 
 void W_Balises_Full::closeEvent(QCloseEvent *event)
@@ -402,12 +414,39 @@ void W_Balises_Full::Load_Coord()
     }
 }
 
+namespace {
+QString waypointCountText(int n)
+{
+    return n == 1 ? app().T(OwnText::waypointCountOne) : app().T(OwnText::waypointCount).arg(n);
+}
+} // namespace
+
 void W_Balises_Full::Aff_Nb_Wayp(int n)
 {
     newList->hide();
-    count->setText(QString::number(n) + QStringLiteral(" waypoint(s)"));
+    count->setText(waypointCountText(n));
     count->show();
     count->repaint();
+    fitColumns();
+}
+
+void W_Balises_Full::fitColumns()
+{
+    const QFontMetrics cells(list->font());
+    const QFontMetrics headings(list->header()->font());
+    // The item view's text margins on both sides, and a little air.
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 4;
+    int widths[2] = {85, 45};
+    const int columns[2] = {CodeColumn, AltColumn};
+    for (int i = 0; i < 2; ++i) {
+        widths[i] = std::max(widths[i], headings.horizontalAdvance(list->headerItem()->text(columns[i])) + margins);
+        for (int r = 0; r < rowCount(); ++r)
+            widths[i] = std::max(widths[i], cells.horizontalAdvance(cell(r, columns[i])) + margins);
+        list->setColumnWidth(columns[i], widths[i]);
+    }
+    const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    const int room = list->width() - 2 * list->frameWidth() - scrollBar;
+    list->setColumnWidth(DescColumn, std::max(60, room - widths[0] - widths[1]));
 }
 
 void W_Balises_Full::Ajoute_Carte(const QString &text)
@@ -465,9 +504,8 @@ void W_Balises_Full::Lsb_Point_CellClick(int row)
 void W_Balises_Full::rowMenu(int row, const QPoint &globalPos)
 {
     const App &a = app();
-    // The first entry has no row of its own in the text table.
     const QStringList tags{QStringLiteral("Del"), QStringLiteral("Coord"), QStringLiteral("Edit"), QStringLiteral("New")};
-    const QStringList captions{QStringLiteral("Supprimer"), a.T(TextPosition), a.T(TextEdit), a.T(TextNew)};
+    const QStringList captions{a.T(TextDelete), a.T(TextPosition), a.T(TextEdit), a.T(TextNew)};
     QString chosen;
     if (menuChoice()) {
         chosen = menuChoice()(tags, captions);
@@ -509,7 +547,8 @@ void W_Balises_Full::Del_Waypoint(int row)
     if (row < 0 || row >= rowCount())
         return;
     delete list->takeTopLevelItem(row);
-    count->setText(QString::number(rowCount()) + QStringLiteral(" waypoint(s)"));
+    count->setText(waypointCountText(rowCount()));
+    fitColumns();
     if (rowCount() > 0) {
         for (int r = 0; r < rowCount(); ++r)
             setCell(r, MarkerColumn, QString::number(r));

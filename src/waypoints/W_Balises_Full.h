@@ -163,6 +163,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The code and altitude columns as wide as their texts, the description taking the rest.
+    void fitColumns();
     friend class SingleWindow<W_Balises_Full>;
     W_Balises_Full();
     void buildControls();

@@ -36,8 +36,8 @@ QList<QAction *> barActions(MenuBar1 &bar)
 const QList<QPair<QString, int>> CaptionRows = {
     {"FileMenu", 228},        {"FichierConfiguration", 230}, {"FileQuit", 229},      {"EditCancel", 231},
     {"LastOpenTrack", 686},   {"LastOpenOA", 687},           {"EditMenu", 232},      {"EditCut", 233},
-    {"EditCopy", 234},        {"EditSelectAll", 236},        {"Affichage", 639},     {"Aff_Origine", 630},
-    {"OutilMenu", 210},       {"OutilsMnu_Photos", 423},     {"OutilsExport", 129},  {"OutilsImport", 660},
+    {"EditCopy", 234},        {"EditPaste", 235},            {"EditSelectAll", 236},        {"Affichage", 639},     {"Aff_Origine", 630},
+    {"OutilMenu", 210},       {"OutilsMnu_Photos", 423},     {"OutilsExport", 129},  {"OutilsImport", 660},    {"OutilsSites", 317},
     {"SitesDownload", 619},   {"SitesImportFichier", 134},   {"SitesImportPGE", 612}, {"SitesCommunes", 613},
     {"SitesExportSitesFFVL", 133}, {"SitesReset", 406},      {"EnvoiCarnet", 350},   {"ExportCarnetcsv", 348},
     {"CopieCarnet", 492},     {"OutilsMaint", 563},          {"Maint_Support", 565}, {"Maint_Rep", 668},
@@ -51,7 +51,7 @@ void fillCaptionTexts(App &a)
         {228, "File"}, {230, "Configuration"}, {229, "Quit"}, {231, "Undo"}, {686, "Last track"},
         {687, "Last OpenAir"}, {232, "Edit"}, {233, "Cut"}, {234, "Copy"}, {236, "Select All"}, {639, "Display"},
         {630, "Original size"}, {210, "Tools"}, {423, "Images Explorer"}, {129, "Export"}, {660, "Flights Import"},
-        {619, "Download"}, {134, "CSV Import"}, {612, "PG Earth Import"}, {613, "Localities update"},
+        {317, "Sites"}, {619, "Download"}, {134, "CSV Import"}, {612, "PG Earth Import"}, {613, "Localities update"},
         {133, "Sites export "}, {406, "Delete all sites"}, {350, "Send backup logbook"}, {348, "Logbook export"},
         {492, "Logbook(s) copy"}, {563, "Maintenance"}, {565, "Support"}, {668, "Recover"}, {566, "Database"},
         {221, "Language"}, {227, "Help"}, {225, "Online help"}, {226, "Quick start"}, {281, "About"},
@@ -61,8 +61,8 @@ void fillCaptionTexts(App &a)
         a.LangRef(it.key(), 1) = it.value();
         a.LangRef(it.key(), 2) = QStringLiteral("fr %1").arg(it.key());
     }
-    a.LangRef(230, 0) = QStringLiteral("Gertäteeinstellungen");
-    a.LangRef(235, 0) = QStringLiteral("Einfügen"); // the paste row, which the bar does not use
+    a.LangRef(230, 0) = QStringLiteral("Geräteeinstellungen");
+    a.LangRef(235, 0) = QStringLiteral("Einfügen");
     a.LangRef(235, 1) = QStringLiteral("Paste");
     a.LangRef(235, 2) = QStringLiteral("Coller");
 }
@@ -174,13 +174,11 @@ private slots:
         for (const auto &[item, row] : CaptionRows)
             QCOMPARE(bar.item(item)->text(), t.app.LangRef(row, lang));
         // Items the table leaves out keep their defaults in every language.
-        QCOMPARE(bar.item(QStringLiteral("EditPaste"))->text(), QStringLiteral("Coller"));
         QCOMPARE(bar.item(QStringLiteral("Aff_Netbook"))->text(), QStringLiteral("Netbook"));
         QCOMPARE(bar.item(QStringLiteral("OutilsMapFinder"))->text(), QStringLiteral("Map Finder"));
-        QCOMPARE(bar.item(QStringLiteral("OutilsSites"))->text(), QStringLiteral("Sites"));
         QCOMPARE(bar.item(QStringLiteral("OutilsFlynet"))->text(), QStringLiteral("Flynet"));
         if (lang == 0)
-            QCOMPARE(bar.FichierConfiguration()->text(), QStringLiteral("Gertäteeinstellungen"));
+            QCOMPARE(bar.FichierConfiguration()->text(), QStringLiteral("Geräteeinstellungen"));
         if (lang == 1)
             QCOMPARE(walk(bar.menu(QStringLiteral("FileMenu"))->actions()),
                      QStringList({"FichierConfiguration=Configuration", "LastOpenTrack=Last track",

@@ -536,10 +536,10 @@ private slots:
         QTest::addColumn<QString>("longitude");
         QTest::addColumn<QString>("line3");
         QTest::addColumn<QString>("line4");
-        QTest::newRow("limits are out") << "90.01" << "-180.01" << "45.863" << "6.1725";
-        QTest::newRow("just inside") << "90.009" << "180.009" << "90.009" << "180.009";
-        QTest::newRow("negative latitude limit") << "-90.01" << "179.99" << "45.863" << "179.99";
-        QTest::newRow("negative inside") << "-90.005" << "-180" << "-90.005" << "-180";
+        QTest::newRow("just beyond the limits") << "90.005" << "-180.005" << "45.863" << "6.1725";
+        QTest::newRow("the limits") << "90" << "180" << "90" << "180";
+        QTest::newRow("beyond the south pole") << "-90.001" << "179.99" << "45.863" << "179.99";
+        QTest::newRow("negative limits") << "-90" << "-180" << "-90" << "-180";
         QTest::newRow("read out of range") << "95" << "200" << "45.863" << "6.1725";
         QTest::newRow("a word reads as 0") << "north" << "east" << "north" << "east";
     }

@@ -155,12 +155,30 @@ private slots:
     {
         App a;
         a.Ini_Langues();
-        QCOMPARE(a.LangRef(160, 0).split(QLatin1Char(',')).at(11), QStringLiteral("December"));
+        QCOMPARE(a.LangRef(160, 0).split(QLatin1Char(',')).at(11), QStringLiteral("Dezember"));
         QVERIFY(!a.LangRef(275, 0).isEmpty() && a.LangRef(275, 0) != a.LangRef(275, 1));
         for (int column = 0; column < 3; ++column)
             QVERIFY(a.LangRef(585, column).endsWith(QStringLiteral("Vantil")));
         // A count put before the points message runs straight into its own blank.
         QCOMPARE(QString::number(12) + a.LangRef(393, 1), QStringLiteral("12 points to delete"));
+    }
+
+    // Texts the program joins to a count, a name or a code bring their own blank, in every
+    // language: "12 zu löschende Punkte", "… Fehler 3", "3 ausgewählte Fluggebiete …".
+    void joinedTextsCarryTheirBlanks()
+    {
+        App a;
+        a.Ini_Langues();
+        for (int column = 0; column < 3; ++column) {
+            const char *language = languages[column];
+            QVERIFY2(a.LangRef(2, column).endsWith(u' '), language);
+            QVERIFY2(a.LangRef(330, column).startsWith(u' '), language);
+            QVERIFY2(a.LangRef(393, column).startsWith(u' '), language);
+            QVERIFY2(a.LangRef(462, column).endsWith(u' ') && a.LangRef(463, column).startsWith(u' '), language);
+            QVERIFY2(a.LangRef(512, column).endsWith(u' '), language);
+        }
+        QCOMPARE(a.LangRef(462, 0) + QStringLiteral("SKYTRAXX") + a.LangRef(463, 0),
+                 QStringLiteral("Keine Tracks im Ordner SKYTRAXX des Skytraxx, oder der Speicher ist nicht lesbar"));
     }
 
     // The program's own messages follow the current language and never come out empty.

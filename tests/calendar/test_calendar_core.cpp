@@ -293,8 +293,8 @@ private slots:
 
     void textFieldsKeepTheirBlanks()
     {
-        const QString german = QStringLiteral("Sontag, Montag, Dienstag");
-        QCOMPARE(textField(german, 1), QStringLiteral("Sontag"));
+        const QString german = QStringLiteral("Sonntag, Montag, Dienstag");
+        QCOMPARE(textField(german, 1), QStringLiteral("Sonntag"));
         QCOMPARE(textField(german, 2), QStringLiteral(" Montag"));
         QCOMPARE(textField(german, 4), QString());
     }

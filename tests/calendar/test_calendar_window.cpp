@@ -88,6 +88,13 @@ private slots:
         QVERIFY(w->GroupMois()->isVisible());
         QVERIFY(!w->GroupAnn()->isVisible());
         QVERIFY(!w->bv_Switch()->icon().isNull());
+        // The picture is drawn, not only held: without it the button looks otherwise.
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QImage drawn = w->bv_Switch()->grab().toImage();
+        const QIcon picture = w->bv_Switch()->icon();
+        w->bv_Switch()->setIcon(QIcon());
+        QVERIFY(w->bv_Switch()->grab().toImage() != drawn);
+        w->bv_Switch()->setIcon(picture);
         QCOMPARE(w->LbMois()->text(), QStringLiteral("June 2016"));
         // 1 June 2016 is a Wednesday.
         QCOMPARE(monthCells(w).mid(0, 4), (QStringList{"", "", "", "1"}));
@@ -99,8 +106,8 @@ private slots:
         for (int i = 0; i < W_Cal::Cells; ++i)
             if (w->rFlight(i)->isVisibleTo(w))
                 badges << QStringLiteral("%1: %2").arg(w->LabDay(i)->text(), w->LibFlight(i)->text());
-        QCOMPARE(badges, (QStringList{"12: Planfait\nTime : 1:30", "16: Laragne\nTime : 0:20",
-                                      "30: Annecy\nTime : 0:01"}));
+        QCOMPARE(badges, (QStringList{"12: Planfait\nDuration: 1:30", "16: Laragne\nDuration: 0:20",
+                                      "30: Annecy\nDuration: 0:01"}));
         QCOMPARE(w->LbTotal()->text(), QStringLiteral("Total monthly 1:51"));
 
         // The badge stands 5 pixels above its cell's bottom, its label one pixel below its top;
@@ -210,8 +217,8 @@ private slots:
         QTest::addColumn<QString>("initials");     // J1 to J7
         QTest::addColumn<QStringList>("weekdays"); // LbJour 0, 1, 6
         QTest::addColumn<QStringList>("totals");   // the month title and the two totals
-        QTest::newRow("German") << 0 << QStringList{"Januar", "August", "December"} << "SMDMDFS"
-                                << QStringList{"Sontag", " Montag", " Samstag"}
+        QTest::newRow("German") << 0 << QStringList{"Januar", "August", "Dezember"} << "SMDMDFS"
+                                << QStringList{"Sonntag", " Montag", " Samstag"}
                                 << QStringList{"Juni 2016", "Total Monat 1:51", "Total Jahr 2:01"};
         QTest::newRow("English") << 1 << QStringList{"January", "August", "December"} << "SMTWTFS"
                                  << QStringList{"Sunday", "Monday", "Saturday"}

@@ -69,7 +69,7 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("headings");
         QTest::addColumn<QString>("march");
-        QTest::newRow("German") << 0 << "Datum Wählen" << QStringList{"S", "M", "D", "M", "D", "F ", "S"} << "März";
+        QTest::newRow("German") << 0 << "Datum wählen" << QStringList{"S", "M", "D", "M", "D", "F ", "S"} << "März";
         QTest::newRow("English") << 1 << "Choose a date" << QStringList{"S", "M", "T", "W", "T", "F", "S"} << "March";
         QTest::newRow("French") << 2 << "Choisir une date" << QStringList{"D", "L", "M", "M", "J", "V", "S"} << "Mars";
     }

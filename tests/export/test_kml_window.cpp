@@ -130,7 +130,7 @@ private slots:
         openKmlWindow();
         W_Kml *w = W_Kml::ifOpen();
         QVERIFY(w);
-        QCOMPARE(w->size(), QSize(448, 538));
+        QCOMPARE(w->size(), QSize(468, 538));
         QVERIFY(w->windowTitle().isEmpty());
         QCOMPARE(w->lbPilote->text(), QStringLiteral(" Jo B. Pilot "));
         QCOMPARE(w->lbDate->text(), QStringLiteral("14/07/2015"));
@@ -434,6 +434,24 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, path);
         QCOMPARE(kmlPathForChoice(chosen), path);
+    }
+
+    void suggestedNames_data()
+    {
+        QTest::addColumn<QString>("pilot");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << " Jean-Christophe Dupont " << "Jean-Christophe_Dupont_2015_07_14_12_00_00";
+        QTest::newRow("initials") << "Jo B. Pilot" << "Jo_B__Pilot_2015_07_14_12_00_00";
+        QTest::newRow("accents kept") << "Éloïse" << "Éloïse_2015_07_14_12_00_00";
+        QTest::newRow("folder separators") << "../etc/x\\y" << "___etc_x_y_2015_07_14_12_00_00";
+        QTest::newRow("control characters") << QStringLiteral("a\tb\nc\x01") << "a_b_c__2015_07_14_12_00_00";
+        QTest::newRow("reserved characters") << "a:b*c?\"<>|" << "a_b_c______2015_07_14_12_00_00";
+    }
+    void suggestedNames()
+    {
+        QFETCH(QString, pilot);
+        QFETCH(QString, name);
+        QCOMPARE(suggestedKmlName(pilot, QStringLiteral("2015-07-14 12:00:00")), name);
     }
 };
 

@@ -298,6 +298,29 @@ private slots:
         QCOMPARE(stored, expected);
     }
 
+    // The question before storing: one flight in the singular, in every language.
+    void questionCountsInTheSingularForOne_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("French, one") << 2 << 1 << "1 vol à insérer ?";
+        QTest::newRow("French, two") << 2 << 2 << "2 vols à insérer ?";
+        QTest::newRow("German, one") << 0 << 1 << "1 Flug übernehmen?";
+        QTest::newRow("German, two") << 0 << 2 << "2 Flüge übernehmen?";
+        QTest::newRow("English, one") << 1 << 1 << "1 flight to be inserted?";
+        QTest::newRow("English, none") << 1 << 0 << "0 flights to be inserted ?";
+    }
+    void questionCountsInTheSingularForOne()
+    {
+        QFETCH(int, language);
+        QFETCH(int, count);
+        QFETCH(QString, question);
+        f->app().Ini_Langues();
+        f->app().Lang = language;
+        QCOMPARE(flightsToInsertQuestion(count), question);
+    }
+
     void refusedInsertsAreCountedWithTheDatabaseText()
     {
         writeFile(in("a.igc"), flightAt(9));

@@ -199,14 +199,22 @@ private slots:
     {
         W_VolManu *w = newFlight(QDate(2024, 5, 17));
         w->tx_Alt()->setText(QStringLiteral("999"));
-        w->chooseSite = [] { return QString(); };
+        w->chooseSite = [] { return std::optional<SiteRecord>(); };
         w->BevelButton2()->click();
         QCOMPARE(w->tx_Alt()->text(), QStringLiteral("999")); // closed without a choice
-        w->chooseSite = [] { return QStringLiteral("Planfait%France%45.86%6.25%"); };
+        // A "%" in the name stays in the name: the fields come as fields.
+        w->chooseSite = [] {
+            SiteRecord r;
+            r.name = QStringLiteral("Planfait 100%");
+            r.country = QStringLiteral("France");
+            r.latitude = QStringLiteral("45.86");
+            r.longitude = QStringLiteral("6.25");
+            return std::optional<SiteRecord>(r);
+        };
         w->BevelButton2()->click();
         QCOMPARE((QStringList{w->tx_Nom()->text(), w->tx_Pays()->text(), w->tx_Lat()->text(), w->tx_Long()->text(),
                               w->tx_Alt()->text()}),
-                 (QStringList{"PLANFAIT", "FRANCE", "45.86", "6.25", ""}));
+                 (QStringList{"PLANFAIT 100%", "FRANCE", "45.86", "6.25", ""}));
     }
 
     void sheetSavesIntoTheFlightItWasFilledFor()

@@ -21,7 +21,7 @@ QByteArray directory(const QByteArray &waypoints, const QByteArray &head =
 }
 
 // Six waypoints: a take-off, a landing, a hike point, a name with both marks, a mark in lower
-// case and a "(NW)" orientation.
+// case and a "(NW)" orientation. The blank before a mark is no part of the site's name.
 const QByteArray SixWaypoints = R"(
 <wpt lat="45.8634" lon="6.1725"><name>Mont Sec - TO</name><ele>1250</ele><desc>(NW)</desc><type>Paragliding Launch</type></wpt>
 <wpt lat="45.85" lon="6.15"><name>Col Haut - LZ</name><ele>450</ele><desc>x</desc><type>Paragliding LZ</type></wpt>
@@ -85,10 +85,10 @@ private slots:
         QCOMPARE(r.skipped, 0);
         QCOMPARE(asked, (QStringList{"45.8634,6.1725", "45.85,6.15", "46,7", "46.1,7.1", "46.2,7.2"}));
         QCOMPARE(siteRows(f), (QStringList{
-            "MONT SEC |D|NW|1250|45.8634|6.1725|74000|ANNECY|FRANCE|NULL|2015-07-14",
-            "COL HAUT |A||450|45.85|6.15||||NULL|2015-07-14",
-            "DEUX - LZ |D|||46|7|1200|GENÈVE|SUISSE|NULL|2015-07-14",
-            "BAS |A||600|46.1|7.1|1200|GENÈVE|SUISSE|NULL|2015-07-14",
+            "MONT SEC|D|NW|1250|45.8634|6.1725|74000|ANNECY|FRANCE|NULL|2015-07-14",
+            "COL HAUT|A||450|45.85|6.15||||NULL|2015-07-14",
+            "DEUX - LZ|D|||46|7|1200|GENÈVE|SUISSE|NULL|2015-07-14",
+            "BAS|A||600|46.1|7.1|1200|GENÈVE|SUISSE|NULL|2015-07-14",
             "L'AIGUILLE|D|N||46.2|7.2|1200|GENÈVE|SUISSE|NULL|2015-07-14"}));
 
         // No duplicate test: a second import stores every site again.

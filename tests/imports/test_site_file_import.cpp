@@ -3,6 +3,7 @@
 #include "common/Cp1252.h"
 #include "imports/SiteFileImport.h"
 
+#include <QStringEncoder>
 #include <QtTest>
 
 namespace {
@@ -119,6 +120,29 @@ private slots:
             {"L'ENVOL", "L ABERGEMENT", "74000", "France", "D", "N", "1250", 45.9, 6.2, "a'b", "2015-07-14"},
             // The comment is field 16: a ";" in it splits it, and what follows is left out.
             {"PRÉ", "", "", "Suisse", "A", "", "800", 46.1, 7.1, "x", "2015-07-14"}}));
+    }
+
+    // A spreadsheet's "Unicode text" is UTF-16 with a byte-order mark: read as the mark says.
+    void utf16FileReadByItsMark_data()
+    {
+        QTest::addColumn<int>("encoding");
+        QTest::newRow("UTF-16 little-endian") << int(QStringConverter::Utf16LE);
+        QTest::newRow("UTF-16 big-endian") << int(QStringConverter::Utf16BE);
+    }
+    void utf16FileReadByItsMark()
+    {
+        QFETCH(int, encoding);
+        ImportFixture f;
+        QStringEncoder encoder(QStringConverter::Encoding(encoding), QStringConverter::Flag::WriteBom);
+        const QByteArray bytes = encoder.encode(
+            (QStringList{"POINT_ID;NAME", siteLine("Pré", "46.1", "7.1", "Atterrissage", "800", "", "", "", "Suisse", "x")})
+                .join("\r\n"));
+        QCOMPARE(bytes.left(2), QByteArray(encoding == int(QStringConverter::Utf16LE) ? "\xFF\xFE" : "\xFE\xFF"));
+        const ImportResult r = importSiteFile(f.db(), f.file(QStringLiteral("sites.txt"), bytes), Today);
+        QCOMPARE(int(r.file), int(ImportResult::File::Read));
+        QCOMPARE(r.stored, 1);
+        QCOMPARE(f.rows(QStringLiteral("SELECT S_Nom, S_Pays, S_Latitude FROM Site")),
+                 (QList<QVariantList>{{"PRÉ", "Suisse", 46.1}}));
     }
 
     // Site_Existe's box: each coordinate rounded up to three decimals, then strictly within 0.005.

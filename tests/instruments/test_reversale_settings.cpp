@@ -98,7 +98,11 @@ private slots:
             QCOMPARE(w->findChild<QLabel *>(QStringLiteral("cLbCodeComp"))->text(), f.t.app.T(318));
             QCOMPARE(w->pLbAppareil1()->text(), f.t.app.T(314));
             QCOMPARE(w->bt_Valid()->text(), f.t.app.T(32));
-            QCOMPARE(w->findChild<QComboBox *>(QStringLiteral("gMemo"))->itemText(1), QStringLiteral("Oui"));
+            // The yes/no pop-ups speak the window's language; their rows stay.
+            const char *yes[] = {"Ja", "Yes", "Oui"};
+            QCOMPARE(w->findChild<QComboBox *>(QStringLiteral("gMemo"))->itemText(1), QString::fromUtf8(yes[language]));
+            const char *free[] = {"Frei", "Free", "Libre"};
+            QCOMPARE(w->findChild<QComboBox *>(QStringLiteral("pVol"))->itemText(0), QString::fromUtf8(free[language]));
             QCOMPARE(w->vAlarmeDesc()->text(), QStringLiteral("-2.5"));
             QCOMPARE(w->gUTC()->currentText(), QStringLiteral("+1"));
             QCOMPARE(w->pAppareil()->count(), 2);

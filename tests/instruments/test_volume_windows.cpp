@@ -192,6 +192,31 @@ private slots:
         QCOMPARE(w->GPS_Question, QStringLiteral("lvol"));
         QCOMPARE(w->Lsb_Vols()->rowCount(), 0);
         QCOMPARE(w->centralWidget()->height(), W_ComGPS::ClosedHeight);
+        // One line says what is missing.
+        QVERIFY(w->GPS_Retour()->isVisible());
+        QCOMPARE(w->GPS_Retour()->text(), QStringLiteral("No Connect is mounted as a drive"));
+        delete w;
+        r.f.app().MonGPS = 10;
+        r.f.t.home.redirectProcessHome();
+        w = W_ComGPS::openWithRequest(QStringLiteral("lvol"));
+        QCOMPARE(w->GPS_Retour()->text(), QStringLiteral("No Syride folder in your home folder"));
+        QVERIFY(r.f.messages().isEmpty());
+    }
+
+    // The Syride exchanges no waypoints itself: either request says so and names the way.
+    void syrideWaypointRequestsTellTheWay()
+    {
+        Rig r;
+        r.f.t.home.redirectProcessHome();
+        QVERIFY(QDir().mkpath(QDir::home().filePath(QStringLiteral("syride/parapente"))));
+        r.f.app().MonGPS = 10;
+        for (const char *request : {"Rwayp", "Wwayp"}) {
+            delete W_ComGPS::ifOpen();
+            W_ComGPS::openWithRequest(QLatin1String(request));
+            QCOMPARE(r.f.messages().last(), QStringLiteral("Unable to send directly from/to the unit\n"
+                                                           "Save/Read in OZI format and use GPSDump"));
+        }
+        QCOMPARE(r.f.messages().size(), 2);
     }
 
     void syrideListsInsertsAndArchives()

@@ -474,10 +474,18 @@ private slots:
                                       "  - Analyse thermique\n  - Replay\n      ->camDessus = 50\n      ->camTimer = 10\n"
                                       "      ->camRecul = 100\n      ->camIncli = 80\n      ->camStep = 10\n"
                                       "  - Rec : /home/jo/vol.kml\n  - Lancement GE demandé\n"));
+        // The mail body of a made document speaks the pilot's language.
+        a.t.app.Lang = 1;
         k.mEnvoi_Normal();
         QVERIFY(!a.t.app.Thread_Bad_Kml);
-        QCOMPARE(a.t.app.Thread_Bad_Kml_Msg, QString(52, '-') + QStringLiteral("\n                        Trace à lire avec Google Earth\n")
-                                                 + QString(52, '-') + QStringLiteral("\nCompléter éventuellement le message ci dessous \n"));
+        QCOMPARE(a.t.app.Thread_Bad_Kml_Msg, QString(52, '-') + QStringLiteral("\n                        Track to open with Google Earth\n")
+                                                 + QString(52, '-') + QStringLiteral("\nAdd to the message below if you wish\n"));
+        a.t.app.Lang = 0;
+        k.mEnvoi_Normal();
+        QVERIFY(a.t.app.Thread_Bad_Kml_Msg.contains(QStringLiteral("Track zum Öffnen mit Google Earth")));
+        a.t.app.Lang = 2;
+        k.mEnvoi_Normal();
+        QVERIFY(a.t.app.Thread_Bad_Kml_Msg.contains(QStringLiteral("Trace à lire avec Google Earth")));
     }
 
     // Points taken: 0, 1, 1 + R, ... and the last; a placemark per run of equal value texts.
@@ -656,7 +664,7 @@ private slots:
         QCOMPARE(k->Kml_Reduc, 5);
         QCOMPARE(kmzDocument(temp), k->ClipboardText);
         QCOMPARE(a.t.app.Thread_Kml_Fic, temp);
-        QVERIFY(a.t.app.Thread_Bad_Kml_Msg.contains(QStringLiteral("Trace à lire avec Google Earth")));
+        QVERIFY(a.t.app.Thread_Bad_Kml_Msg.contains(a.t.app.T(OwnText::kmlMailTitle)));
         QCOMPARE(k->ViewerFile, temp);
         // The legend pictures travel inside the archive, where the overlays point.
         QCOMPARE(k->Legendes.size(), size_t(2));

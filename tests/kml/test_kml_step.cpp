@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), kmzDocument(a.t.app.Thread_Kml_Fic));
         QCOMPARE(a.t.urlOpener->opened, QList<QUrl>{QUrl::fromLocalFile(a.t.app.Thread_Kml_Fic)});
         QCOMPARE(mails[0].file, a.t.app.Thread_Kml_Fic);
-        QVERIFY(mails[0].body.contains(QStringLiteral("Trace à lire avec Google Earth")));
+        QVERIFY(mails[0].body.contains(a.t.app.T(OwnText::kmlMailTitle)));
     }
 
     void failureSendsTheTrackWithTheReport()

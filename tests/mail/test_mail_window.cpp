@@ -83,13 +83,16 @@ private slots:
         Fixture f;
         f.t.app.MailPilote = QStringLiteral("pilot@club.fr");
         W_Mail *w = f.window();
-        QCOMPARE(w->Lb_PJ()->text(), QStringLiteral("Sending : Vantil.db 2048 Ko"));
+        QCOMPARE(w->Lb_PJ()->text(), QStringLiteral("Sending: Vantil.db 2048 KB"));
         QCOMPARE(w->tx_From()->text(), QStringLiteral("pilot@club.fr"));
         QCOMPARE(w->pbSend()->text(), QStringLiteral("Send"));
         QVERIFY(w->ProgressBar1()->isHidden());
         f.t.app.Lang = 2;
         w->Traduction();
         QCOMPARE(w->Lb_PJ()->text(), QStringLiteral("Envoi : Vantil.db 2048 Ko"));
+        f.t.app.Lang = 0; // German puts no blank before its colon
+        w->Traduction();
+        QCOMPARE(w->Lb_PJ()->text(), QStringLiteral("Sende: Vantil.db 2048 KB"));
         QCOMPARE(W_Mail::instance(), w); // one window while it is open
     }
 

@@ -195,11 +195,12 @@ private slots:
         server->route("/Visu/transfert.php", FakeHttpServer::Response{200, "OK", "text/plain", FakeHttpServer::Mode::Silent});
         W_VisuGPS::instance();
         W_Upload_IGC *w = W_Upload_IGC::instance();
-        QCOMPARE(w->lb_Description()->text(), QStringLiteral("xxxx Bytes"));
+        // The count in the pilot's words from the start, not the layout's "xxxx Bytes".
+        QCOMPARE(w->lb_Description()->text(), QStringLiteral("0 bytes"));
         w->Event_Open();
         w->show();
         QVERIFY(w->CountProgress()->isVisible());
-        QCOMPARE(w->lb_Description()->text(), QStringLiteral("xxxx Bytes")); // until the first tick
+        QCOMPARE(w->lb_Description()->text(), QStringLiteral("0 bytes")); // until the first tick
         QTRY_COMPARE(server->requests().size(), 1);
         const qint64 body = w->MyPostSocket()->bodySize();
         QTRY_COMPARE(w->lb_Description()->text(), QString::number(body) + QStringLiteral(" bytes"));

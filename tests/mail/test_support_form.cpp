@@ -42,7 +42,7 @@ private slots:
         QTest::addColumn<bool>("timedOut");
         QTest::addColumn<bool>("taken");
         QTest::addColumn<QString>("message");
-        const QString failed = QStringLiteral("Error while sending email\n");
+        const QString failed = QStringLiteral("The support form could not be sent\n");
         QTest::newRow("200 empty") << false << 200 << QByteArray() << "" << false << true << "Sending is complete";
         QTest::newRow("204 empty") << false << 204 << QByteArray() << "" << false << true << "Sending is complete";
         QTest::newRow("200 with text") << false << 200 << QByteArray("oops") << "" << false << false << failed + "oops";

@@ -233,7 +233,7 @@ private slots:
         w->pbSend()->click();
         QTRY_COMPARE_WITH_TIMEOUT(f.t.dialogs->messages().size(), 1, 10000);
         const QStringList lines = f.t.dialogs->messages().first().split(u'\n');
-        QCOMPARE(lines.value(0), QStringLiteral("Error while sending email"));
+        QCOMPARE(lines.value(0), QStringLiteral("The support form could not be sent"));
         if (detail == "*")
             QVERIFY(!lines.value(1).isEmpty());
         else

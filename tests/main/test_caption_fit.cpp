@@ -42,6 +42,8 @@
 #include "instruments/reversale/W_Reversale.h"
 #include "instruments/reversale/AnnTxt.h"
 #include "main/W_Main.h"
+#include "app/MenuBar1.h"
+#include "app/Openers.h"
 #include "photos/W_DirPhotos.h"
 #include "photos/W_ImgExif.h"
 #include "photos/W_ImgFull.h"
@@ -50,6 +52,7 @@
 #include "sites/W_Site_Dlg.h"
 #include "sites/W_Site_Fiche_M.h"
 #include "sites/W_Sites_Web.h"
+#include "stats/TotalsPanels.h"
 #include "stats/W_Stat.h"
 #include "support/FakeHttpServer.h"
 #include "tools/ToolsFixture.h"
@@ -67,7 +70,16 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 #include <QAbstractButton>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTreeWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -103,6 +115,7 @@ enum class Window {
     Download,
     Statistics,
     VolumeDownload,
+    VolumeMissing,
     Syride,
     Preview,
     FlightScore,
@@ -152,7 +165,7 @@ void addSites(QSqlDatabase &db)
 {
     const char *rows[][8] = {
         {"PLANFAIT", "TALLOIRES-MONTMIN", "74290", "FRANCE", "D", "OUEST", "1250", "45.8631"},
-        {"COL DE LA FORCLAZ", "MONTMIN", "74210", "FRANCE", "D", "NORD-OUEST SUD-OUEST", "1157", "45.8133"},
+        {"COL DE LA FORCLAZ", "MONTMIN", "74210", "FRANCE", "D", "NORD-OUEST SUD-OUEST", "1157", "45.8133333333333"},
         {"DOUSSARD", "DOUSSARD", "74210", "FRANCE", "A", "", "450", "45.7781"},
         {"SEMNOZ", "QUINTAL", "74600", "FRANCE", "D", "EST", "1650", "45.7975"},
         {"ANNECY-LE-VIEUX", "ANNECY", "74940", "FRANCE", "A", "", "448", "45.9167"},
@@ -191,36 +204,40 @@ QString shownText(const QString &text)
 
 // The room a control gives its caption, as its painter lays it out; -1 for a control whose
 // caption is not a one-line text.
-QSize captionRoom(QWidget *w)
+QRect captionRect(QWidget *w)
 {
     if (auto *label = qobject_cast<QLabel *>(w)) {
         if (label->textFormat() == Qt::RichText
             || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
-            return {-1, -1};
+            return {0, 0, -1, -1};
         const int indent = label->indent() > 0 ? label->indent() : 0;
         return label->contentsRect().adjusted(label->margin() + indent, label->margin(), -label->margin() - indent,
-                                              -label->margin())
-            .size();
+                                              -label->margin());
     }
     if (auto *push = qobject_cast<QPushButton *>(w)) {
         QStyleOptionButton option;
         option.initFrom(push);
         option.text = push->text();
-        return push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push).size();
+        return push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
     }
     if (auto *box = qobject_cast<QCheckBox *>(w)) {
         QStyleOptionButton option;
         option.initFrom(box);
         option.text = box->text();
-        return box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).size();
+        return box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
     }
     if (auto *radio = qobject_cast<QRadioButton *>(w)) {
         QStyleOptionButton option;
         option.initFrom(radio);
         option.text = radio->text();
-        return radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio).size();
+        return radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
     }
-    return {-1, -1};
+    return {0, 0, -1, -1};
+}
+
+QSize captionRoom(QWidget *w)
+{
+    return captionRect(w).size();
 }
 
 QString captionOf(QWidget *w)
@@ -230,6 +247,142 @@ QString captionOf(QWidget *w)
     if (auto *button = qobject_cast<QAbstractButton *>(w))
         return shownText(button->text());
     return {};
+}
+
+// Where a shown caption's text lies in its parent: the part of its room the text takes.
+QRect textRect(QWidget *w, const QSize &room, int need)
+{
+    Qt::Alignment align = qobject_cast<QPushButton *>(w) ? Qt::AlignHCenter : Qt::AlignLeft;
+    if (auto *label = qobject_cast<QLabel *>(w))
+        align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+    const QRect inner(captionRect(w).topLeft(), room);
+    int left = inner.left();
+    if (align & Qt::AlignRight)
+        left = inner.right() + 1 - need;
+    else if (align & Qt::AlignHCenter)
+        left = inner.left() + (inner.width() - need) / 2;
+    return QRect(w->mapToParent(QPoint(left, inner.top())), QSize(need, inner.height()));
+}
+
+// A text drawn across the border of a frame it starts in (a box or a group of its parent).
+QString pastItsFrame(QWidget *w, const QRect &text)
+{
+    QWidget *parent = w->parentWidget();
+    if (!parent || text.width() <= 0)
+        return {};
+    for (QWidget *sibling : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        auto *frame = qobject_cast<QFrame *>(sibling);
+        const bool bordered = frame && (frame->frameShape() != QFrame::NoFrame
+                                        || frame->styleSheet().contains(QLatin1String("border")));
+        if (sibling == w || !sibling->isVisible() || !frame || qobject_cast<QLabel *>(sibling) || !bordered
+            || !frame->children().isEmpty())
+            continue;
+        // A text touching the border sits on it: three pixels of air inside the line.
+        const int line = std::max(1, frame->frameWidth()) + 3;
+        const QRect inside = frame->geometry().adjusted(line, 0, -line, 0);
+        if (frame->geometry().contains(text.topLeft()) && !inside.contains(QRect(text.left(), text.top(), text.width(), 1)))
+            return QStringLiteral("%1 \"%2\" is drawn across the border of %3")
+                .arg(w->objectName(), captionOf(w), sibling->objectName());
+    }
+    return {};
+}
+
+// The cells, headings and pop-up entries of the shown lists, tables and pop-ups that do not fit
+// their column or box.
+QStringList cutCells(QWidget *window)
+{
+    QStringList cut;
+    const auto report = [&cut](QWidget *w, const QString &where, const QString &text, int need, int room) {
+        if (need > room)
+            cut << QStringLiteral("%1 %2 \"%3\" needs %4, has %5").arg(w->objectName(), where, text).arg(need).arg(room);
+    };
+    for (auto *box : window->findChildren<QComboBox *>()) {
+        if (!box->isVisibleTo(window) || box->isEditable())
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = false;
+        const int room = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+        const QFontMetrics metrics(box->font());
+        for (int i = 0; i < box->count(); ++i)
+            report(box, QStringLiteral("entry"), box->itemText(i), metrics.horizontalAdvance(box->itemText(i)), room);
+    }
+    for (auto *view : window->findChildren<QAbstractItemView *>()) {
+        if (!view->isVisibleTo(window) || !view->model())
+            continue;
+        auto *tree = qobject_cast<QTreeView *>(view);
+        auto *table = qobject_cast<QTableView *>(view);
+        if (!tree && !table)
+            continue;
+        QHeaderView *header = tree ? tree->header() : table->horizontalHeader();
+        QAbstractItemModel *model = view->model();
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const int headerMargin = view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (header->isSectionHidden(column) || header->sectionSize(column) <= 0)
+                continue;
+            const int width = header->sectionSize(column);
+            if (!header->isHidden()) {
+                const QString heading = model->headerData(column, Qt::Horizontal).toString();
+                report(view, QStringLiteral("heading"), heading, header->fontMetrics().horizontalAdvance(heading),
+                       width - 2 * headerMargin);
+            }
+            const bool wraps = tree ? tree->wordWrap() : table->wordWrap();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QModelIndex index = model->index(row, column);
+                const QString text = index.data().toString();
+                if (text.trimmed().isEmpty() || (table && table->isRowHidden(row)) || (tree && tree->isRowHidden(row, {})))
+                    continue;
+                const QVariant font = index.data(Qt::FontRole);
+                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
+                int room = width - 2 * margin;
+                if (index.data(Qt::CheckStateRole).isValid())
+                    room -= view->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view) + 2 * margin;
+                if (!index.data(Qt::DecorationRole).isNull())
+                    room -= view->iconSize().isValid() ? view->iconSize().width() + 2 * margin : 16 + 2 * margin;
+                if (tree && column == 0 && tree->rootIsDecorated())
+                    room -= tree->indentation();
+                if (wraps) {
+                    const QRect rect = view->visualRect(index);
+                    const int height = metrics.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text).height();
+                    const int widest = metrics.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text).width();
+                    if (height > rect.height() || widest > room)
+                        cut << QStringLiteral("%1 cell \"%2\" needs %3x%4, has %5x%6")
+                                   .arg(view->objectName(), text).arg(widest).arg(height).arg(room).arg(rect.height());
+                } else {
+                    report(view, QStringLiteral("cell"), text, metrics.horizontalAdvance(text), room);
+                }
+            }
+        }
+    }
+    // The totals beside the flight list: three columns drawn by their own painter.
+    for (auto *list : window->findChildren<QListWidget *>()) {
+        if (!list->isVisibleTo(window) || (list->objectName() != u"Lst_Voiles" && list->objectName() != u"Lst_Carnet"))
+            continue;
+        for (int row = 0; row < list->count(); ++row) {
+            const QStringList cells = totalsCells(list, row);
+            const QList<int> rooms = totalsCellRooms(list, row);
+            // Each cell in the font it is drawn in; the painter cuts a text that comes within a
+            // pixel or two of its room.
+            for (int column = 0; column < cells.size() && column < rooms.size(); ++column)
+                report(list, QStringLiteral("cell"), cells[column],
+                       int(std::ceil(QFontMetricsF(totalsCellFont(list, row, column)).horizontalAdvance(cells[column]))) + 2,
+                       rooms[column]);
+        }
+    }
+    // A number longer than its field shows its head (the degrees), never its tail.
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]+[.,][0-9]+$"));
+    for (auto *field : window->findChildren<QLineEdit *>()) {
+        if (!field->isVisibleTo(window) || field->echoMode() != QLineEdit::Normal || field->hasFocus()
+            || !number.match(field->text()).hasMatch())
+            continue;
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        const int room = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field).width() - 4;
+        if (field->fontMetrics().horizontalAdvance(field->text()) > room && field->cursorPosition() != 0)
+            cut << QStringLiteral("%1 shows the tail of \"%2\"").arg(field->objectName(), field->text());
+    }
+    return cut;
 }
 
 // The captions of the shown controls that do not fit the room their control gives them.
@@ -260,22 +413,118 @@ QStringList cutCaptions(QWidget *window)
                        .arg(need.height())
                        .arg(room.width())
                        .arg(room.height());
+        else if (const QString across = pastItsFrame(w, textRect(w, room, std::min(need.width(), room.width())));
+                 !across.isEmpty() && !(label && label->wordWrap()))
+            cut << across;
+        else if (const QRect drawn = textRect(w, room, need.width()).translated(w->parentWidget()->mapTo(window, QPoint())),
+                 inside = window->rect().adjusted(2, 0, -2, 0);
+                 !(label && label->wordWrap()) && (drawn.left() < inside.left() || drawn.right() > inside.right()))
+            cut << QStringLiteral("%1 \"%2\" reaches the window's edge").arg(w->objectName(), text);
     }
+    cut << cutCells(window);
     return cut;
 }
 
-// Every page of every tab panel of the window in turn, without running what choosing it runs.
-QStringList cutCaptionsOnEveryPage(QWidget *window)
+// Every text the window shows in words: captions, pop-up entries, headings, tab names and its
+// menus as the menu bar holds them.
+QStringList shownWords(QWidget *window)
 {
+    QStringList texts;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(w))
+            texts << label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            texts << shownText(button->text());
+        else if (auto *group = qobject_cast<QGroupBox *>(w))
+            texts << group->title();
+        else if (auto *box = qobject_cast<QComboBox *>(w))
+            for (int i = 0; i < box->count(); ++i)
+                texts << box->itemText(i);
+        else if (auto *tabs = qobject_cast<QTabWidget *>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                texts << shownText(tabs->tabText(i));
+        else if (auto *view = qobject_cast<QAbstractItemView *>(w); view && view->model())
+            for (int column = 0; column < view->model()->columnCount(); ++column)
+                texts << view->model()->headerData(column, Qt::Horizontal).toString();
+    }
+    QList<QAction *> actions;
+    for (QMenuBar *bar : window->findChildren<QMenuBar *>())
+        actions << bar->actions();
+    while (!actions.isEmpty()) {
+        QAction *action = actions.takeFirst();
+        if (action->isSeparator())
+            continue;
+        texts << shownText(action->text());
+        if (action->menu())
+            actions << action->menu()->actions();
+    }
+    return texts;
+}
+
+// The texts the window shows that are not in its language: a layout's placeholder ("zAffichage",
+// "xxx", "X vols", "waypoint(s)"), or a French text of the tables where German or English is shown.
+QStringList untranslatedWords(QWidget *window, App &a)
+{
+    static const QRegularExpression placeholder(QStringLiteral("^z[A-ZÉÈ]|xxx|^X |waypoint\\(s\\)"));
+    QSet<QString> own, french;
+    for (int row = 0; row <= 696; ++row) {
+        own << a.LangRef(row, a.Lang).trimmed();
+        french << a.LangRef(row, 2).trimmed();
+    }
+    const int language = a.Lang;
+    for (int i = 0; i < ownTextCount; ++i) {
+        own << a.T(OwnText(i)).trimmed();
+        a.Lang = 2;
+        french << a.T(OwnText(i)).trimmed();
+        a.Lang = language;
+    }
+    QStringList found;
+    for (const QString &text : shownWords(window)) {
+        const QString t = text.trimmed();
+        if (t.isEmpty())
+            continue;
+        if (placeholder.match(t).hasMatch() || (a.Lang != 2 && french.contains(t) && !own.contains(t)))
+            found << QStringLiteral("\"%1\"").arg(t);
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+// Every page of every tab panel of the window in turn, without running what choosing it runs.
+// The main window's offline notice as its own tab change leaves it: over the map page only.
+void keepOfflineNotice(QWidget *window, bool offline)
+{
+    if (auto *main = qobject_cast<W_Main *>(window))
+        main->showOfflineNotice(offline);
+}
+
+QStringList cutCaptionsOnEveryPage(QWidget *window, App &a)
+{
+    auto *main = qobject_cast<W_Main *>(window);
+    const bool offline = main && main->lb_No_Web()->isVisible();
     QStringList cut = cutCaptions(window);
+    const auto add = [&cut](const QStringList &found) {
+        for (const QString &c : found)
+            if (!cut.contains(c))
+                cut << c;
+    };
+    for (const QString &word : untranslatedWords(window, a))
+        cut << QStringLiteral("untranslated: ") + word;
     for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
         const QSignalBlocker quiet(tabs);
         for (int page = 0; page < tabs->count(); ++page) {
             tabs->setCurrentIndex(page);
-            for (const QString &c : cutCaptions(window))
-                if (!cut.contains(c))
-                    cut << c;
+            keepOfflineNotice(window, offline);
+            add(cutCaptions(window));
+            QStringList words;
+            for (const QString &word : untranslatedWords(window, a))
+                words << QStringLiteral("untranslated: ") + word;
+            add(words);
         }
+        tabs->setCurrentIndex(0);
+        keepOfflineNotice(window, offline);
     }
     return cut;
 }
@@ -294,14 +543,16 @@ void keepScreenshot(QWidget *w, const QString &name)
     QVERIFY(w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
 }
 
-// Each caption of the main window, the preferences, the manual flight window, the import window,
+// Each caption, pop-up entry, list cell and heading, and each menu of the main window, the preferences, the manual flight window, the import window,
 // the installer download, the mail and support windows, the track upload, the online viewer,
 // the map finder, the calendar's two views, the date picker and the instrument download (with a
 // simulated instrument's flight list, and with a volume instrument's files), the Syride window,
 // the statistics window, the track preview, the flight view's score, the contest answer, the
 // Flynet settings and firmware windows, the logbook export, the Skytraxx flight, settings and
 // waypoint windows, the airspace window with its drawn zones and the Reversale card's rebuild,
-// waypoint and settings windows fit their controls in each language.
+// waypoint and settings windows fit their controls and read in each language (no layout text
+// left, no French text where German or English is shown), texts drawn inside their frames; the
+// long names of real flying sites and gliders are among the cells.
 class TestCaptionFit : public QObject
 {
     Q_OBJECT
@@ -327,6 +578,7 @@ private slots:
                                                            {Window::Download, "instrument download"},
                                                            {Window::Statistics, "statistics"},
                                                            {Window::VolumeDownload, "volume instrument download"},
+                                                           {Window::VolumeMissing, "volume instrument not mounted"},
                                                            {Window::Syride, "Syride"},
                                                            {Window::Preview, "track preview"},
                                                            {Window::FlightScore, "flight view score"},
@@ -373,7 +625,9 @@ private slots:
         QFETCH(Window, window);
         QFETCH(int, language);
         ToolsFixture f;
+        f.app().paths.resources = QStringLiteral(VANTIL_RESOURCES);
         f.app().Lang = language;
+        Config_Menu(); // the menus as the program captions them at start-up
         QWidget *shown = nullptr;
         std::unique_ptr<SimulatedInstrument> instrument;
         QTemporaryDir volumes;
@@ -382,9 +636,19 @@ private slots:
         case Window::Main: {
             ToolsFixture::makeLogbook(f.inLogbooks(QStringLiteral("Vantil.db")), 3);
             QVERIFY(f.open(QStringLiteral("Vantil.db")));
+            // Gliders with the long names pilots fly, in the year the window shows first.
+            for (const char *glider : {"OZONE Mantra M7", "TRIPLE SEVEN KING 2", "ozone mantra m7"}) {
+                QSqlQuery q(f.app().db);
+                q.prepare(QStringLiteral("INSERT INTO Vol (V_Date, V_Duree, V_Engin) VALUES ('2012-07-14 12:00:00', 5819, ?)"));
+                q.addBindValue(QString::fromUtf8(glider));
+                QVERIFY(q.exec());
+            }
+            // The totals beside the list, as the statistics area registers them at start-up.
+            registerMainTotals();
             W_Main *w = W_Main::instance();
             w->Traduction();
             w->refillYears();
+            QVERIFY(w->Lst_Voiles()->isVisibleTo(w) && w->Lst_Voiles()->count() > 2);
             shown = w;
             break;
         }
@@ -532,6 +796,21 @@ private slots:
                 w->Lsb_Vols()->selectRow(1);
                 shown = w;
             }
+            break;
+        }
+        case Window::VolumeMissing: {
+            // A Skytraxx 3 that is not mounted: the red light and one line that says so.
+            class NoVolume : public VolumeProvider
+            {
+            public:
+                QStringList roots() const override { return {}; }
+            };
+            setVolumeProvider(std::make_unique<NoVolume>());
+            f.app().Ini_GPSList();
+            f.app().MonGPS = 13;
+            W_ComGPS *w = W_ComGPS::openWithRequest(QStringLiteral("lvol"));
+            QVERIFY(w->GPS_Retour()->isVisibleTo(w));
+            shown = w;
             break;
         }
         case Window::Preview: {
@@ -698,7 +977,6 @@ private slots:
             W_Balises_Full *manager = W_Balises_Full::instance();
             manager->Traduction();
             manager->readFile(testDataPath(QStringLiteral("waypoints/simple.cup")));
-            manager->resize(W_Balises_Full::DesignWidth, W_Balises_Full::DesignHeight);
             shown = manager;
             if (window == Window::WaypointEdit) {
                 manager->Ed_Ligne = -1;
@@ -896,14 +1174,23 @@ private slots:
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
-        const QStringList cut = cutBefore + cutCaptionsOnEveryPage(shown);
+        QStringList cut = cutBefore + cutCaptionsOnEveryPage(shown, f.app());
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QStringLiteral(", "), QStringLiteral("-"));
         if (auto *main = qobject_cast<W_Main *>(shown)) {
+            // Offline, the notice lies over the map page and leaves the others alone, as the
+            // tab change of the program leaves it.
+            const bool offline = main->lb_No_Web()->isVisible();
+            QVERIFY(offline);
+            main->wPanel()->setCurrentIndex(5);
+            QVERIFY(!main->lb_No_Web()->isVisible());
+            main->wPanel()->setCurrentIndex(0);
+            QVERIFY(main->lb_No_Web()->isVisible());
             for (const bool small : {false, true}) {
                 small ? main->Fen_Little() : main->Fen_Origine();
                 for (const int page : {4, 5}) {
                     const QSignalBlocker quiet(main->wPanel());
                     main->wPanel()->setCurrentIndex(page);
+                    keepOfflineNotice(main, offline);
                     keepScreenshot(main, name + (small ? QStringLiteral("-small-tab") : QStringLiteral("-tab"))
                                              + QString::number(page));
                 }
@@ -965,6 +1252,8 @@ private slots:
         delete W_Site_Fiche_M::ifOpen();
         delete W_Sites_Web::ifOpen();
         delete W_Main::ifOpen();
+        Openers::remove(MainOpeners::TotalsMonthly);
+        Openers::remove(MainOpeners::TotalsGliders);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 };

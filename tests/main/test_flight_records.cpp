@@ -6,6 +6,7 @@
 #include "main/FlightSites.h"
 #include "main/OnlineViewer.h"
 #include "main/SelectedFlight.h"
+#include "stats/Totals.h"
 
 #include <QtTest>
 
@@ -86,6 +87,31 @@ private slots:
         QCOMPARE(gliderNames({entries[0], entries[1], FlightListEntry{.glider = QStringLiteral("alpha")},
                               FlightListEntry{.glider = QStringLiteral("Beta")}}),
                  QStringList({"ALPHA", "Beta"}));
+    }
+
+    // One rule for a flight's time: the list cuts it to the whole minute as the totals beside it
+    // do, so 1 h 36 min 59 s reads 1h36 in both; a flight without seconds keeps its stored text.
+    void listDurationCutsToTheMinuteLikeTheTotals_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("59 s short of 1h37") << 5819 << "1h37mn" << "1h36mn" << "1:36";
+        QTest::newRow("a whole hour") << 3600 << "1h0mn" << "1h0mn" << "1:00";
+        QTest::newRow("half a minute") << 30 << "0h1mn" << "0h0mn" << "";
+        QTest::newRow("over ten hours") << 36059 << "10h1mn" << "10h0mn" << "10:00";
+        QTest::newRow("no seconds stored") << 0 << "1h30mn" << "1h30mn" << "";
+    }
+    void listDurationCutsToTheMinuteLikeTheTotals()
+    {
+        QFETCH(int, seconds);
+        QFETCH(QString, stored);
+        QFETCH(QString, listed);
+        QFETCH(QString, total);
+        const FlightListEntry e{.durationText = stored, .duration = seconds};
+        QCOMPARE(listDuration(e), listed);
+        QCOMPARE(Calc_Duree_Vol(seconds), total);
     }
 
     void sortRules_data()

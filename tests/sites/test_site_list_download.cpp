@@ -155,7 +155,7 @@ private slots:
         choose(w, 0);
         QVERIFY(ended.wait(10000));
         QCOMPARE(ended.first().first().toBool(), false);
-        QCOMPARE(f->messages(), QStringList{QStringLiteral("The file could not be uploaded")});
+        QCOMPARE(f->messages(), QStringList{QStringLiteral("The site list could not be downloaded")});
         QVERIFY(w->DownloadProgress()->isHidden());
         QVERIFY(!W_Wait2::ifOpen());
         QVERIFY(f->app().Fen_Origine.isEmpty());

@@ -19,6 +19,8 @@
 #include "waypoints/WaypointFiles.h"
 
 #include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,9 +98,11 @@ private slots:
         SiteListBox *list = w->Lst_Sites();
         QCOMPARE(shownNames(list), (QStringList{QStringLiteral("ANNECY"), QStringLiteral("MONTMIN"), QStringLiteral("SEMNOZ")}));
         QCOMPARE(list->headerItem()->text(2), QStringLiteral("Zip Code"));
-        QCOMPARE(list->columnWidth(2), 60);
+        // The postcode column is as wide as its heading needs.
+        QVERIFY(list->columnWidth(2) > list->header()->fontMetrics().horizontalAdvance(QStringLiteral("Zip Code")));
         QCOMPARE(list->selectedRowIndexes(), QList<int>{0});
-        QCOMPARE(w->PopType()->itemText(1), QStringLiteral("Déco"));
+        QCOMPARE(w->PopType()->itemText(0), QStringLiteral("All"));
+        QCOMPARE(w->PopType()->itemText(1), QStringLiteral("TO"));
         QVERIFY(w->bv_Filtre()->toolTip().startsWith(u" Syntax is Name + Locality + Zip Code\n"));
         // Take-offs show altitude and orientation in blue, nothing else.
         QCOMPARE(list->topLevelItem(1)->foreground(3).color(), QColor(51, 51, 255));
@@ -464,7 +468,10 @@ private slots:
     {
         f->exec(QStringLiteral("UPDATE Site SET S_Pays = NULL, S_Alti = NULL WHERE S_ID = ?"), {annecy});
         W_Site_Dlg *dlg = W_Site_Dlg::instance();
-        QCOMPARE(dlg->Lst_Sites()->columnWidth(2), 50);
+        // The postcode column is laid out at 50 pixels and widened to show its heading whole.
+        QVERIFY(dlg->Lst_Sites()->columnWidth(2) >= 50);
+        QVERIFY(dlg->Lst_Sites()->columnWidth(2)
+                > dlg->Lst_Sites()->header()->fontMetrics().horizontalAdvance(QStringLiteral("Zip Code")));
         QCOMPARE(dlg->bv_Filtre()->toolTip().count(u'\n'), 7);
         // Without Retour_Selection a double-click picks nothing.
         dlg->Lst_Sites_DoubleClick();
@@ -524,6 +531,38 @@ private slots:
         QVERIFY(MenuBar1::instance().dispatch(QStringLiteral("SitesImportFichier"), w));
         QVERIFY(MenuBar1::instance().dispatch(QStringLiteral("SitesImportPGE"), w));
         QCOMPARE(f->app().Fen_Origine, QStringLiteral("W_Main_Vols"));
+    }
+
+    // The picker carries the shared menu bar above its list, so that its help, about and
+    // Select All items are reached from the picker in front.
+    void pickerItemsAreReachedFromItsMenuBar()
+    {
+        f->app().urlSite = QStringLiteral("https://vantil.example");
+        f->app().Ini_Aide();
+        f->app().Lang = 2;
+        W_Site_Dlg *w = W_Site_Dlg::instance();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *bar = w->findChild<QMenuBar *>(QStringLiteral("MenuBar1"));
+        QVERIFY(bar && bar->isVisible());
+        QList<QAction *> shared;
+        for (QMenu *m : MenuBar1::instance().menus())
+            shared << m->menuAction();
+        QCOMPARE(bar->actions(), shared);
+        // The list starts below the bar, where the layout puts it below the window's top.
+        QCOMPARE(w->Lst_Sites()->mapTo(w, QPoint()).y(), bar->height() + 25);
+        MenuBar1 &items = MenuBar1::instance();
+        for (const char *item : {"About", "AideIndexgénéral", "Demarrer", "EditSelectAll"}) {
+            items.updateAllEnabled();
+            QVERIFY2(items.item(QString::fromUtf8(item))->isEnabled(), item);
+        }
+        w->Lst_Sites()->clearSelection();
+        items.item(QStringLiteral("EditSelectAll"))->trigger();
+        QCOMPARE(w->Lst_Sites()->selectedRowIndexes(), (QList<int>{0, 1, 2}));
+        items.item(QStringLiteral("AideIndexgénéral"))->trigger();
+        QCOMPARE(f->t.urlOpener->opened.last().toString(), f->app().HelpRef(0, 2));
+        w->close();
     }
 };
 

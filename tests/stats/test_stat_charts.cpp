@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(got.size(), 3);
         QCOMPARE(got[0].toUpper(), QStringLiteral("PLANFAIT=3"));
         QCOMPARE(got.mid(1), QStringList({"Annecy=4", "MISCELLANEOUS=5"}));
-        QCOMPARE(r.chart->barLabelSuffix, QStringLiteral(" vols"));
+        QCOMPARE(r.chart->barLabelSuffix, QStringLiteral(" flights"));
         QCOMPARE(r.chart->barLabelDecimals, 0);
         // A site without a name is a bar with an empty label.
         got = bars(nameChart(l.db, StatChart::Sites, "2014", "2014", Canvas, QStringLiteral("0")));

@@ -85,7 +85,7 @@ private slots:
         StatsLogbook l({{"2015-03-10 14:00:00", 3720}});
         QCOMPARE(shown(logbookTotals(l.db)),
                  QStringList({"Totals 2015-2015", "Mean values 2015-2015", "10/03/2015", "10/03/2015",
-                              "0 years 1 months", "1", "1:02", "4", "4:08", "1:02", ".33", "0:20"}));
+                              "0 years 1 month", "1", "1:02", "4", "4:08", "1:02", ".33", "0:20"}));
     }
 
     void periodOfTheLogbookAndOfARange_data()
@@ -95,16 +95,16 @@ private slots:
         QTest::addColumn<QString>("whole");
         QTest::addColumn<QString>("range");
         QTest::newRow("June to March two years later")
-            << "2013-06-15 10:00:00" << "2015-03-20 10:00:00" << "1 years 9 months" << "1 years 10 months";
+            << "2013-06-15 10:00:00" << "2015-03-20 10:00:00" << "1 year 9 months" << "1 year 10 months";
         QTest::newRow("5 June to 30 April three years later")
             << "2012-06-05 10:00:00" << "2015-04-30 10:00:00" << "2 years 10 months" << "2 years 11 months";
         QTest::newRow("one calendar month")
-            << "2015-07-02 10:00:00" << "2015-07-30 10:00:00" << "0 years 1 months" << "0 years 1 months";
+            << "2015-07-02 10:00:00" << "2015-07-30 10:00:00" << "0 years 1 month" << "0 years 1 month";
         QTest::newRow("January to December")
             << "2015-01-03 10:00:00" << "2015-12-28 10:00:00" << "0 years 11 months" << "0 years 12 months";
         // Counting both end months, a year less ten days is a year and a month.
         QTest::newRow("to an earlier day of the same month")
-            << "2012-03-20 10:00:00" << "2013-03-10 10:00:00" << "1 years 1 months" << "1 years 1 months";
+            << "2012-03-20 10:00:00" << "2013-03-10 10:00:00" << "1 year 1 month" << "1 year 1 month";
     }
     void periodOfTheLogbookAndOfARange()
     {
@@ -118,6 +118,35 @@ private slots:
         QCOMPARE(rangeTotals(l.db, first.left(4), last.left(4))->period, range);
     }
 
+    // One year and one month read in the singular in each language (French also for none), and
+    // the flights per year keep their decimals: two flights four years apart make half a flight
+    // a year, not none.
+    void periodAndMeansAsAPilotReadsThem_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("period");
+        QTest::newRow("German") << 0 << "4 Jahre 1 Monat";
+        QTest::newRow("English") << 1 << "4 years 1 month";
+        QTest::newRow("French") << 2 << "4 ans 1 mois";
+    }
+    void periodAndMeansAsAPilotReadsThem()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, period);
+        t->app.Lang = language;
+        StatsLogbook l({{"2013-01-01 10:00:00", 3600}, {"2017-01-01 10:00:00", 3600}});
+        const std::optional<LogbookTotals> totals = logbookTotals(l.db);
+        QCOMPARE(totals->period, period);
+        // 1461 days are 48 whole periods of 30 days: 2 / 48 * 12 flights a year.
+        QCOMPARE(totals->flightsPerYear, QStringLiteral(".5"));
+        StatsLogbook one({{"2014-03-20 10:00:00"}, {"2015-04-20 10:00:00"}}, QStringLiteral("one"));
+        const QStringList singular[] = {{"1 Jahr 1 Monat"}, {"1 year 1 month"}, {"1 an 1 mois"}};
+        QCOMPARE(logbookTotals(one.db)->period, singular[language].first());
+        StatsLogbook none({{"2015-07-02 10:00:00"}, {"2015-07-30 10:00:00"}}, QStringLiteral("none"));
+        const QStringList zero[] = {{"0 Jahre 1 Monat"}, {"0 years 1 month"}, {"0 an 1 mois"}};
+        QCOMPARE(logbookTotals(none.db)->period, zero[language].first());
+    }
+
     void yearBoundary()
     {
         StatsLogbook l({{"2014-12-31 23:59:30", 1800}, {"2015-01-01 00:00:30", 2400}});
@@ -125,7 +154,7 @@ private slots:
         // divide by one period rather than by none.
         QCOMPARE(shown(logbookTotals(l.db)),
                  QStringList({"Totals 2014-2015", "Mean values 2014-2015", "31/12/2014", "01/01/2015",
-                              "0 years 1 months", "2", "1:10", "24", "14:00", "0:35", "2.00", "1:10"}));
+                              "0 years 1 month", "2", "1:10", "24", "14:00", "0:35", "2.00", "1:10"}));
         // Each flight counts in its own year.
         const std::optional<LogbookTotals> of2014 = rangeTotals(l.db, "2014", "2014");
         QCOMPARE(of2014->flights, QStringLiteral("1"));

@@ -295,6 +295,34 @@ private slots:
         QVERIFY(f.t.urlOpener->opened.first().toString().endsWith(page));
     }
 
+    // A name beside a lying bar is drawn whole when the picture has room for it: the remainder
+    // row of each language and a long glider name; only a name longer than half the picture is
+    // cut.
+    void barNamesHaveTheirRoom()
+    {
+        ChartPlan c;
+        c.kind = ChartPlan::Kind::HorizontalBars;
+        c.size = QSize(700, 420);
+        c.plotArea = QRect(100, 30, 580, 320);
+        c.categoryFont = kitFont(u"arial.ttf", 8);
+        // The chart's 8 points at 96 pixels an inch, in the sans face it asks for.
+        QFont font;
+        font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Arial")});
+        font.setPixelSize(11);
+        const QFontMetrics metrics(font);
+        for (const char *name : {"MISCELLANEOUS", "VERSCHIEDENES", "DIVERS", "TRIPLE SEVEN KING 2 MS"}) {
+            c.categories = {QString::fromUtf8(name)};
+            const ChartPlan drawn = withRoomForNames(c);
+            QVERIFY2(drawn.plotArea.left() - 8 >= metrics.horizontalAdvance(c.categories.first()), name);
+            QCOMPARE(drawn.plotArea.right(), c.plotArea.right());
+        }
+        c.categories = {QStringLiteral("A")};
+        QCOMPARE(withRoomForNames(c).plotArea, c.plotArea);
+        c.categories = {QString(200, u'W')};
+        QCOMPARE(withRoomForNames(c).plotArea.left(), 350);
+        QVERIFY(!chartPicture(withRoomForNames(c)).isNull());
+    }
+
     void realFlightsInEachLanguage_data()
     {
         QTest::addColumn<int>("language");

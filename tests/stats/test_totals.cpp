@@ -123,11 +123,13 @@ private slots:
                  QStringList{"[Mentor 3] 2 6000"});
     }
 
-    void gliderTimeIsOverAllYearsAndExactName()
+    void gliderTimeIsOverAllYearsInAnyCase()
     {
         Logbook l(Season);
         QCOMPARE(gliderSeconds(l.db, QStringLiteral("Mentor 3")), std::optional<qint64>(6000));
-        QCOMPARE(gliderSeconds(l.db, QStringLiteral("RUSH 4")), std::optional<qint64>(1800));
+        // The totals row groups "RUSH 4" and "Rush 4"; its click sums the same flights.
+        QCOMPARE(gliderSeconds(l.db, QStringLiteral("RUSH 4")), std::optional<qint64>(5400));
+        QCOMPARE(gliderSeconds(l.db, QStringLiteral("rush 4")), std::optional<qint64>(5400));
         QCOMPARE(gliderSeconds(l.db, QStringLiteral("L'Ozone")), std::optional<qint64>(120));
         QCOMPARE(gliderSeconds(l.db, QStringLiteral("Nobody")), std::optional<qint64>(0));
     }

@@ -190,6 +190,8 @@ private slots:
         ToolsFixture::writeFile(f.inLogbooks("z.db"), "not a database at all, just bytes");
         QVERIFY(f.open("Vantil.db"));
         W_Pref *w = f.pref();
+        // The open logbook's count shows from the start, not the layout's text.
+        QCOMPARE(w->stNbVols()->text(), a.T(39) + " 1");
         w->Lance_Verif();
         QCOMPARE(w->Pop_db()->currentText(), QStringLiteral("Vantil.db"));
 
@@ -459,6 +461,12 @@ private slots:
         App &a = f.app();
         a.FinderLat = "45.863";
         W_Pref *w = f.pref();
+        // Beyond the pole: refused, nothing stored.
+        w->tx_Lat()->setText("90.005");
+        w->tx_Long()->setText("6");
+        w->bt_Valid_Action();
+        QCOMPARE(w->errorMessage(w->tx_Lat()), a.T(560));
+        QCOMPARE(a.FinderLat, QStringLiteral("45.863"));
         w->tx_Lat()->setText("abc");
         w->tx_Long()->setText("200");
         w->bt_Valid_Action();

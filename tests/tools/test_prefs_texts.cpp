@@ -16,11 +16,12 @@ private slots:
         QTest::addColumn<bool>("latitude");
         QTest::addColumn<bool>("longitude");
         QTest::newRow("comma") << "45,5" << true << true;
-        QTest::newRow("just inside") << "90.005" << true << true;
-        QTest::newRow("latitude limit") << "90.01" << false << true;
-        QTest::newRow("negative limit") << "-90.01" << false << true;
-        QTest::newRow("longitude inside") << "180.005" << false << true;
-        QTest::newRow("longitude limit") << "180.01" << false << false;
+        QTest::newRow("latitude limit") << "90" << true << true;
+        QTest::newRow("beyond the pole") << "90.005" << false << true;
+        QTest::newRow("negative limit") << "-90" << true << true;
+        QTest::newRow("beyond the south pole") << "-90.001" << false << true;
+        QTest::newRow("longitude limit") << "-180" << false << true;
+        QTest::newRow("beyond the antimeridian") << "180.005" << false << false;
         QTest::newRow("second comma") << "45,5,3" << false << false;
         QTest::newRow("letters") << "abc" << false << false;
         QTest::newRow("trailing letters") << "45x" << false << false;

@@ -409,10 +409,11 @@ private slots:
     {
         QTest::addColumn<int>("seconds");
         QTest::addColumn<QString>("text");
+        // Cut to the whole minute, as every total of flight time is.
         QTest::newRow("1h1m30s") << 3690 << "1h1mn";
-        QTest::newRow("1h1m31s") << 3691 << "1h2mn";
-        QTest::newRow("59m45s") << 3585 << "1h0mn";
-        QTest::newRow("45s") << 45 << "0h1mn";
+        QTest::newRow("1h1m31s") << 3691 << "1h1mn";
+        QTest::newRow("59m45s") << 3585 << "0h59mn";
+        QTest::newRow("45s") << 45 << "0h0mn";
         QTest::newRow("30s") << 30 << "0h0mn";
         QTest::newRow("2h5m") << 7500 << "2h5mn";
     }

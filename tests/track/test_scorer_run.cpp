@@ -1,5 +1,6 @@
 #include "TrackFixtures.h"
 
+#include "common/RunTempFolder.h"
 #include "support/TestApp.h"
 #include "track/ScorerRun.h"
 
@@ -99,6 +100,16 @@ private slots:
         QFile::remove(library.filePath(QStringLiteral("points")));
         QFile::remove(library.filePath(QStringLiteral("args")));
         QFile::remove(work.filePath(QStringLiteral("tpoints.opt")));
+    }
+
+    // The program's own run leaves its two files in the run's private folder, never among the
+    // pilot's files in the work folder.
+    void programRunUsesThePrivateFolder()
+    {
+        program.app.Wpath = work.path();
+        const ScorerPlaces p = ScorerPlaces::fromApp();
+        QCOMPARE(p.work, runTempFolder());
+        QVERIFY(QDir(p.work).canonicalPath() != QDir(work.path()).canonicalPath());
     }
 
     void answerIsKeptAndArgumentsArePlain_data()

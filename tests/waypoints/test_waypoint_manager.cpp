@@ -1,6 +1,7 @@
 // The waypoint manager offscreen: files of each format into the list and back, the row menu
 // with the edit dialog, the position message of the map page, the globe viewer and the mail,
 // and the sites made from the list.
+#include "app/MenuBar1.h"
 #include "app/Openers.h"
 #include "common/LeadingNumber.h"
 #include "common/RunTempFolder.h"
@@ -23,6 +24,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -191,6 +194,35 @@ private slots:
         QCOMPARE(r.f.t.dialogs->calls.size(), calls);
     }
 
+    // The manager carries the shared menu bar: its help items and the about box are reached
+    // with the manager in front.
+    void helpItemsAreReachedFromItsMenuBar()
+    {
+        Rig r;
+        r.f.app().urlSite = QStringLiteral("https://vantil.example");
+        r.f.app().Ini_Aide();
+        r.f.app().Lang = 2;
+        r.manager->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(r.manager));
+        auto *bar = r.manager->findChild<QMenuBar *>(QStringLiteral("MenuBar1"));
+        QVERIFY(bar && bar->isVisible());
+        QList<QAction *> shared;
+        for (QMenu *m : MenuBar1::instance().menus())
+            shared << m->menuAction();
+        QCOMPARE(bar->actions(), shared);
+        // The map and the list start below the bar.
+        QVERIFY(r.manager->HTMLViewer1()->mapTo(r.manager, QPoint()).y() >= bar->height());
+        MenuBar1 &items = MenuBar1::instance();
+        items.updateAllEnabled();
+        for (const char *item : {"About", "AideIndexgénéral", "Demarrer"})
+            QVERIFY2(items.item(QString::fromUtf8(item))->isEnabled(), item);
+        items.item(QStringLiteral("AideIndexgénéral"))->trigger();
+        items.item(QStringLiteral("Demarrer"))->trigger();
+        QCOMPARE(r.f.t.urlOpener->opened.size(), 2);
+        QCOMPARE(r.f.t.urlOpener->opened.at(0).toString(), r.f.app().HelpRef(4, 2));
+        QCOMPARE(r.f.t.urlOpener->opened.at(1).toString(), r.f.app().HelpRef(1, 2));
+    }
+
     void eachFormatIsSavedAndReadBack_data()
     {
         QTest::addColumn<int>("item");
@@ -236,7 +268,7 @@ private slots:
         QCOMPARE(r.manager->rowCount(), 3);
         QCOMPARE(r.markers(), (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
         QCOMPARE(r.manager->Nb_gMarkers, 3);
-        QCOMPARE(r.manager->Lb_Nb_Wayp()->text(), QStringLiteral("3 waypoint(s)"));
+        QCOMPARE(r.manager->Lb_Nb_Wayp()->text(), QStringLiteral("3 waypoints"));
         const WaypointRows kept = r.manager->rows();
 
         r.saveAnswer = QDir(r.f.app().Wpath).filePath(QStringLiteral("Saved"));
@@ -314,7 +346,7 @@ private slots:
         const QRect cellRect = r.manager->Lsb_Point()->visualItemRect(r.manager->Lsb_Point()->topLevelItem(1));
         QTest::mouseClick(r.manager->Lsb_Point()->viewport(), Qt::RightButton, {}, cellRect.center());
         QCOMPARE(r.menuCaptions,
-                 (QStringList{QStringLiteral("Supprimer"), QStringLiteral("Position"), QStringLiteral("Edit"), QStringLiteral("New")}));
+                 (QStringList{QStringLiteral("Delete"), QStringLiteral("Position"), QStringLiteral("Edit"), QStringLiteral("New")}));
         QCOMPARE(r.manager->Lsb_Point()->selectedItems(), QList<QTreeWidgetItem *>{r.manager->Lsb_Point()->topLevelItem(3)});
         QCOMPARE(r.manager->rows(), Four);
 
@@ -348,7 +380,7 @@ private slots:
         QCOMPARE(r.manager->rows()[4], row("WP005", "", " Déco <N> & \"S\" ", "  ", "  "));
         QCOMPARE(r.manager->cell(4, W_Balises_Full::MarkerColumn), QStringLiteral("4"));
         QCOMPARE(r.manager->Nb_gMarkers, 5);
-        QCOMPARE(r.manager->Lb_Nb_Wayp()->text(), QStringLiteral("5 waypoint(s)"));
+        QCOMPARE(r.manager->Lb_Nb_Wayp()->text(), QStringLiteral("5 waypoints"));
         QVERIFY(r.manager->Lsb_Point()->isHidden());
         r.manager->Ch_Balises()->setChecked(true);
         emit r.manager->HTMLViewer1()->waypointMoved(4, 46, 7, 2000);

@@ -127,6 +127,14 @@ void W_ReverParam::Traduction()
         else if (auto *button = findChild<QPushButton *>(QLatin1String(caption.control)))
             button->setText(text);
     }
+    // The pop-ups keep their rows; only what they read changes with the language.
+    const App &a = app();
+    for (QComboBox *box : {memo, rayonVar, signal}) {
+        box->setItemText(0, a.T(240));
+        box->setItemText(1, a.T(239));
+    }
+    vol->setItemText(0, a.T(OwnText::flightTypeFree));
+    vol->setItemText(1, a.T(OwnText::flightTypePowered));
 }
 
 ReversaleParamForm W_ReverParam::form() const

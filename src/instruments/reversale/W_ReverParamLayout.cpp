@@ -156,10 +156,10 @@ void W_ReverParam::CreateControls()
     rectangle("Rectangle4", 20, 307, 498, 73);
     label("cLbSignal", 334, 343, 115, 20, QStringLiteral("zWaypoint Alert"));
     fieldCaptions[int(Rdefaut)] = label("cLbRdefaut", 179, 343, 101, 20, QStringLiteral("zR par defaut"));
-    label("cLbRvariable", 22, 343, 97, 20, QStringLiteral("zR variable"));
+    label("cLbRvariable", 25, 343, 97, 20, QStringLiteral("zR variable"));
     header("tCompet", 23, 311, 121, 20, QStringLiteral("zCompetition"));
     fields[int(Rdefaut)] = field("cRdefaut", 281, 342, 48, 22, QStringLiteral("10000"), 5, true);
-    rayonVar = popup("cRayonVar", 121, 342, 56, 20, noYes(), 0);
+    rayonVar = popup("cRayonVar", 124, 342, 53, 20, noYes(), 0);
     signal = popup("cSignal", 452, 342, 64, 20, noYes(), 0);
     codeComp = field("cCodeComp", 239, 313, 270, 22, QString(), 32, false);
     label("cLbCodeComp", 148, 314, 83, 20, QStringLiteral("Code"));

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -204,7 +205,7 @@ void W_Reversale::clearGrid()
     gridLabel(QStringLiteral("Nb_Vol_Total"))->setText(QStringLiteral("000"));
     gridLabel(QStringLiteral("Nb_Hr_Total"))->setText(QStringLiteral("00"));
     gridLabel(QStringLiteral("Nb_Mn_Total"))->setText(QStringLiteral("00"));
-    logCount->setText(app().T(TextLogFolder) + QStringLiteral(" : 0"));
+    logCount->setText(app().T(TextLogFolder) + app().T(OwnText::labelColon) + QStringLiteral("0"));
     competCount->setText(app().T(TextCompetFolder) + QStringLiteral(" : 0"));
 }
 
@@ -223,7 +224,7 @@ void W_Reversale::Affichage()
     gridLabel(QStringLiteral("Nb_Vol_Total"))->setText(paddedNumber(c->Revers_Year.Nb_Vols, 3));
     gridLabel(QStringLiteral("Nb_Hr_Total"))->setText(paddedNumber(c->Revers_Year.Heures, 2));
     gridLabel(QStringLiteral("Nb_Mn_Total"))->setText(paddedNumber(c->Revers_Year.Minutes, 2));
-    logCount->setText(app().T(TextLogFolder) + QStringLiteral(" : ") + QString::number(c->NbLogYear));
+    logCount->setText(app().T(TextLogFolder) + app().T(OwnText::labelColon) + QString::number(c->NbLogYear));
     competCount->setText(app().T(TextCompetFolder) + QStringLiteral(" : ") + QString::number(c->NbCompetYear));
     Remplit_Lsb_Vols();
 }
@@ -324,15 +325,21 @@ void W_Reversale::contextAction(const QString &tag)
 void W_Reversale::Traduction()
 {
     const App &a = app();
+    for (QLabel *unit : findChildren<QLabel *>())
+        if (unit->text() == u"mn" || unit->text() == a.T(OwnText::minuteUnit))
+            unit->setText(a.T(OwnText::minuteUnit));
     const int shown = 5;
     if (list->columnCount() < shown)
         list->setColumnCount(shown);
     const int widths[shown] = {50, 75, 60, 50, 50};
-    for (int col = 0; col < shown; ++col)
-        list->setColumnWidth(col, widths[col]);
     list->horizontalHeader()->show();
-    list->setHorizontalHeaderLabels({QStringLiteral("No"), a.T(TextDate), a.T(TextTime), a.T(TextDuration),
-                                     a.T(TextElevation)});
+    const QStringList headings{QStringLiteral("No"), a.T(TextDate), a.T(TextTime), a.T(TextDuration), a.T(TextElevation)};
+    list->setHorizontalHeaderLabels(headings);
+    // A column at least as wide as its heading in the window's language.
+    const int margins = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->horizontalHeader()) + 6;
+    for (int col = 0; col < shown; ++col)
+        list->setColumnWidth(col, std::max(widths[col],
+                                           list->horizontalHeader()->fontMetrics().horizontalAdvance(headings[col]) + margins));
     update->setText(a.T(TextUpdateLogbook));
     unselect->setText(a.T(TextUnselect));
     settings->setToolTip(a.T(TextSettings));

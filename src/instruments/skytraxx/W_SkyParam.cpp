@@ -321,6 +321,12 @@ void W_SkyParam::Traduction()
     }
     control<QToolButton>("bt_Open")->setToolTip(a.T(TextOpenCfg));
     control<QToolButton>("bt_Save")->setToolTip(a.T(TextSaveCfg));
+    // The layout's French and German words in the pilot's language; the rows stay.
+    control<QLabel>("vLbAutoSilent")->setText(a.T(OwnText::autoSilent));
+    units->setItemText(0, a.T(OwnText::unitsMetric));
+    units->setItemText(1, a.T(OwnText::unitsImperial));
+    orientation->setItemText(0, a.T(OwnText::headingUp));
+    orientation->setItemText(1, a.T(OwnText::northUp));
 }
 
 void W_SkyParam::sliderMoved(QSlider *s)

@@ -1,6 +1,7 @@
 #include "instruments/skytraxx/W_Skytraax.h"
 
 #include "app/App.h"
+#include "flight/FlightImport.h"
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
 #include "app/seams/UrlOpener.h"
@@ -45,7 +46,6 @@ enum : int {
     TextDeletingFlight = 63,
     TextTakeOff = 79,
     TextUpdateLogbook = 127,
-    TextFlightsToInsert = 178,
     TextLogbookUpdated = 252,
     TextSelectFlight = 254,
     TextNotImported = 288,
@@ -297,7 +297,7 @@ void W_Skytraax::pb_Unselect_Action()
 
 bool W_Skytraax::Insertion_Dialog(int count)
 {
-    return noteWithTwoButtons(QString(), QString::number(count) + u' ' + app().T(TextFlightsToInsert),
+    return noteWithTwoButtons(QString(), flightsToInsertQuestion(count),
                               QStringLiteral("OK"), app().T(TextCancel));
 }
 

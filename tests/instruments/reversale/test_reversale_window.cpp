@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(r.label(w, "Nb_Mn_07"), QStringLiteral("05"));
         QCOMPARE(r.label(w, "Nb_Vol_01"), QStringLiteral("000"));
         QCOMPARE(r.label(w, "Nb_Vol_Total"), QStringLiteral("004"));
-        QCOMPARE(w->Lb_NbLog()->text(), QStringLiteral("LOG folder : 3"));
+        QCOMPARE(w->Lb_NbLog()->text(), QStringLiteral("LOG folder: 3"));
         QCOMPARE(w->Lb_NbCompet()->text(), QStringLiteral("COMPET folder : 0"));
         // C, B, A of 12/07, then 10/07; A is in the logbook.
         QCOMPARE(r.column(w, W_Reversale::DateColumn), (QStringList{"12/07/14", "12/07/14", "12/07/14", "10/07/14"}));
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(r.f.app().Thread_Rever->CurrYear, 1);
         QCOMPARE(r.label(w, "Nb_Vol_Total"), QStringLiteral("1234"));
         QCOMPARE(r.label(w, "Nb_Vol_08"), QStringLiteral("001"));
-        QCOMPARE(w->Lb_NbLog()->text(), QStringLiteral("LOG folder : 1"));
+        QCOMPARE(w->Lb_NbLog()->text(), QStringLiteral("LOG folder: 1"));
         QCOMPARE(r.column(w, W_Reversale::DateColumn), QStringList{"01/08/12"});
         years->setCurrentIndex(0);
         QCOMPARE(w->Lsb_Vols()->item(1, 0)->checkState(), Qt::Checked); // rebuilt, marks as they were
