@@ -7,7 +7,9 @@
 #include "main/W_Main.h"
 #include "support/TestApp.h"
 
+#include "sites/W_Sites_Web.h"
 #include <QtTest>
+#include <QElapsedTimer>
 
 #include <QMenu>
 
@@ -77,6 +79,8 @@ private slots:
         TempHome home;
         LanguageAnswer answer(1);
         QStringList otherWindows;
+        QString front;
+        QElapsedTimer shown;
         // Once the start-up is over: the language window has its own loop before that.
         QTimer closer;
         closer.setInterval(5);
@@ -84,10 +88,17 @@ private slots:
             W_Main *w = W_Main::ifOpen();
             if (!w || !w->isVisible())
                 return;
+            // The site list comes after the main window, in front of it.
+            if (!shown.isValid())
+                shown.start();
+            const QWidget *sites = W_Sites_Web::ifOpen();
+            if ((!sites || !sites->isVisible() || !QApplication::activeWindow()) && shown.elapsed() < 3000)
+                return;
             closer.stop();
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (top != w && top->isVisible() && !qobject_cast<QMenu *>(top))
                     otherWindows << top->objectName();
+            front = QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QString();
             w->close();
         });
         closer.start();
@@ -97,6 +108,7 @@ private slots:
         QVERIFY(answer.shown);
         // The end of the first run offers the site lists to download.
         QCOMPARE(otherWindows, QStringList{QStringLiteral("W_Sites_Web")});
+        QCOMPARE(front, QStringLiteral("W_Sites_Web"));
         const QString work = home.path("Documents/Vantil");
         QVERIFY(QFileInfo(work + "/Import").isDir());
         QVERIFY(QFileInfo(work + "/Vantil.db").isFile());
