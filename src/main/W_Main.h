@@ -321,6 +321,7 @@ private:
     void askForNews();
     void followSystemNetwork();
     std::function<void()> afterShown;
+    void runAfterShown();
     QObject *internetCheck = nullptr; // context of the check still awaited
     bool newsCheckDue = false;
     bool newsAsked = false;

@@ -161,15 +161,18 @@ void W_Main::openOnceShown(std::function<void()> open)
 {
     afterShown = std::move(open);
     if (isVisible())
-        showEvent(nullptr);
+        runAfterShown();
 }
 
 void W_Main::showEvent(QShowEvent *event)
 {
-    if (event)
-        QMainWindow::showEvent(event);
-    if (!afterShown)
-        return;
+    QMainWindow::showEvent(event);
+    if (afterShown)
+        runAfterShown();
+}
+
+void W_Main::runAfterShown()
+{
     // After the show has gone through the event loop, so the window manager stacks it first.
     QTimer::singleShot(0, this, [this] {
         if (const std::function<void()> open = std::exchange(afterShown, {}))

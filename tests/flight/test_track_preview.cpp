@@ -192,12 +192,17 @@ private slots:
         QVERIFY(w);
 
         // The program's site answers no page: the message, the viewer's site not asked, no copy.
+        // Offline the message says that first.
+        t->app.internetAvailable = false;
+        w->wPanel()->setCurrentIndex(2);
+        QTRY_COMPARE(t->dialogs->messages(), QStringList{t->app.T(382) + "\n" + t->app.T(503)});
+        t->dialogs->calls.clear();
         t->app.internetAvailable = true;
         w->wPanel()->setCurrentIndex(2);
         QCOMPARE(w->wPanel()->currentIndex(), 0);
         QVERIFY(t->dialogs->messages().isEmpty()); // the window goes on while the servers are asked
         QTRY_COMPARE(t->dialogs->messages(), QStringList{t->app.T(503)});
-        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(server.requests().size(), 2);
         QCOMPARE(t->app.UploadIGC, QStringLiteral("earlier.igc"));
 
         // Both answer with a body (in capitals too): the copy of the track's text goes up.
