@@ -9,6 +9,8 @@ packages=(
     # Qt 6.4: widgets, SQL with SQLite, network, web view, serial port, charts
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-webengine-dev qt6-serialport-dev
     qt6-charts-dev qt6-svg-dev libgl-dev
+    # Qt's own texts (file chooser, standard buttons) in German and French
+    qt6-translations-l10n
     # outside-world libraries
     libcurl4-openssl-dev libminizip-dev zlib1g-dev qtkeychain-qt6-dev
     # benchmarks

@@ -287,7 +287,7 @@ bool W_OpenGeo::loadMapPage()
 
 bool W_OpenGeo::pageReady() const
 {
-    return c.HTMLViewer1->hasView() && !c.HTMLViewer1->noConnection();
+    return c.HTMLViewer1->hasView();
 }
 
 void W_OpenGeo::Maj_Tree()

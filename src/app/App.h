@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <vector>
 
+class QUrl;
 class TraceIGC;
 class Kml;
 class Rever_Acces;
@@ -78,6 +79,8 @@ public:
     QString helpPage(int row) const;
     // Opens that page in the browser.
     void openHelpPage(int row);
+    // Opens a web page in the system's browser; when none starts, says so with the address.
+    bool openInBrowser(const QUrl &url);
     // Ends the event loop at once, without the main window's closing step: no settings are
     // written and no window may refuse. Used when the user chooses to stop because nothing
     // can be saved (no work folder), and after handing over to the installer.

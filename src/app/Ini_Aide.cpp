@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/seams/UrlOpener.h"
+#include "common/Outils_Dialog.h"
 
 #include <QUrl>
 
@@ -46,6 +47,14 @@ QString App::helpPage(int row) const
 
 void App::openHelpPage(int row)
 {
-    if (urlOpener)
-        urlOpener->openUrl(QUrl(helpPage(row)));
+    openInBrowser(QUrl(helpPage(row)));
+}
+
+bool App::openInBrowser(const QUrl &url)
+{
+    if (urlOpener && urlOpener->openUrl(url))
+        return true;
+    // Without a browser the click would do nothing at all: give the address to copy.
+    Message_OK(T(OwnText::browserNotStarted) + QLatin1Char('\n') + url.toString());
+    return false;
 }

@@ -56,11 +56,10 @@ void Lit_Prefs()
     App &a = app();
     W_Main &main = *W_Main::instance();
 
-    // The answer may come long after the window is up; the window takes it then.
-    checkInternet(a, &main, [](bool online) {
-        if (W_Main *w = W_Main::ifOpen())
-            w->takeInternetAnswer(online);
-    });
+    // Offline until the answer, which may come long after the window is up; the window takes
+    // it then.
+    a.internetAvailable = false;
+    main.checkInternetAgain();
 
     const StartupSettings found = readStartupSettings(a, [] { W_Langue::instance()->exec(); });
     if (!a.recentTrack.trimmed().isEmpty())
@@ -83,10 +82,14 @@ void Lit_Prefs()
         hidePanelsAndShowPreferences(main, true);
     }
 
-    // The site-list window, only where the sites area offers it.
+    // The site-list window, only where the sites area offers it, and in front of the main
+    // window: it opens once that one is shown.
     if (found.firstRunCompleted && Openers::has(MainOpeners::SitesWeb)) {
         a.Fen_Origine.clear();
-        Openers::open(MainOpeners::SitesWeb);
+        main.openOnceShown([] {
+            app().Fen_Origine.clear();
+            Openers::open(MainOpeners::SitesWeb);
+        });
     }
 }
 

@@ -25,8 +25,8 @@ void setIfBlank(QString &value, const QString &byDefault)
 
 void checkInternet(App &a, QObject *context, std::function<void(bool online)> taken)
 {
-    a.internetAvailable = false;
     if (!a.hostResolver) {
+        a.internetAvailable = false;
         taken(false);
         return;
     }

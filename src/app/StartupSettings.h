@@ -19,7 +19,7 @@ struct StartupSettings
 
 // Looks the public host up without waiting, at most App::internetCheckTimeoutMs. The answer
 // goes into App::internetAvailable and then to `taken`, once it came, never once `context` is
-// gone; the flag stays off until then.
+// gone; the flag keeps its value until then (the start-up begins offline).
 void checkInternet(App &a, QObject *context, std::function<void(bool online)> taken);
 
 // Reads the settings file, or performs the first run when there is none: `chooseLanguage`

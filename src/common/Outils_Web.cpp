@@ -44,6 +44,13 @@ bool isNewerVersion(const QString &published, int major, int minor, int bug)
     return std::lexicographical_compare(std::begin(running), std::end(running), std::begin(web), std::end(web));
 }
 
+QString publishedVersion(const QString &answer)
+{
+    static const QRegularExpression number(QStringLiteral("\\A[0-9]{1,6}(\\.[0-9]{1,6}){1,3}[A-Za-z0-9.+~-]{0,20}\\z"));
+    const QString first = answer.isEmpty() ? QString() : lines(answer).first().trimmed();
+    return number.match(first).hasMatch() ? first : QString();
+}
+
 int compareRevisions(const QString &a, const QString &b)
 {
     const auto split = [](const QString &r) {
@@ -78,11 +85,11 @@ QUrl versionRequest()
 bool takeVersion(const QByteArray &answer)
 {
     App &a = app();
-    const QString body = QString::fromUtf8(answer);
-    a.WebVersion = body;
-    if (body.isEmpty())
+    // An error page, a picture or any other text that is no version number is no answer.
+    a.WebVersion = publishedVersion(QString::fromUtf8(answer));
+    if (a.WebVersion.isEmpty())
         return false;
-    return isNewerVersion(lines(body).first(), a.MajorVersion, a.MinorVersion, a.BugVersion);
+    return isNewerVersion(a.WebVersion, a.MajorVersion, a.MinorVersion, a.BugVersion);
 }
 } // namespace
 

@@ -24,8 +24,12 @@ QString Geocode_Adresse(const QString &address, HttpWait wait = {});
 void Geocode_Adresse(const QString &address, QObject *context, std::function<void(const QString &places)> done,
                      HttpWait wait = {});
 
+// The version number on the first line of a version file ("5.2.0", "5.2", "5.2.0beta"), or
+// empty when the answer is anything else (an error page, a picture, nothing).
+QString publishedVersion(const QString &answer);
 // True when the site's version file announces a newer version than the running one. Leaves the
-// whole answer in App.WebVersion and the installer's full address in Chemin_Installeur.
+// published version number in App.WebVersion (empty when the answer held none) and the
+// installer's full address in Chemin_Installeur.
 bool Verif_Version(HttpWait wait = {});
 // The same without waiting: App.WebVersion is set and `done` runs once the answer came (false
 // after a failure or a time-out), and never once `context` is gone.

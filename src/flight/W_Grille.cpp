@@ -191,9 +191,8 @@ void W_Grille::Lsb_Point_CellClick(int row)
         return;
     }
     // The view was closed: show the table's flight again, and the point once its page is there.
-    // Its page may come only once the view's host look-up has answered.
     W_HTMLVisu *view = flightViewFor(gTrace);
-    if (!view || view->HTMLViewer1()->noConnection())
+    if (!view)
         return;
     loadingViewer = view->HTMLViewer1();
     pointAfterLoad = n;

@@ -1,7 +1,6 @@
 #include "flight/W_HTMLVisu.h"
 
 #include "app/App.h"
-#include "app/seams/HostResolver.h"
 #include "common/Anchors.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
@@ -215,21 +214,9 @@ void W_HTMLVisu::Ini_Champs()
 
 void W_HTMLVisu::Load_Carte()
 {
-    App &a = app();
-    // The map is drawn once the host look-up answers; a later request replaces this one.
-    delete mapLookUp;
-    mapLookUp = new QObject(this);
-    if (!a.hostResolver) {
-        Message_OK(a.T(382));
-        return;
-    }
-    a.hostResolver->lookUp(a.internetCheckHost, a.internetCheckTimeoutMs, mapLookUp,
-                           [this, trace = a.Thread_Trace](bool online) {
-                               if (online)
-                                   drawMap(trace);
-                               else
-                                   Message_OK(app().T(382));
-                           });
+    // The page's libraries ship with the program: the track, the chart and the score are drawn
+    // with or without a network; only the tiles need one.
+    drawMap(app().Thread_Trace);
 }
 
 void W_HTMLVisu::drawMap(const std::shared_ptr<TraceIGC> &trace)

@@ -116,7 +116,6 @@ private:
     QObject *poster = nullptr; // the declaration's post under way
     // Contexts of the answers still awaited from the network; deleting one drops its answers.
     QObject *placeLookUps = nullptr;
-    QObject *mapLookUp = nullptr;
 };
 
 // Opens the flight view for the track in App::Thread_Trace: figures, then map. Does nothing

@@ -37,7 +37,6 @@ namespace {
 enum : int {
     TextMap = 510,
     TextDetails = 665,
-    TextNoInternet = 382,
     TextFrom = 268,
     TextTo = 269,
     TextCc = 270,
@@ -82,18 +81,7 @@ W_TraceOrdi::W_TraceOrdi()
     mapLayout->setContentsMargins(7, 7, 7, 7);
     viewer = new MapView(mapPage);
     viewer->setObjectName(QStringLiteral("MapViewer"));
-    noWeb = new QLabel(mapPage);
-    noWeb->setObjectName(QStringLiteral("lb_No_Web"));
-    QFont notice = noWeb->font();
-    notice.setPointSize(20);
-    notice.setBold(true);
-    notice.setItalic(true);
-    noWeb->setFont(notice);
-    noWeb->setAlignment(Qt::AlignCenter);
-    noWeb->setWordWrap(true);
-    noWeb->hide();
     mapLayout->addWidget(viewer);
-    mapLayout->addWidget(noWeb);
     panel->addTab(mapPage, QString());
     panel->addTab(new QWidget, QString());
     panel->addTab(new QWidget, QStringLiteral("VisuGPS"));
@@ -207,12 +195,7 @@ void W_TraceOrdi::Event_Open()
     } else {
         a.LastTrace.clear();
     }
-    if (a.internetAvailable) {
-        Maj_Map();
-    } else {
-        viewer->hide();
-        noWeb->show();
-    }
+    Maj_Map();
 }
 
 void W_TraceOrdi::Traduction()
@@ -227,7 +210,6 @@ void W_TraceOrdi::Traduction()
     cancelButton->setText(a.T(TextCancel));
     supportButton->setText(a.T(TextSupport));
     attachTrack->setText(a.T(TextAttachTrack));
-    noWeb->setText(a.T(TextNoInternet));
     if (!a.MailPilote.isEmpty())
         from->setText(a.MailPilote);
 }
@@ -263,7 +245,7 @@ void W_TraceOrdi::wPanel_Change(int tab)
 void W_TraceOrdi::Lance_VisuGPS()
 {
     if (const std::shared_ptr<TraceIGC> trace = app().Thread_Trace)
-        launchOnlineViewer(*trace);
+        launchOnlineViewer(trace);
 }
 
 void showTrackPreview()

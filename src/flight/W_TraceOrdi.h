@@ -44,7 +44,6 @@ public:
 
     QTabWidget *wPanel() const { return panel; }
     MapView *MapViewer() const { return viewer; }
-    QLabel *lb_No_Web() const { return noWeb; }
     QLineEdit *tx_Mail_From() const { return from; }
     QPlainTextEdit *tx_Mail_To() const { return to; }
     QPlainTextEdit *tx_Mail_Cc() const { return cc; }
@@ -70,7 +69,6 @@ private:
 
     QTabWidget *panel;
     MapView *viewer;
-    QLabel *noWeb;
     QList<QLabel *> mailLabels;
     QLineEdit *from;
     QPlainTextEdit *to;

@@ -16,7 +16,6 @@
 namespace {
 enum : int {
     TextSelectFlight = 254,
-    TextNoInternet = 382,
     TextDecodingProblem = 50,
 };
 
@@ -159,10 +158,6 @@ void W_ComGPS::pb_Vol_Sec_Action()
 void W_ComGPS::Vol_Sec_IGC(const QString &text)
 {
     App &a = app();
-    if (!a.internetAvailable) {
-        Message_OK(a.T(TextNoInternet));
-        return;
-    }
     if (text.size() <= 100) {
         Message_OK(a.T(TextDecodingProblem));
         return;

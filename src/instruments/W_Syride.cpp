@@ -35,7 +35,6 @@ enum : int {
     TextUnreadableTrack = 293,
     TextTransfer = 294,
     TextDoNotStop = 320,
-    TextNoInternet = 382,
     TextCannotCopy = 643,
     TextCannotDelete = 644,
     TextArchiving = 645,
@@ -278,10 +277,6 @@ void W_Syride::Deco_Google_Map()
 
 void W_Syride::contextAction(const QString &tag)
 {
-    if (!app().internetAvailable) {
-        Message_OK(app().T(TextNoInternet));
-        return;
-    }
     if (tag == u"Visu")
         Visualisation();
     else if (tag == u"Deco")

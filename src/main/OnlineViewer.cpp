@@ -10,9 +10,9 @@
 #include <cmath>
 
 namespace {
-bool answersWithBody(const QUrl &url)
+bool isPage(const QByteArray &body)
 {
-    return QString::fromUtf8(httpGet(url, HttpWait{5000, 5000})).contains(QLatin1String("<body"), Qt::CaseInsensitive);
+    return QString::fromUtf8(body).contains(QLatin1String("<body"), Qt::CaseInsensitive);
 }
 
 QString shortTime(const std::optional<CivilTime> &t)
@@ -21,9 +21,16 @@ QString shortTime(const std::optional<CivilTime> &t)
 }
 } // namespace
 
-bool viewerServersAnswer(const QUrl &server, const QUrl &viewer)
+void viewerServersAnswer(const QUrl &server, const QUrl &viewer, QObject *context, std::function<void(bool)> done)
 {
-    return answersWithBody(server) && answersWithBody(viewer);
+    const HttpWait wait{5000, 5000};
+    httpGet(server, context, [viewer, context, wait, done = std::move(done)](const QByteArray &body) {
+        if (!isPage(body)) {
+            done(false);
+            return;
+        }
+        httpGet(viewer, context, [done](const QByteArray &page) { done(isPage(page)); }, wait);
+    }, wait);
 }
 
 QString twoDecimalsAtMost(double value)

@@ -1,6 +1,7 @@
 #include "main/W_Main.h"
 
 #include "app/App.h"
+#include "app/QtTranslations.h"
 #include "app/Lit_Prefs.h"
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
@@ -62,8 +63,10 @@ void W_Main::Event_Open()
         a.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("logbook"));
     a.Ini_Langues();
     a.Lang = startLanguage(a.LangageOS);
+    useQtTranslations(a.Lang);
     // 4: the settings, the window's size and the logbook.
     Lit_Prefs();
+    useQtTranslations(a.Lang); // the stored language
     // 5: news only when the program may go online. Neither the internet check nor the news
     // request holds the window: a late answer asks for the news itself.
     newsCheckDue = true;

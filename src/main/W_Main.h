@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QNetworkInformation>
 #include <QString>
 
 #include <functional>
@@ -122,8 +123,6 @@ public:
 
     // ---- The flight panel -----------------------------------------------------------------
     void wPanel_Change();
-    // Shows or withdraws the "no connection" notice; it lies over the map page only.
-    void showOfflineNotice(bool shown);
     void Bt_Edit_OK_Action();
     void Bt_Edit_Cancel_Action();
     void pbFicheSite_Action();
@@ -158,9 +157,17 @@ public:
     // Enables the buttons and items whose entry is registered, disables the others, and shows
     // the totals panels only where their entries fill them.
     void updateAvailability();
-    // The start-up's internet check answered: sets the check box and, when online, loads the
-    // shown flight's map and asks for the news.
+    // An internet check answered: sets the flag and the check box and, when online, asks for
+    // the news (once per run).
     void takeInternetAnswer(bool online);
+    // Looks the check host up again (a click on the box, a change of the system's network); the
+    // answer replaces one still awaited.
+    void checkInternetAgain();
+    // Runs `open` once this window is shown (at once when it is), so that the window it opens
+    // comes in front of it.
+    void openOnceShown(std::function<void()> open);
+    // The system's network went (offline at once) or changed (checked again).
+    void networkReachabilityChanged(QNetworkInformation::Reachability reachability);
 
     // The size of the content area, and setting it (the window grows by the menu bar).
     QSize contentSize() const;
@@ -234,12 +241,12 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     friend class SingleWindow<W_Main>;
     W_Main();
 
-    bool offlineNotice = false; // the map page shows the "no connection" notice
 
     struct Controls
     {
@@ -310,13 +317,16 @@ private:
     // Leaves the edit tab empty and closed to input, so that it cannot write into another flight.
     void closeEditTab();
     void setPhotoTab(const QString &photo);
-    void showOffline();
     // A button that runs an entry of another area; enabled while the entry is registered.
     void bindToOpener(QAbstractButton *button, const QString &opener);
     // The totals lists and the chart, each shown with the flight panels when its entry is there.
     void showTotalsPanels();
     // The news request, once the open step is over and the program is online; asked once.
     void askForNews();
+    void followSystemNetwork();
+    std::function<void()> afterShown;
+    void runAfterShown();
+    QObject *internetCheck = nullptr; // context of the check still awaited
     bool newsCheckDue = false;
     bool newsAsked = false;
 
@@ -331,7 +341,9 @@ private:
 
 // Writes the track's copy for the online viewer and hands it to the upload, then the viewer
 // window or the browser (App::VisuGPSNav); a message when the viewer's servers do not answer.
-void launchOnlineViewer(const TraceIGC &track);
+void launchOnlineViewer(std::shared_ptr<const TraceIGC> track);
+// The servers answered: the track's copy goes to the upload window or the viewer.
+void handToOnlineViewer(const TraceIGC &track);
 
 // The entries of Openers the main window calls, and what each must do.
 namespace MainOpeners {

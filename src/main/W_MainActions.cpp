@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "app/StartupSettings.h"
 #include "app/Openers.h"
 #include "common/Outils_Dialog.h"
 #include "flight/W_Import.h"
@@ -30,9 +31,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QNetworkInformation>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -123,7 +126,66 @@ void W_Main::bindActions()
     connect(c.PopupYear, &QComboBox::currentIndexChanged, this, [this] { PopupYear_Change(); });
     connect(c.rdMensuel, &QRadioButton::clicked, this, [] { Openers::open(MainOpeners::ChartMonthly); });
     connect(c.rdAnnuel, &QRadioButton::clicked, this, [] { Openers::open(MainOpeners::ChartYearly); });
-    connect(c.Chkb_Internet, &QCheckBox::toggled, this, [](bool on) { app().internetAvailable = on; });
+    // The box shows the connection state; a click asks again, and the box keeps its state until
+    // the answer comes.
+    connect(c.Chkb_Internet, &QCheckBox::clicked, this, [this] {
+        c.Chkb_Internet->setChecked(app().internetAvailable);
+        checkInternetAgain();
+    });
+    followSystemNetwork();
+}
+
+void W_Main::followSystemNetwork()
+{
+    // Qt's network information comes from the system's network service; without one the box
+    // keeps what the look-ups find.
+    if (!QNetworkInformation::instance() && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return;
+    connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
+            &W_Main::networkReachabilityChanged);
+}
+
+void W_Main::networkReachabilityChanged(QNetworkInformation::Reachability reachability)
+{
+    if (reachability == QNetworkInformation::Reachability::Disconnected) {
+        delete internetCheck; // an answer still awaited would speak of the network just gone
+        internetCheck = nullptr;
+        takeInternetAnswer(false);
+        return;
+    }
+    if (reachability != QNetworkInformation::Reachability::Unknown)
+        checkInternetAgain();
+}
+
+void W_Main::openOnceShown(std::function<void()> open)
+{
+    afterShown = std::move(open);
+    if (isVisible())
+        runAfterShown();
+}
+
+void W_Main::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (afterShown)
+        runAfterShown();
+}
+
+void W_Main::runAfterShown()
+{
+    // After the show has gone through the event loop, so the window manager stacks it first.
+    QTimer::singleShot(0, this, [this] {
+        if (const std::function<void()> open = std::exchange(afterShown, {}))
+            open();
+    });
+}
+
+void W_Main::checkInternetAgain()
+{
+    // A new check replaces the one still awaited.
+    delete internetCheck;
+    internetCheck = new QObject(this);
+    checkInternet(app(), internetCheck, [this](bool online) { takeInternetAnswer(online); });
 }
 
 void W_Main::updateAvailability()
@@ -218,17 +280,9 @@ void W_Main::takeInternetAnswer(bool online)
     c.Chkb_Internet->setChecked(online);
     a.internetAvailable = online;
     c.Chkb_Internet->setText(a.T(online ? TextConnected : TextDisconnected));
-    if (!online)
-        return;
-    // A flight listed before the answer came shows the offline notice over its map.
-    if (CurrTrace && !editedFlight.isEmpty() && editedFlight == Id_Vol && !c.Lst_Vol->isHidden()) {
-        showOfflineNotice(false);
-        if (CurrTrace->ficIGC.isEmpty())
-            Maj_Map_NoIGC();
-        else
-            Maj_Map();
-    }
-    askForNews();
+    // The maps are drawn either way; their pages ask for tiles again on their own.
+    if (online)
+        askForNews();
 }
 
 // ---- Toolbar ---------------------------------------------------------------------------
@@ -284,10 +338,7 @@ void W_Main::readTrackFile(const QString &file)
 
 void W_Main::Bv_Wayp_Action()
 {
-    if (!c.Chkb_Internet->isChecked()) {
-        Message_OK(app().T(TextNoInternet));
-        return;
-    }
+    // Reading, converting and sending waypoints need no network; the map draws without one.
     Openers::open(MainOpeners::BalisesFull);
 }
 

@@ -25,7 +25,9 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QCoreApplication>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -202,30 +204,12 @@ void W_Main::Decode_Vol_Carnet(int row)
         Maj_OldUTC(row);
     Maj_Tab_Edit(stored->country, stored->comment);
     setPhotoTab(stored->photo);
-    if (c.Chkb_Internet->isChecked()) {
-        Maj_Map();
-    } else {
-        showOffline();
-    }
+    Maj_Map();
     const bool hasPhotos = Verif_Photo(CurrTrace->SuggNomTrace());
     c.Bv_Photo->setIcon(QPixmap::fromImage(hasPhotos ? a.Diapo3() : a.Exiftool()));
     c.Bv_Photo->setToolTip(a.T(hasPhotos ? 461 : 457));
     c.Bv_Photo->update();
     emit flightLoaded(Id_Vol);
-}
-
-void W_Main::showOffline()
-{
-    c.MapViewer->setVisible(false);
-    showOfflineNotice(true);
-}
-
-void W_Main::showOfflineNotice(bool shown)
-{
-    // The notice speaks of the map: over the other pages it would hide their fields.
-    offlineNotice = shown;
-    c.lb_No_Web->setVisible(shown && c.wPanel->currentIndex() == TabMap);
-    c.lb_No_Web->raise();
 }
 
 void W_Main::setPhotoTab(const QString &photo)
@@ -283,13 +267,6 @@ void W_Main::Maj_Map()
 
 void W_Main::Maj_Map_NoIGC()
 {
-    // The map view refuses pages while the program is offline: the notice lies over the map
-    // instead, and no web engine starts for a page that could not load its map.
-    if (!c.Chkb_Internet->isChecked()) {
-        c.MapViewer->setVisible(true);
-        showOfflineNotice(true);
-        return;
-    }
     LeafMap map;
     map.Tb_Coord.push_back(takeoffMarker(*CurrTrace));
     const QString page = map.Html_Marker();
@@ -302,7 +279,6 @@ void W_Main::Maj_Map_NoIGC()
 void W_Main::wPanel_Change()
 {
     App &a = app();
-    showOfflineNotice(offlineNotice);
     switch (c.wPanel->currentIndex()) {
     case TabDetails:
         if (CurrTrace && CurrTrace->Decodage) {
@@ -373,16 +349,33 @@ void W_Main::pbFicheSite_Action()
 void W_Main::Lance_VisuGPS()
 {
     if (CurrTrace)
-        launchOnlineViewer(*CurrTrace);
+        launchOnlineViewer(CurrTrace);
 }
 
-void launchOnlineViewer(const TraceIGC &track)
+void launchOnlineViewer(std::shared_ptr<const TraceIGC> track)
+{
+    if (!track)
+        return;
+    App &a = app();
+    // The windows go on while the servers are asked; a new request replaces one still awaited.
+    static QPointer<QObject> pending;
+    delete pending;
+    pending = new QObject(QCoreApplication::instance());
+    viewerServersAnswer(QUrl(a.ServerURL), QUrl(a.VisuURL), pending, [track](bool reachable) {
+        if (pending)
+            pending->deleteLater();
+        if (reachable)
+            handToOnlineViewer(*track);
+        else if (!app().internetAvailable)
+            Message_OK(app().T(382) + QLatin1Char('\n') + app().T(503));
+        else
+            Message_OK(app().T(503));
+    });
+}
+
+void handToOnlineViewer(const TraceIGC &track)
 {
     App &a = app();
-    if (!viewerServersAnswer(QUrl(a.ServerURL), QUrl(a.VisuURL))) {
-        Message_OK(a.T(503));
-        return;
-    }
     QString file;
     try {
         file = track.Export_Visu();

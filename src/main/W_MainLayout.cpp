@@ -172,7 +172,7 @@ void W_Main::buildControls()
     // Wider than the layout's 100 points, which cut "Disconnected".
     c.Chkb_Internet = p.make<QCheckBox>(bar, "Chkb_Internet", {770, 17, 120, 20}, LT, 16);
     c.Chkb_Internet->setText(QStringLiteral("Internet"));
-    c.Chkb_Internet->setEnabled(false); // only the start-up sets the flag
+    // Its state is the connection's; a click checks again (W_MainActions).
     c.Bv_Sites = p.make<QToolButton>(bar, "Bv_Sites", {321, 1, 50, 50}, LT, 17);
     bevel(c.Bv_Sites, a.Sites2());
     c.Bv_Stat = p.make<QToolButton>(bar, "Bv_Stat", {268, 1, 50, 50}, LT, 18);

@@ -23,6 +23,7 @@ MapSettings MapSettings::fromApp()
     s.FinderLat = a.FinderLat;
     s.FinderLong = a.FinderLong;
     s.text = [](int row) { return App::instance() ? App::instance()->T(row) : QString(); };
+    s.tilesUnavailable = a.T(OwnText::mapTilesUnavailable);
     return s;
 }
 
@@ -71,7 +72,39 @@ int LeafMap::viewStep(int lastIndex)
 
 namespace {
 
-QString tileLayers(const MapAssets &a)
+// Without a network the page still draws; a tile that cannot come puts one short line into the
+// map, which goes again once a whole view of tiles loads.
+QString tileWatch(const QString &line)
+{
+    return QStringLiteral(
+               "    var tileLine = null;\n"
+               "    function watchTiles(layer) {\n"
+               "        var failed = 0;\n"
+               "        layer.on('loading', function () { failed = 0; });\n"
+               "        layer.on('tileerror', function (e) {\n"
+               "            failed++;\n"
+               "            var m = e.target._map;\n"
+               "            if (tileLine || !m) return;\n"
+               "            tileLine = L.control({position: 'bottomleft'});\n"
+               "            tileLine.onAdd = function () {\n"
+               "                var d = L.DomUtil.create('div', 'vantil-tile-line');\n"
+               "                d.textContent = ")
+        + jsStringLiteral(line)
+        + QStringLiteral(";\n"
+                         "                d.style.cssText = 'background: rgba(255,255,255,0.85); color: #333; padding: 2px 6px; "
+                         "font: 12px sans-serif; border-radius: 3px;';\n"
+                         "                return d;\n"
+                         "            };\n"
+                         "            tileLine.addTo(m);\n"
+                         "        });\n"
+                         "        layer.on('load', function (e) {\n"
+                         "            if (failed == 0 && tileLine && e.target._map) { e.target._map.removeControl(tileLine); tileLine = null; }\n"
+                         "        });\n"
+                         "        return layer;\n"
+                         "    }\n");
+}
+
+QString tileLayers(const MapAssets &a, const QString &unavailable)
 {
     const auto js = [](const QString &s) { return jsSingleQuotedText(s); };
     QString out;
@@ -83,6 +116,8 @@ QString tileLayers(const MapAssets &a)
                          "(<a href=\"https://creativecommons.org/licenses/by-sa/3.0/\">CC-BY-SA</a>)'});\n");
     out += QStringLiteral("    var mtklayer = L.tileLayer('") + js(a.mtkTiles) + QStringLiteral("');\n");
     out += QStringLiteral("    var fouryoulayer = L.tileLayer('") + js(a.fourUTiles) + QStringLiteral("');\n");
+    out += tileWatch(unavailable);
+    out += QStringLiteral("    [osmlayer, OpenTopoMap, mtklayer, fouryoulayer].forEach(watchTiles);\n");
     // A layer whose plug-in or service script did not load is left out, never stops the page.
     out += QStringLiteral("    function optionalLayer(make) { try { return make(); } catch (e) { return null; } }");
     return out;
@@ -171,7 +206,7 @@ QString LeafMap::pageTemplate(const QString &name) const
         out += QStringView(tpl).mid(at, open - at);
         QStringView key = QStringView(tpl).mid(open + 2, close - open - 2);
         if (key == u"tileLayers")
-            out += tileLayers(settings.assets);
+            out += tileLayers(settings.assets, settings.tilesUnavailable);
         else if (key == u"googleScripts")
             out += googleScripts(settings.assets);
         else if (key.startsWith(u"js:"))

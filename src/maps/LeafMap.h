@@ -25,6 +25,8 @@ struct MapSettings
     QString FinderLong;
     QLocale locale = QLocale::system();   // short and long times, decimal mark of popups
     std::function<QString(int)> text;     // a row of the text table in the current language
+    // The short line a page shows inside its map when tiles cannot be fetched.
+    QString tilesUnavailable = QStringLiteral("No map background: the tiles need an internet connection.");
 
     static MapSettings fromApp();
     // The program's settings when an application object exists, else the defaults above.

@@ -131,11 +131,6 @@ void installHandler(QWebEngineProfile *profile)
     profile->installUrlSchemeHandler(mapSchemeName, new MapSchemeHandler(profile));
 }
 
-bool internetAllowed()
-{
-    return !App::instance() || App::instance()->internetAvailable;
-}
-
 QString argumentScript(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -237,12 +232,10 @@ QString MapView::title() const
 
 bool MapView::showPage(const QString &html, Access access)
 {
-    if (!internetAllowed() || html.isEmpty()) {
-        if (!internetAllowed())
-            showNoConnection();
+    // The libraries ship with the program: a page is drawn with or without a network, and the
+    // page itself says when its tiles cannot come.
+    if (html.isEmpty())
         return false;
-    }
-    offline = false;
     ensureView();
     const QString previous = pageKey;
     pageKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -277,23 +270,10 @@ bool MapView::showPage(const QString &html, Access access)
 
 void MapView::loadUrl(const QUrl &url)
 {
-    offline = false;
     ensureView();
     web->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     web->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     web->load(url);
-}
-
-void MapView::showNoConnection()
-{
-    offline = true;
-    ensureView();
-    const QString text = App::instance() ? App::instance()->T(382) : QString();
-    web->setHtml(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title></title></head>"
-                                "<body style=\"font-family: sans-serif; color: #555; display: flex; align-items: center; "
-                                "justify-content: center; height: 90vh;\"><p>")
-                 + htmlEscaped(text.isEmpty() ? QStringLiteral("No internet connection") : text)
-                 + QStringLiteral("</p></body></html>"));
 }
 
 void MapView::callFunction(const QString &name, const QVariantList &arguments,

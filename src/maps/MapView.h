@@ -15,7 +15,7 @@ class QWebEngineView;
 // The one web view of the windows that show map pages. It loads a page text of any size (served
 // from memory under the program's own URL scheme, or for the photo page from a file in the run's
 // private temporary folder), runs named page functions with safely encoded arguments and turns
-// the pages' title messages into signals. With the internet flag off it shows "no connection".
+// the pages' title messages into signals.
 class MapView : public QWidget
 {
     Q_OBJECT
@@ -31,11 +31,9 @@ public:
     // or the web folder beside the program's pictures).
     static void setAssetFolder(const QString &folder);
 
-    // Loads a page; false, and the "no connection" notice, when the internet flag is off or the
-    // page is empty. LocalFiles lets the page show files of this computer (the photo page).
+    // Loads a page; false when it is empty. LocalFiles lets the page show files of this computer
+    // (the photo page).
     bool showPage(const QString &html, Access access = Access::Network);
-    void showNoConnection();
-    bool noConnection() const { return offline; }
     // Loads an outside page by its address (the online viewer); whether the program may go
     // online is the caller's matter.
     void loadUrl(const QUrl &url);
@@ -72,6 +70,5 @@ private:
 
     QWebEngineView *web = nullptr;
     QString pageKey;
-    bool offline = false;
     bool newWindowsOutside = false;
 };

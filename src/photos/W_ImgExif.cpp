@@ -33,7 +33,6 @@ constexpr int TextLatitude = 71;
 constexpr int TextLongitude = 72;
 constexpr int TextElevation = 77;
 constexpr int TextCoordinates = 139;
-constexpr int TextNoInternet = 382;
 constexpr int TextDownloadImages = 412;
 constexpr int TextNoImages = 413;
 constexpr int TextSelectImages = 414;
@@ -237,10 +236,6 @@ void W_ImgExif::Display_Map()
     CurrRow = c.LsbImg->selectedRow();
     const auto photo = photoAt(CurrRow);
     CurrPath = photo ? photo->sPath : QString();
-    if (!a.internetAvailable) {
-        Message_OK(a.T(TextNoInternet));
-        return;
-    }
     double lat = leadingNumber(ImgLat.isEmpty() ? a.FinderLat : ImgLat);
     double lon = leadingNumber(ImgLong.isEmpty() ? a.FinderLong : ImgLong);
     if (lat > 90 || lat < -90)

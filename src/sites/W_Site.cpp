@@ -258,10 +258,7 @@ void W_Site::runAction(Action action)
 {
     switch (action) {
     case Action::Map:
-        if (app().internetAvailable)
-            Aff_Google_Map();
-        else
-            Message_OK(app().T(382));
+        Aff_Google_Map();
         break;
     case Action::Edit: Edit_Site(); break;
     case Action::Del: Del_Site(); break;

@@ -193,12 +193,6 @@ void W_Site_Fiche_M::Ini_Fiche_Site(SheetMode mode)
 
 void W_Site_Fiche_M::Ini_Map()
 {
-    if (!app().internetAvailable) {
-        Message_OK(app().T(382));
-        if (!map->hasView())
-            map->showNoConnection();
-        return;
-    }
     const MapCentre centre = sheetMapCentre(lat->text(), lon->text(), app().FinderLat, app().FinderLong);
     LeafMap page(mapSettings());
     auto point = std::make_shared<PointIGC>();

@@ -52,19 +52,55 @@ W_Sites_Web::W_Sites_Web()
     label1->setGeometry(20, 31, 410, 20);
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { Lsb_Down_DoubleClick(); });
 
+    // What the list cannot show (waiting, offline, an unreachable index) is said over it.
+    notice = new QLabel(this);
+    notice->setObjectName(QStringLiteral("lb_Notice"));
+    notice->setGeometry(list->geometry().adjusted(12, 12, -12, -12));
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setWordWrap(true);
+    notice->setTextFormat(Qt::PlainText);
+    notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+
     label1->setText(app().T(618));
     label3->setText(app().T(617));
-    if (DownListe())
-        Decode_Liste();
+    DownListe();
 }
 
-bool W_Sites_Web::DownListe()
+void W_Sites_Web::DownListe()
 {
-    const QString text = QString::fromUtf8(httpGet(siteIndexUrl(app().urlSite), HttpWait{5000, 5000}));
-    if (looksLikeHtml(text))
+    const App &a = app();
+    if (!a.internetAvailable) {
+        // Still asked: the check box may not know yet, and the index answers for itself.
+        notice->setText(a.T(OwnText::siteListsNeedConnection));
+    } else {
+        notice->setText(a.T(OwnText::siteListIndexLoading));
+    }
+    notice->show();
+    delete indexRequest;
+    indexRequest = new QObject(this);
+    const QUrl url = siteIndexUrl(a.urlSite);
+    httpGet(url, indexRequest, [this, url](const QByteArray &body) { takeIndex(url, QString::fromUtf8(body)); },
+            HttpWait{5000, 10000});
+}
+
+bool W_Sites_Web::takeIndex(const QUrl &url, const QString &text)
+{
+    const App &a = app();
+    list->clear();
+    if (looksLikeHtml(text) || !acceptSiteIndex(text)) {
+        sListe.clear();
+        notice->setText(a.internetAvailable ? a.T(OwnText::siteListIndexUnreachable) + QLatin1Char('\n')
+                                                  + url.toString(QUrl::RemoveUserInfo)
+                                            : a.T(OwnText::siteListsNeedConnection));
+        notice->show();
+        emit indexTaken(false);
         return false;
+    }
     sListe = text;
-    return acceptSiteIndex(sListe);
+    notice->hide();
+    Decode_Liste();
+    emit indexTaken(true);
+    return true;
 }
 
 void W_Sites_Web::Decode_Liste()

@@ -13,7 +13,7 @@ class QTreeWidget;
 
 // The site list download window: lists the site lists that the program's web site offers
 // (Liste_Sites.txt), and on a double-click downloads the chosen list into the work folder and
-// starts its import. The index is fetched once per opening.
+// starts its import. The index is asked for once per opening, without holding the window.
 class W_Sites_Web : public QWidget, public SingleWindow<W_Sites_Web>
 {
     Q_OBJECT
@@ -25,13 +25,18 @@ public:
     QLabel *Label3() const { return label3; }
     QString sListe;
 
-    // Fetches the index (5 s at most); true when it was accepted.
-    bool DownListe();
+    QLabel *Lb_Notice() const { return notice; }
+
+    // Asks for the index without waiting; the list fills when it comes, and the window says
+    // when it cannot (offline, silent, an error page or no index).
+    void DownListe();
     // Adds a row per index line.
     void Decode_Liste();
     void Lsb_Down_DoubleClick();
 
 signals:
+    // The index answered: listed, or not.
+    void indexTaken(bool listed);
     // A download ended: imported (an import job started) or not.
     void downloadEnded(bool importStarted);
 
@@ -40,9 +45,12 @@ private:
     W_Sites_Web();
     void Download(const QUrl &url, const QString &localName);
     void downloadComplete(QNetworkReply *reply, const QString &target);
+    bool takeIndex(const QUrl &url, const QString &text);
 
     QLabel *label3;
     QLabel *label1;
+    QLabel *notice;
+    QObject *indexRequest = nullptr; // context of the index answer awaited
     QTreeWidget *list;
     QProgressBar *progress;
     QNetworkAccessManager *downloader;

@@ -19,6 +19,12 @@ int downloadProgressValue(qint64 received, qint64 total, int maximum)
     return int(std::clamp(v, 0.0, double(maximum)));
 }
 
+bool installerCanBeChecked()
+{
+    const QString keyring = app().installerKeyring;
+    return !keyring.isEmpty() && QFileInfo(keyring).isFile();
+}
+
 bool verifyDetachedSignature(const QString &file, const QString &signature, const QString &keyring, QString *why)
 {
     auto refuse = [why](const QString &reason) {

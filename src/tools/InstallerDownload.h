@@ -16,6 +16,10 @@ int downloadProgressValue(qint64 received, qint64 total, int maximum);
 bool verifyDetachedSignature(const QString &file, const QString &signature, const QString &keyring,
                              QString *why = nullptr);
 
+// True when App::installerKeyring names a key file, so that a downloaded installer can be
+// checked; without one no download is offered.
+bool installerCanBeChecked();
+
 // Downloads the installer and its detached signature (the same address + ".sig") into a
 // folder, each through a FileDownload, so a file takes its name only once received whole (an
 // entry already there is replaced, never followed or written through), then checks the

@@ -4,10 +4,12 @@
 #include "app/seams/HostResolver.h"
 #include "common/Outils_Dialog.h"
 #include "common/Outils_Web.h"
+#include "tools/InstallerDownload.h"
 #include "tools/W_Update.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QUrl>
 
 namespace {
 enum : int {
@@ -97,6 +99,7 @@ void W_About::Event_Open()
     credits->setText(a.T(TextThanks) + QStringLiteral("\n"));
     // The box shows at once; the button appears with the answers, which end with the box.
     update->setVisible(false);
+    offer = Offer::None;
     delete check;
     check = new QObject(this);
     const auto offline = [this] {
@@ -119,23 +122,36 @@ void W_About::Event_Open()
 void W_About::showVersion(bool newer)
 {
     const App &a = app();
-    if (newer) {
+    offer = Offer::None;
+    if (a.WebVersion.isEmpty()) {
+        // The answer held no version number.
+        update->setText(a.T(TextCannotCheck));
+        update->setEnabled(false);
+    } else if (newer && installerCanBeChecked()) {
+        offer = Offer::Download;
         update->setText(a.T(TextNewVersion));
         update->setEnabled(true);
-        update->setVisible(true);
-    } else if (a.WebVersion.contains(QLatin1String("Not Found"))) {
-        update->setVisible(false);
+    } else if (newer) {
+        // A download that cannot be checked is never offered: the version and its page instead.
+        offer = Offer::ProjectPage;
+        update->setText(a.T(TextVersionAvailable) + QStringLiteral(" ") + a.WebVersion);
+        update->setToolTip(a.urlSite);
+        update->setEnabled(true);
     } else {
         update->setText(a.T(TextVersionAvailable) + QStringLiteral(" ") + a.WebVersion);
         update->setEnabled(false);
-        update->setVisible(true);
     }
+    update->setVisible(true);
 }
 
 void W_About::bv_Maj_Action()
 {
-    const App &a = app();
-    if (update->text() != a.T(TextNewVersion))
+    App &a = app();
+    if (offer == Offer::ProjectPage) {
+        a.openInBrowser(QUrl(a.urlSite));
+        return;
+    }
+    if (offer != Offer::Download)
         return;
     if (!noteWithTwoButtons(a.T(TextUpdate), a.T(TextNewVersion) + QStringLiteral("\n") + a.T(TextDownload),
                             a.T(TextYes), a.T(TextNo)))

@@ -8,7 +8,7 @@ class QLabel;
 class QPushButton;
 
 // The about box: the running version, a check of the published one and, when newer, the
-// offer to download the installer. Shown modally from the "About" menu item.
+// offer to download the installer (with a signing key configured) or the project's page. Shown modally from the "About" menu item.
 class W_About : public QDialog, public SingleWindow<W_About>
 {
     Q_OBJECT
@@ -31,4 +31,6 @@ private:
     QLabel *credits;
     QPushButton *update;
     QObject *check = nullptr; // context of the answers awaited
+    // What the button does: the installer's download only when its signature can be checked.
+    enum class Offer { None, Download, ProjectPage } offer = Offer::None;
 };

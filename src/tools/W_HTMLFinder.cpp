@@ -341,16 +341,12 @@ void W_HTMLFinder::Maj_Champs(const Position &pos)
 
 void W_HTMLFinder::Maj_Map()
 {
-    const App &a = app();
-    if (!a.internetAvailable) {
-        Message_OK(a.T(382));
-        return;
-    }
     auto point = std::make_shared<PointIGC>();
     point->Latitude = mapCoordinate(TextField(1)->text(), 90);
     point->Longitude = mapCoordinate(TextField(2)->text(), 180);
     LeafMap map;
     map.Tb_Coord.push_back(point);
+    ++builds;
     if (!map.Html_Finder().isEmpty())
         viewer->showPage(map.BuiltPage);
 }

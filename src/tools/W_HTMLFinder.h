@@ -39,8 +39,10 @@ public:
     // Writes a position into the twelve fields and four pop-ups.
     void Maj_Champs(const Position &pos);
     // Shows the DD fields' position on the map (at 0 for a value beyond the poles or the
-    // date line); with the internet flag off, a message and the page stays.
+    // date line), with or without a network.
     void Maj_Map();
+    // How many pages Maj_Map built.
+    int mapBuilds() const { return builds; }
     // Looks up the places named in the search field; the list fills when the answer comes.
     void Req_Geocoding();
     // Puts the converter's six lines on the clipboard.
@@ -95,6 +97,7 @@ private:
     QListWidget *places;
     // Context of the place search still awaited; deleting it drops its answer.
     QObject *pendingSearch = nullptr;
+    int builds = 0;
 };
 
 // Registers the map finder command with the main window's button and menu item.

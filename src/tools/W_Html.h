@@ -56,6 +56,5 @@ private:
 };
 
 // Opens the picker on the position-finder page centred on (latitude, longitude) for `receiver`
-// ("W_Pref" or "W_ImgExif"). The caller has checked the internet flag. False when no page could
-// be shown.
+// ("W_Pref" or "W_ImgExif"), with or without a network. False when no page could be shown.
 bool openPositionPicker(double latitude, double longitude, const QString &receiver);

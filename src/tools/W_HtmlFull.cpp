@@ -14,7 +14,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int TextNoInternet = 382;
 } // namespace
 
 W_HtmlFull::W_HtmlFull()
@@ -72,10 +71,6 @@ QString photoMapCaption(const TraceIGC &flight)
 void openPhotoMap()
 {
     App &a = app();
-    if (!a.internetAvailable) {
-        Message_OK(a.T(TextNoInternet));
-        return;
-    }
     if (!a.Thread_Trace)
         return;
     LeafMap map;

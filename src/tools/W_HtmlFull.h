@@ -42,5 +42,5 @@ private:
 QString photoMapCaption(const TraceIGC &flight);
 
 // The wait windows' photo step: the photo page of App::Thread_Trace in the photo map, with its
-// caption. Offline it says so and opens nothing.
+// caption, drawn with or without a network.
 void openPhotoMap();

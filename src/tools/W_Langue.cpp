@@ -1,6 +1,7 @@
 #include "tools/W_Langue.h"
 
 #include "app/App.h"
+#include "app/QtTranslations.h"
 #include "common/Anchors.h"
 #include "main/W_Main.h"
 
@@ -64,6 +65,7 @@ void W_Langue::Pop_Langue_Change()
     if (First || popup->currentIndex() < 0)
         return;
     app().Lang = popup->currentIndex();
+    useQtTranslations(app().Lang);
     accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "common/Outils_Web.h"
+#include "tools/InstallerDownload.h"
 #include "tools/NewsText.h"
 #include "tools/W_Update.h"
 
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QUrl>
 
 namespace {
 enum : int { TextCancel = 31, TextNext = 546, TextDoNotShow = 547 };
@@ -67,7 +69,17 @@ void W_Notif::start(const QString &newsText)
             format.setFontUnderline(line.underline);
             cursor.insertText(line.text + u'\n', format);
         }
-        if (news.newVersion) {
+        if (news.newVersion && !installerCanBeChecked()) {
+            // A download that cannot be checked is never offered: the project's page instead.
+            projectPage = true;
+            display->hide();
+            next->setGeometry(216, 302, 200, 20);
+            next->setText(a.T(OwnText::projectPageButton));
+            next->setToolTip(a.urlSite);
+            next->show();
+            ok->setText(QStringLiteral("OK"));
+            ok->show();
+        } else if (news.newVersion) {
             next->setText(a.T(TextNext));
             next->show();
             cancel->setText(a.T(TextCancel));
@@ -98,6 +110,10 @@ void W_Notif::bt_Cancel_Action()
 void W_Notif::bt_Next_Action()
 {
     app().LastNotif = CurNotif;
+    if (projectPage) {
+        app().openInBrowser(QUrl(app().urlSite));
+        return;
+    }
     accept();
     startInstallerDownload();
 }

@@ -42,5 +42,6 @@ private:
     QPushButton *next;
     QPushButton *cancel;
     QPushButton *ok;
+    bool projectPage = false; // the next button opens the project's page
     QCheckBox *display;
 };

@@ -1,6 +1,7 @@
 #include "tools/W_Pref.h"
 
 #include "app/App.h"
+#include "app/QtTranslations.h"
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
 #include "app/Outils_Prefs.h"
@@ -57,7 +58,6 @@ enum : int {
     TextNo = 240,
     TextMustDefine = 253,
     TextDoNotStop = 320,
-    TextNoInternet = 382,
     TextNotFound = 483,
     TextTransfer = 484,
     TextFolderNotValid = 485,
@@ -642,6 +642,7 @@ void W_Pref::bt_Valid_Action()
     App &a = app();
     if (NewLangue != a.Lang) {
         a.Lang = NewLangue;
+        useQtTranslations(a.Lang);
         Config_Menu();
         if (W_Main *main = W_Main::ifOpen())
             main->Traduction();
@@ -740,13 +741,6 @@ void W_Pref::PopLeague_Change()
 
 void W_Pref::bv_Finder_Action()
 {
-    App &a = app();
-    const W_Main *main = W_Main::ifOpen();
-    const bool internet = main ? main->Chkb_Internet()->isChecked() : a.internetAvailable;
-    if (!internet) {
-        Message_OK(a.T(TextNoInternet));
-        return;
-    }
     const double latitude = mapCoordinate(lat->text(), 90);
     const double longitude = mapCoordinate(lon->text(), 180);
     if (positionPicker() && positionPicker()(latitude, longitude))

@@ -33,7 +33,6 @@ enum : int {
     TextName = 65,
     TextAlt = 67,
     TextElevation = 77,
-    TextNoInternet = 382,
     TextEdit = 58,
     TextDelete = 59,
     TextSendByMail = 280,
@@ -384,20 +383,8 @@ void W_Balises_Full::FileMap()
 
 void W_Balises_Full::Load_Carte(const QString &page)
 {
-    App &a = app();
-    // The page is loaded once the host look-up answers; a later load replaces this one.
-    delete mapLookUp;
-    mapLookUp = new QObject(this);
-    if (!a.hostResolver) {
-        Message_OK(a.T(TextNoInternet));
-        return;
-    }
-    a.hostResolver->lookUp(a.internetCheckHost, a.internetCheckTimeoutMs, mapLookUp, [this, page](bool online) {
-        if (online)
-            map->showPage(page);
-        else
-            Message_OK(app().T(TextNoInternet));
-    });
+    // The page is drawn with or without a network; only its tiles need one.
+    map->showPage(page);
 }
 
 void W_Balises_Full::Load_Coord()

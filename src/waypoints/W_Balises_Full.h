@@ -189,6 +189,5 @@ private:
     QLabel *hint;
     QCheckBox *shortNames;
     Anchors *locks;
-    QObject *mapLookUp = nullptr;
     QObject *mailLookUp = nullptr;
 };

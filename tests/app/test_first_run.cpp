@@ -218,8 +218,8 @@ private slots:
         QObject context;
         QList<bool> taken;
         checkInternet(t.app, &context, [&](bool online) { taken << online; });
-        // Off until the answer comes, and nobody waits for it.
-        QVERIFY(!t.app.internetAvailable);
+        // The flag stays as it was until the answer comes, and nobody waits for it.
+        QVERIFY(t.app.internetAvailable);
         QVERIFY(taken.isEmpty());
         t.hostResolver->answerWaiting(true);
         QCOMPARE(taken, QList<bool>{true});

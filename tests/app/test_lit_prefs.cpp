@@ -113,6 +113,15 @@ private slots:
             Openers::add(MainOpeners::SitesWeb, std::function<void()>([&] { siteListOpenedFrom << a.Fen_Origine; }));
         const QString work = s.t.home.path("Documents/Vantil");
         W_Main *w = s.open(2);
+        // The site list comes once the main window is shown, so that it lies in front.
+        QTest::qWait(20);
+        QVERIFY(siteListOpenedFrom.isEmpty());
+        a.Fen_Origine = QStringLiteral("W_Site");
+        w->show();
+        if (siteListOffered)
+            QTRY_COMPARE(siteListOpenedFrom.size(), 1);
+        else
+            QTest::qWait(20);
         Openers::remove(MainOpeners::SitesWeb);
 
         QVERIFY(s.languageAsked);
@@ -331,7 +340,7 @@ private slots:
         QCOMPARE(s.t.hostResolver->asked, QStringList{a.internetCheckHost});
         QCOMPARE(w->Chkb_Internet()->isChecked(), resolves);
         QCOMPARE(a.internetAvailable, resolves);
-        QVERIFY(!w->Chkb_Internet()->isEnabled());
+        QVERIFY(w->Chkb_Internet()->isEnabled()); // a click checks again
     }
 };
 

@@ -404,8 +404,7 @@ private slots:
             {"Bv_Import", "window W_Import"},
             {"Bv_Manuel", "window W_VolManu"},
             {"bv_Ordi", "modal QFileDialog"},
-            {"Bv_Wayp", "window W_Balises_Full",
-             [&p] { p.main->Chkb_Internet()->setChecked(true); }}, // offline it only says so
+            {"Bv_Wayp", "window W_Balises_Full"},
             {"Bv_GMF", "window W_HTMLFinder"},
             {"Bv_Cal", "window W_Cal"},
             {"Bv_OA", "window W_OpenGeo"},
@@ -438,8 +437,18 @@ private slots:
                                                 {3, {"tab 3", "modal W_Upload_IGC", viewerServers}}};
         for (const auto &[page, entry] : pages) {
             p.main->wPanel()->setCurrentIndex(0);
+            // The viewer's servers are asked without holding the window: the upload comes after.
             p.check(entry, p.main->wPanel()->isTabEnabled(page),
-                    [&p, page = page] { p.main->wPanel()->setCurrentIndex(page); }, {p.main});
+                    [&p, page = page] {
+                        const qsizetype asked = p.server.requests().size();
+                        p.main->wPanel()->setCurrentIndex(page);
+                        if (page == 3) {
+                            // Both servers answer, then the upload window comes (and is answered).
+                            QTest::qWaitFor([&] { return p.server.requests().size() >= asked + 2; }, 15000);
+                            QTest::qWait(500);
+                        }
+                    },
+                    {p.main});
         }
         // The totals are filled and the hours chart drawn.
         for (QListWidget *totals : {p.main->Lst_Carnet(), p.main->Lst_Voiles()}) {
@@ -534,11 +543,7 @@ private slots:
             {"pb_CreaCarnet", "modal W_Newlog", shown},
             {"pb_SelectFolderdb", "folder dialog", shown},
             {"pb_Movedb", "folder dialog", shown},
-            {"bv_Finder", "window W_Html",
-             [&p, shown] {
-                 shown();
-                 p.main->Chkb_Internet()->setChecked(true); // offline it only says so
-             }},
+            {"bv_Finder", "window W_Html", shown},
             {"bv_Import", "folder dialog", shown},
             {"bv_VisuGPS", "changed tx_VisuGPS", shown},
             {"bv_VisuTest1", "message OK", testing("tx_VisuGPS")},

@@ -335,6 +335,12 @@ private slots:
         QCOMPARE(t.urlOpener->opened,
                  QList<QUrl>({QUrl("https://help.test/index.php?id=documentation_en"),
                               QUrl("https://help.test/index.php?id=news&setlang=en")}));
+        QVERIFY(t.dialogs->calls.isEmpty());
+        // No browser starts: the item says so and gives the address.
+        t.urlOpener->succeeds = false;
+        MenuBar1::instance().Notifications()->trigger();
+        QCOMPARE(t.dialogs->messages(), QStringList{t.app.T(OwnText::browserNotStarted)
+                                                    + "\nhttps://help.test/index.php?id=news&setlang=en"});
         delete main;
     }
 };

@@ -5,12 +5,14 @@
 #include "app/Outils_Prefs.h"
 #include "jobs/TestJobs.h"
 #include "main/W_Main.h"
+#include "sites/W_Sites_Web.h"
 #include "support/TestApp.h"
 
-#include <QScreen>
 #include <QtTest>
 
+#include <QElapsedTimer>
 #include <QMenu>
+#include <QScreen>
 
 #include <stdexcept>
 
@@ -85,6 +87,8 @@ private slots:
         TempHome home;
         LanguageAnswer answer(1);
         QStringList otherWindows;
+        QString front;
+        QElapsedTimer shown;
         // Once the start-up is over: the language window has its own loop before that.
         QTimer closer;
         closer.setInterval(5);
@@ -92,10 +96,17 @@ private slots:
             W_Main *w = W_Main::ifOpen();
             if (!w || !w->isVisible())
                 return;
+            // The site list comes after the main window, in front of it.
+            if (!shown.isValid())
+                shown.start();
+            const QWidget *sites = W_Sites_Web::ifOpen();
+            if ((!sites || !sites->isVisible() || !QApplication::activeWindow()) && shown.elapsed() < 3000)
+                return;
             closer.stop();
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (top != w && top->isVisible() && !qobject_cast<QMenu *>(top))
                     otherWindows << top->objectName();
+            front = QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QString();
             w->close();
         });
         closer.start();
@@ -105,6 +116,7 @@ private slots:
         QVERIFY(answer.shown);
         // The end of the first run offers the site lists to download.
         QCOMPARE(otherWindows, QStringList{QStringLiteral("W_Sites_Web")});
+        QCOMPARE(front, QStringLiteral("W_Sites_Web"));
         const QString work = home.path("Documents/Vantil");
         QVERIFY(QFileInfo(work + "/Import").isDir());
         QVERIFY(QFileInfo(work + "/Vantil.db").isFile());

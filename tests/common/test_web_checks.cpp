@@ -81,11 +81,21 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("newer");
-        QTest::newRow("newer, CRLF lines") << 200 << runningVersion(1) + "\r\nnotes\r\n" << true;
-        QTest::newRow("newer, CR lines") << 200 << runningVersion(1) + "\rnotes" << true;
-        QTest::newRow("same") << 200 << runningVersion() + "\n" << false;
-        QTest::newRow("error page kept as it came") << 404 << QByteArray("<html><body>Not Found</body></html>") << false;
-        QTest::newRow("empty answer") << 200 << QByteArray() << false;
+        QTest::addColumn<QString>("kept"); // App.WebVersion afterwards
+        QTest::newRow("newer, CRLF lines") << 200 << runningVersion(1) + "\r\nnotes\r\n" << true
+                                           << QString::fromLatin1(runningVersion(1));
+        QTest::newRow("newer, CR lines") << 200 << runningVersion(1) + "\rnotes" << true
+                                         << QString::fromLatin1(runningVersion(1));
+        QTest::newRow("same, blanks around") << 200 << " " + runningVersion() + " \n" << false
+                                             << QString::fromLatin1(runningVersion());
+        QTest::newRow("error page is no answer") << 404 << QByteArray("<html><body>Not Found</body></html>") << false
+                                                 << QString();
+        // What a site answered once in place of its version file.
+        QTest::newRow("a picture is no answer") << 200 << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << false
+                                                << QString();
+        QTest::newRow("a number alone is no version") << 200 << QByteArray("99\n") << false << QString();
+        QTest::newRow("text after the number") << 200 << QByteArray("99.0.0 is out\n") << false << QString();
+        QTest::newRow("empty answer") << 200 << QByteArray() << false << QString();
     }
 
     void versionCheck()
@@ -93,10 +103,11 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(bool, newer);
+        QFETCH(QString, kept);
         server->route(VersionPath, {status, body});
         t->app.WebVersion = QStringLiteral("stale");
         QCOMPARE(Verif_Version(Short), newer);
-        QCOMPARE(t->app.WebVersion, QString::fromUtf8(body));
+        QCOMPARE(t->app.WebVersion, kept);
         QCOMPARE(Outils_Web::Chemin_Installeur, t->app.urlSite + "/download/vantil/Vantil.deb");
         QCOMPARE(server->requests().value(0).target, VersionPath);
     }

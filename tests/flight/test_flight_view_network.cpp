@@ -1,5 +1,5 @@
-// The flight view never waits for the network: it opens at once with its figures, draws its map
-// when the host look-up answers, and takes the place names of take-off and landing when the
+// The flight view never waits for the network: it opens at once with its figures and its map,
+// drawn with or without a network, and takes the place names of take-off and landing when the
 // geocoding service answers. Answers that come too late for the view go nowhere.
 #include "flight/W_HTMLVisu.h"
 #include "maps/MapView.h"
@@ -140,18 +140,17 @@ private slots:
         QCOMPARE(view->dAtterro()->text(), LandingFix);
 
         MapView *map = view->HTMLViewer1();
+        // The map comes either way: its libraries ship with the program.
+        QVERIFY(view->HTML_Page.contains(QStringLiteral("GrillePos")));
+        QSignalSpy loaded(map, &MapView::pageLoaded);
+        QVERIFY(loaded.wait(20000));
+        QVERIFY(loaded.first().first().toBool());
         if (online) {
-            QVERIFY(view->HTML_Page.contains(QStringLiteral("GrillePos")));
-            QSignalSpy loaded(map, &MapView::pageLoaded);
-            QVERIFY(loaded.wait(20000));
-            QVERIFY(loaded.first().first().toBool());
             QTRY_COMPARE(geocodeTargets().size(), 2);
             QStringList targets = geocodeTargets();
             targets.sort(); // both are asked at once
             QCOMPARE(targets, (QStringList{ServicePath + "?latlng=45,6&sensor=true",
                                            ServicePath + "?latlng=45.0009,6.0009&sensor=true"}));
-        } else {
-            QVERIFY(map->noConnection());
         }
         if (takeOff == TakeOffFix)
             QTest::qWait(900); // past the late answer
@@ -161,18 +160,13 @@ private slots:
             QVERIFY(server->requests().isEmpty());
     }
 
-    // The figures come at once; the map waits for the host look-up, not the window.
-    void mapComesWithTheHostLookUp_data()
+    // Figures and map come at once, with no host look-up: nothing asks whether a network is there
+    // before drawing, and nothing tells of a missing one.
+    void mapIsDrawnWithoutAskingTheNetwork()
     {
-        QTest::addColumn<bool>("found");
-        QTest::newRow("host found") << true;
-        QTest::newRow("no address") << false;
-    }
-    void mapComesWithTheHostLookUp()
-    {
-        QFETCH(bool, found);
         server->route(ServicePath, {200, SevenParts, "application/json", Mode::Silent, 0});
         t->hostResolver->silent = true;
+        t->app.internetAvailable = false;
         QElapsedTimer opening;
         opening.start();
         openFlightView();
@@ -180,21 +174,12 @@ private slots:
         W_HTMLVisu *view = W_HTMLVisu::ifOpen();
         QVERIFY(view && view->isVisible());
         QVERIFY(view->figures()->rowCount() > 0);
-        QCOMPARE(t->hostResolver->asked, QStringList{t->app.internetCheckHost});
-        QVERIFY(!view->HTMLViewer1()->hasView());
-        QVERIFY(view->HTML_Page.isEmpty());
-
-        t->hostResolver->answerWaiting(found);
-        if (found) {
-            QVERIFY(view->HTML_Page.contains(QStringLiteral("GrillePos")));
-            QSignalSpy loaded(view->HTMLViewer1(), &MapView::pageLoaded);
-            QVERIFY(loaded.wait(20000));
-            QVERIFY(t->dialogs->calls.isEmpty());
-        } else {
-            QCOMPARE(t->dialogs->messages(), QStringList{t->app.T(382)});
-            QVERIFY(!view->HTMLViewer1()->hasView());
-            QVERIFY(view->HTML_Page.isEmpty());
-        }
+        QVERIFY(t->hostResolver->asked.isEmpty());
+        QVERIFY(view->HTML_Page.contains(QStringLiteral("GrillePos")));
+        QSignalSpy loaded(view->HTMLViewer1(), &MapView::pageLoaded);
+        QVERIFY(loaded.wait(20000));
+        QVERIFY(loaded.first().first().toBool());
+        QVERIFY(t->dialogs->calls.isEmpty());
     }
 
     // A view closed, or filled with another flight, before the answers: they change nothing and
@@ -209,7 +194,6 @@ private slots:
     {
         QFETCH(bool, close);
         server->route(ServicePath, {200, SevenParts, "application/json", Mode::Delayed, 300});
-        t->hostResolver->silent = true;
         openFlightView();
         QTRY_COMPARE(server->requests().size(), 2);
         W_HTMLVisu *view = W_HTMLVisu::ifOpen();
@@ -222,8 +206,6 @@ private slots:
             t->app.Thread_Trace = track(46);
             openFlightView();
         }
-        // A closed view would tell of no connection; the open one draws the flight it shows now.
-        t->hostResolver->answerWaiting(!close);
         QTest::qWait(600); // past the geocoding answers
         QVERIFY(t->dialogs->calls.isEmpty());
         QCOMPARE(server->requests().size(), 2);

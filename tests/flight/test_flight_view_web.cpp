@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTableWidget>
 #include <QWebEnginePage>
 #include <QtTest>
 
@@ -147,19 +148,78 @@ private slots:
         clickRow(g, 0);
         QVERIFY(cursorOn(*track->Tb_Good_Points.front()));
 
-        // With the view closed a row opens it again on this flight and, once its page is there
-        // (after the host look-up, which answers late here), puts the cursor on the row's fix.
+        // With the view closed a row opens it again on this flight and, once its page is there,
+        // puts the cursor on the row's fix.
         view->close();
         QTRY_VERIFY(!W_HTMLVisu::ifOpen());
         a.Thread_Trace.reset();
-        t->hostResolver->silent = true;
         const int pageStep = LeafMap::viewStep(static_cast<int>(track->Tb_Good_Points.size()) - 1);
         clickRow(g, 100 * pageStep + 1);
         QVERIFY(W_HTMLVisu::ifOpen());
         QCOMPARE(a.Thread_Trace, track);
-        QVERIFY(!W_HTMLVisu::ifOpen()->HTMLViewer1()->hasView());
-        t->hostResolver->answerWaiting(true);
         QVERIFY(cursorOn(*track->Tb_Good_Points[static_cast<size_t>(100 * pageStep)]));
+    }
+
+    // With no network at all (the host look-up fails, every outside host is refused) the view
+    // draws the track, its two signs and the altitude chart; the missing tiles are one short
+    // line inside the map, in the pilot's language, and nothing else speaks of the network.
+    void offlineTheViewDrawsTheFlight_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("de") << 0;
+        QTest::newRow("en") << 1;
+        QTest::newRow("fr") << 2;
+    }
+    void offlineTheViewDrawsTheFlight()
+    {
+        QFETCH(int, language);
+        t = std::make_unique<TestApp>();
+        App &a = t->app;
+        a.Ini_Langues();
+        a.Lang = language;
+        a.Ini_GPSList();
+        a.paths.resources = QStringLiteral(VANTIL_RESOURCES);
+        a.internetAvailable = false;
+        a.Hote_Geocodage = QStringLiteral("http://127.0.0.1:9");
+        t->hostResolver->answer = false;
+
+        QFile file(testDataPath(QStringLiteral("igc/fai.igc")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        auto track = trackWithEnv();
+        track->ficIGC = QString::fromLatin1(file.readAll());
+        track->fOrigine = file.fileName();
+        track->Decode_IGC(true);
+        QVERIFY(track->Decodage);
+        a.Thread_Trace = track;
+
+        W_HTMLVisu *view = W_HTMLVisu::instance();
+        view->resize(1200, 800);
+        QSignalSpy loaded(view->HTMLViewer1(), &MapView::pageLoaded);
+        openFlightView();
+        QVERIFY(loaded.wait(20000));
+        QVERIFY(loaded.first().first().toBool());
+        QVERIFY(waitForJs(QStringLiteral("map !== null && map.hasLayer(track) && track.getLatLngs().length == tabPoints.length"
+                                         " && tabPoints.length > 100"
+                                         " && $('#graphe').highcharts().series[0].data.length == tabPoints.length"
+                                         " && [].filter.call(document.querySelectorAll('img.leaflet-marker-icon'),"
+                                         "     function (i) { return i.complete && i.naturalWidth > 0; }).length == 2")));
+        QVERIFY(waitForJs(QStringLiteral("document.querySelectorAll('.vantil-tile-line').length == 1")));
+        QCOMPARE(js(QStringLiteral("document.querySelector('.vantil-tile-line').textContent")).toString(),
+                 a.T(OwnText::mapTilesUnavailable));
+        QVERIFY(view->figures()->rowCount() > 0);
+        QVERIFY(t->hostResolver->asked.isEmpty());
+        QVERIFY(t->dialogs->calls.isEmpty());
+
+        if (const QByteArray shot = qgetenv("VANTIL_SCREENSHOT"); !shot.isEmpty()) {
+            view->show();
+            view->raise();
+            view->activateWindow();
+            QTest::qWait(1500);
+            const char *names[] = {"de", "en", "fr"};
+            const QString name = QString::fromLocal8Bit(shot).replace(QLatin1String(".png"), QLatin1String("_offline_"))
+                                 + QLatin1String(names[language]) + QLatin1String(".png");
+            QVERIFY(view->screen()->grabWindow(0).save(name));
+        }
     }
 };
 

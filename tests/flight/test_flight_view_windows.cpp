@@ -136,15 +136,17 @@ private slots:
         QCOMPARE(view->Bv_Score()->toolTip(), QStringLiteral("Score"));
     }
 
-    void mapNeedsTheConnectionAndKeepsThePage()
+    // The page is built with or without a network; a stored score that cannot be drawn leaves
+    // the flight's page as it stands.
+    void mapIsBuiltOfflineAndKeepsThePage()
     {
         t->app.Thread_Trace = viewTrack(50);
         W_HTMLVisu *view = W_HTMLVisu::instance();
         view->Load_Carte();
-        QCOMPARE(t->dialogs->messages(), QStringList{QStringLiteral("No internet connection")});
-        QVERIFY(view->HTML_Page.isEmpty());
+        QVERIFY(t->dialogs->messages().isEmpty());
+        QVERIFY(view->HTML_Page.contains(QStringLiteral("GrillePos")));
+        QVERIFY(t->hostResolver->asked.isEmpty());
 
-        t->hostResolver->answer = true;
         t->app.Thread_Trace->ScoreJSON = QStringLiteral("{\"drawScore\":{}}");
         t->app.Thread_Trace->Score_Idx_League = 3;
         view->Ini_Champs();
@@ -152,7 +154,7 @@ private slots:
         QVERIFY(view->HTML_Page.contains(QStringLiteral("GrillePos")));
         QCOMPARE(view->HTML_NoScore, view->HTML_Page);
         QCOMPARE(view->PopLeague()->currentIndex(), 3);
-        QCOMPARE(t->dialogs->calls.size(), 1);
+        QCOMPARE(t->dialogs->calls.size(), 0);
     }
 
     void tableListsTheViewsOwnTrack()

@@ -114,7 +114,6 @@ private slots:
         QVERIFY(!w->mapPage().isEmpty());
         QVERIFY(w->mapPage().contains(plainNumber(track->Tb_Good_Points.front()->Latitude)));
         QVERIFY(!w->MapViewer()->isHidden());
-        QVERIFY(w->lb_No_Web()->isHidden());
 
         // The details tab fills the flight view with the track's figures and comes back to the
         // map; switching tabs builds no page.
@@ -138,7 +137,7 @@ private slots:
         QCOMPARE(t->app.LastTrace, QFileInfo(path).absoluteFilePath());
     }
 
-    void offlineThePreviewShowsTheNoticeAndTheTexts_data()
+    void offlineThePreviewDrawsItsMapAndTheTexts_data()
     {
         QTest::addColumn<int>("lang");
         QTest::addColumn<QStringList>("tabs");
@@ -146,7 +145,7 @@ private slots:
         QTest::newRow("en") << 1 << QStringList{"Map", "Details", "VisuGPS", "Mail"};
         QTest::newRow("fr") << 2 << QStringList{"Carte", "Détails", "VisuGPS", "Mail"};
     }
-    void offlineThePreviewShowsTheNoticeAndTheTexts()
+    void offlineThePreviewDrawsItsMapAndTheTexts()
     {
         QFETCH(int, lang);
         QFETCH(QStringList, tabs);
@@ -163,10 +162,10 @@ private slots:
         showTrackPreview();
         W_TraceOrdi *w = W_TraceOrdi::ifOpen();
         QVERIFY(w);
-        QCOMPARE(w->mapBuilds(), 0);
-        QVERIFY(w->MapViewer()->isHidden());
-        QVERIFY(!w->lb_No_Web()->isHidden());
-        QCOMPARE(w->lb_No_Web()->text(), t->app.T(382));
+        // The page's libraries ship with the program: the map is built without a network.
+        QCOMPARE(w->mapBuilds(), 1);
+        QVERIFY(!w->MapViewer()->isHidden());
+        QVERIFY(w->mapPage().contains(plainNumber(track->Tb_Good_Points.front()->Latitude)));
         QStringList shown;
         for (int i = 0; i < 4; ++i)
             shown << w->wPanel()->tabText(i);
@@ -193,10 +192,17 @@ private slots:
         QVERIFY(w);
 
         // The program's site answers no page: the message, the viewer's site not asked, no copy.
+        // Offline the message says that first.
+        t->app.internetAvailable = false;
+        w->wPanel()->setCurrentIndex(2);
+        QTRY_COMPARE(t->dialogs->messages(), QStringList{t->app.T(382) + "\n" + t->app.T(503)});
+        t->dialogs->calls.clear();
+        t->app.internetAvailable = true;
         w->wPanel()->setCurrentIndex(2);
         QCOMPARE(w->wPanel()->currentIndex(), 0);
-        QCOMPARE(t->dialogs->messages(), QStringList{t->app.T(503)});
-        QCOMPARE(server.requests().size(), 1);
+        QVERIFY(t->dialogs->messages().isEmpty()); // the window goes on while the servers are asked
+        QTRY_COMPARE(t->dialogs->messages(), QStringList{t->app.T(503)});
+        QCOMPARE(server.requests().size(), 2);
         QCOMPARE(t->app.UploadIGC, QStringLiteral("earlier.igc"));
 
         // Both answer with a body (in capitals too): the copy of the track's text goes up.
@@ -208,7 +214,7 @@ private slots:
         }));
         w->wPanel()->setCurrentIndex(2);
         QCOMPARE(w->wPanel()->currentIndex(), 0);
-        QCOMPARE(opened.size(), 1);
+        QTRY_COMPARE(opened.size(), 1);
         QFile copy(t->app.UploadIGC);
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromLatin1(copy.readAll()), track->ficIGC);

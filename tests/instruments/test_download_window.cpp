@@ -350,12 +350,11 @@ private slots:
         QCOMPARE(r.storedFlights(), 0);
         QCOMPARE(r.marks(w), (QStringList{"NEW+", "NEW+"}));
 
-        // Offline, the flight is not shown.
+        // Offline, the flight is shown all the same: its map needs no network.
         r.f.app().internetAvailable = false;
         w->pb_Vol_Sec()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(r.f.messages().size(), 2, 10000);
-        QCOMPARE(r.f.messages().last(), r.f.app().T(382));
-        QCOMPARE(previews, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(previews, 2, 10000);
+        QCOMPARE(r.f.messages().size(), 1);
     }
 
     void aSilentInstrumentEndsInTheRetryState()

@@ -4,6 +4,7 @@
 #include "flight/W_VolManu.h"
 #include "main/FlightListWidget.h"
 #include "main/W_Main.h"
+#include "maps/MapView.h"
 
 #include <QtTest>
 
@@ -323,16 +324,17 @@ private slots:
         QCOMPARE(glider->text(), QStringLiteral("OCTAGON 190 + ROA"));
     }
 
-    // Offline, the notice lies over the map page only: on the edit page the glider field shows
-    // what it holds, a click reaches it, and what is typed goes there, not to the list (whose
-    // space bar opens the menu that deletes).
-    void offlineNoticeLetsClicksThroughToTheEditTab()
+    // Offline, the flight's map is drawn all the same, and on the edit page the glider field
+    // shows what it holds, a click reaches it, and what is typed goes there, not to the list
+    // (whose space bar opens the menu that deletes).
+    void offlineTheMapIsDrawnAndTheEditTabTakesClicks()
     {
         ListWindow f;
         f.addRow(QStringLiteral("2015-06-01 12:00:00"), FlightFixture::track(36000));
         f.w->refillYears();
         QVERIFY(!f.w->Chkb_Internet()->isChecked());
-        QVERIFY(f.w->lb_No_Web()->isVisible());
+        QVERIFY(f.w->lb_No_Web()->isHidden());
+        QVERIFY(f.w->MapViewer()->hasView());
         QStringList menus;
         f.w->popUpMenu = [&](QMenu *, const QPoint &) {
             menus << QStringLiteral("menu");
@@ -344,7 +346,6 @@ private slots:
         QLineEdit *glider = f.w->Tx_Edit_Engin();
         glider->clear();
         const QPoint at = glider->mapTo(f.w, glider->rect().center());
-        QVERIFY(f.w->lb_No_Web()->isHidden());
         QVERIFY(f.list()->hasFocus());
 
         QTest::mouseClick(f.w->windowHandle(), Qt::LeftButton, {}, at);
@@ -355,7 +356,7 @@ private slots:
         QVERIFY(menus.isEmpty());
         QCOMPARE(f.list()->selectedRows(), QList<int>({0}));
         f.w->wPanel()->setCurrentIndex(0);
-        QVERIFY(f.w->lb_No_Web()->isVisible());
+        QVERIFY(f.w->MapViewer()->isVisible());
     }
 
     // A flight with a photo brings the photo tab to the front, its photo centred unscaled; one

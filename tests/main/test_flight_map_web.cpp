@@ -1,5 +1,6 @@
 // Selecting a real flight in the main window shows its track on the map tab, with the libraries
-// and addresses the program ships (its build's web folder; no other host is reachable in tests).
+// and addresses the program ships (its build's web folder), whether the program found a network
+// or not: every outside host is refused here (the test's proxy), so the tiles say so in the map.
 // Run under a display (xvfb-run) to keep a screenshot of the window.
 #include "app/StartupWindows.h"
 
@@ -14,24 +15,52 @@
 #include <QtTest>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QScreen>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QWebEnginePage>
+
+// Waits until the page shows exactly one tile line, with `text`.
+bool waitForLine(MapView *view, const QString &text)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 20000) {
+        QVariant found;
+        bool answered = false;
+        view->page()->runJavaScript(QStringLiteral("(function () { var l = document.querySelectorAll('.vantil-tile-line');"
+                                                   " return l.length == 1 ? l[0].textContent : ''; })()"),
+                                    [&](const QVariant &v) { found = v; answered = true; });
+        if (!QTest::qWaitFor([&] { return answered; }, 5000))
+            return false;
+        if (found.toString() == text)
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
 
 class TestFlightMapWeb : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void selectedFlightShowsItsTrack_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::newRow("no network") << false;
+        QTest::newRow("host look-up answered, no server reachable") << true;
+    }
     void selectedFlightShowsItsTrack()
     {
+        QFETCH(bool, online);
         if (!QFileInfo::exists(QStringLiteral(VANTIL_RESOURCES "/web/leaflet/dist/leaflet.js")))
             QSKIP("the build's web folder has no libraries: run scripts/deps.sh (npm ci) and build again");
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         StartupWindows s;
         App &a = s.t.app;
-        s.t.hostResolver->answer = true;
+        s.t.hostResolver->answer = online;
         a.paths.resources = QStringLiteral(VANTIL_RESOURCES); // its web folder is the map view's
 
         // A work folder with a logbook of real flights stored by the program's own import, and a
@@ -39,7 +68,7 @@ private slots:
         setUpProgramHome(s.t, {QStringLiteral("fai.igc"), QStringLiteral("line.igc"), QStringLiteral("flat-ffvl-26.37.igc")});
 
         W_Main *w = s.open();
-        QVERIFY(w->Chkb_Internet()->isChecked());
+        QCOMPARE(w->Chkb_Internet()->isChecked(), online);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QVERIFY(w->Lst_Vol()->rowCount() >= 1);
@@ -72,10 +101,14 @@ private slots:
                 QTest::qWait(100);
         }
         QVERIFY(drawn);
+        // The tiles cannot come: one short line inside the map says so, and nothing else does.
+        QVERIFY(waitForLine(w->MapViewer(), s.t.app.T(OwnText::mapTilesUnavailable)));
+        QVERIFY(w->lb_No_Web()->isHidden());
+        QVERIFY(s.t.dialogs->calls.isEmpty());
         QTest::qWait(1500);
         const QString shot = qEnvironmentVariable("VANTIL_SCREENSHOT");
         if (!shot.isEmpty())
-            QVERIFY(w->screen()->grabWindow(w->winId()).save(shot));
+            QVERIFY(w->screen()->grabWindow(w->winId()).save(online ? shot : QString(shot).replace(QLatin1String(".png"), QLatin1String("_offline.png"))));
     }
 };
 

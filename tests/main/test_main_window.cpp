@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(MenuBar1::instance().FileMenu()->text(), fileMenu);
         QCOMPARE(w->contentSize(), QSize(900, 681));
         QVERIFY(!w->Chkb_Internet()->isChecked()); // the test's host look-up fails
-        QVERIFY(!w->Chkb_Internet()->isEnabled());
+        QVERIFY(w->Chkb_Internet()->isEnabled());  // a click checks again
     }
 
     void settingsLanguageZeroGivesGermanWhateverTheSystem()
@@ -417,7 +417,9 @@ private slots:
         QVERIFY(!bar.About()->isEnabled());
     }
 
-    void onlineActionsNeedTheInternet()
+    // Mailing the logbook needs a server and says so offline; the waypoint manager reads,
+    // converts and sends files without one, and opens either way.
+    void onlyTheMailNeedsTheInternet()
     {
         StartupWindows s;
         setUpLogbook(s.t, QStringLiteral("1"));
@@ -426,14 +428,14 @@ private slots:
         FakeOpener mail(MainOpeners::MailLogbook);
         w->Bv_Wayp()->click();
         QVERIFY(MenuBar1::instance().dispatch(QStringLiteral("EnvoiCarnet"), w));
-        QCOMPARE(s.t.dialogs->messages(), (QStringList{"No internet connection", "No internet connection"}));
-        QVERIFY(waypoints.arguments.isEmpty());
+        QCOMPARE(s.t.dialogs->messages(), QStringList{"No internet connection"});
+        QCOMPARE(waypoints.arguments.size(), 1);
         QVERIFY(mail.arguments.isEmpty());
 
-        w->Chkb_Internet()->setChecked(true);
+        w->takeInternetAnswer(true);
         w->Bv_Wayp()->click();
         QVERIFY(MenuBar1::instance().dispatch(QStringLiteral("EnvoiCarnet"), w));
-        QCOMPARE(waypoints.arguments.size(), 1);
+        QCOMPARE(waypoints.arguments.size(), 2);
         QCOMPARE(mail.arguments.size(), 1);
     }
 

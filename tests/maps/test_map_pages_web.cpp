@@ -427,17 +427,64 @@ private slots:
         QVERIFY(waitForJs(QStringLiteral("map.getCenter().distanceTo(tabPoints[50]) < 50")));
     }
 
-    void noConnection()
+    // Without a network every page is drawn all the same; tiles that cannot come put one short
+    // line into the map, in the program's language, and a page whose tiles come shows none.
+    void missingTilesShowOneShortLine_data()
     {
-        TestApp t;
-        t.app.internetAvailable = false;
-        LeafMap m = builder();
-        m.Tb_Coord = {mapPoint(45, 6)};
-        QVERIFY(!view->showPage(m.Html_Marker()));
-        QVERIFY(view->noConnection());
-        t.app.internetAvailable = true;
-        QVERIFY(load(m.Html_Marker()));
-        QVERIFY(!view->noConnection());
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("drawn");
+        QTest::addColumn<bool>("tilesCome");
+        MapSettings offline = webSettings();
+        // Nothing listens on the discard port: every tile is refused, as with no network.
+        offline.assets.osmTiles = offline.assets.openTopoTiles = offline.assets.mtkTiles = offline.assets.fourUTiles =
+            QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png");
+        offline.tilesUnavailable = QStringLiteral("Pas de fond de carte : l'écran <b>reste</b> lisible.");
+        for (const bool tilesCome : {false, true}) {
+            const MapSettings s = tilesCome ? webSettings() : offline;
+            const char *suffix = tilesCome ? ", tiles come" : ", no tiles";
+            LeafMap track(s);
+            track.LeafTrace = straightTrack(300);
+            track.Data_PM(true);
+            QTest::newRow(qPrintable(QStringLiteral("track") + suffix))
+                << track.Html_PM() << "map.hasLayer(track) && track.getLatLngs().length == 299" << tilesCome;
+            LeafMap visu(s);
+            visu.LeafTrace = flightWithThermals(2000);
+            visu.Data_Visu();
+            QTest::newRow(qPrintable(QStringLiteral("flight view") + suffix))
+                << visu.Html_FullVisu()
+                << "map.hasLayer(track) && highchartsOptions.series[0].data.length == 1999" << tilesCome;
+            LeafMap wayp(s);
+            wayp.Tb_Coord = {mapPoint(45, 6, QStringLiteral("A")), mapPoint(45.01, 6.01, QStringLiteral("B"))};
+            QTest::newRow(qPrintable(QStringLiteral("waypoints") + suffix)) << wayp.Html_Wayp() << "gmarkers.length == 2" << tilesCome;
+            LeafMap marker(s);
+            marker.Tb_Coord = {mapPoint(46.5, 7.25, QStringLiteral("Site"))};
+            QTest::newRow(qPrintable(QStringLiteral("marker") + suffix))
+                << marker.Html_Marker() << "document.querySelectorAll('.leaflet-marker-icon').length == 1" << tilesCome;
+        }
+    }
+    void missingTilesShowOneShortLine()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, drawn);
+        QFETCH(bool, tilesCome);
+        QVERIFY(load(html));
+        QVERIFY2(waitForJs(drawn), qPrintable(drawn));
+        const QString lines = QStringLiteral("document.querySelectorAll('.vantil-tile-line')");
+        if (tilesCome) {
+            QVERIFY(waitForJs(QStringLiteral("document.querySelectorAll('.leaflet-tile-loaded').length > 0")));
+            QTest::qWait(300);
+            QCOMPARE(js(lines + QStringLiteral(".length")).toInt(), 0);
+            return;
+        }
+        QVERIFY(waitForJs(lines + QStringLiteral(".length == 1")));
+        // Text, never markup, inside the map's own corner.
+        QCOMPARE(js(lines + QStringLiteral("[0].textContent")).toString(),
+                 QStringLiteral("Pas de fond de carte : l'écran <b>reste</b> lisible."));
+        QVERIFY(js(lines + QStringLiteral("[0].closest('.leaflet-bottom.leaflet-left') !== null")).toBool());
+        // Moving the map fetches more tiles that fail: still one line.
+        js(QStringLiteral("map.setZoom(map.getZoom() - 1);"));
+        QTest::qWait(500);
+        QCOMPARE(js(lines + QStringLiteral(".length")).toInt(), 1);
     }
 };
 

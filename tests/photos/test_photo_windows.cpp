@@ -13,6 +13,8 @@
 #include "photos/W_ImgSelect.h"
 #include "support/SmallVolume.h"
 #include "support/TestApp.h"
+#include "tools/W_Html.h"
+#include "tools/W_HtmlFull.h"
 #include "support/TestData.h"
 #include "track/Position.h"
 #include "track/TraceIGC.h"
@@ -124,9 +126,10 @@ private slots:
         w->Bv_GeoTag_Action();
         QCOMPARE(t.app.Images_Decalage, QStringLiteral("-00:05:00"));
         QCOMPARE(t.app.Images_UTC, flight->GMTName);
-        // Exif_Geo, then Img_Slide_Select: offline, the map says so.
-        QVERIFY(QTest::qWaitFor([&] { return !t.dialogs->calls.isEmpty(); }, 60000));
-        QCOMPARE(t.dialogs->messages(), QStringList{t.app.T(382)});
+        // Exif_Geo, then Img_Slide_Select: the photo map, drawn offline too.
+        QVERIFY(QTest::qWaitFor([&] { return W_HtmlFull::ifOpen() && W_HtmlFull::ifOpen()->isVisible(); }, 60000));
+        QVERIFY(t.dialogs->messages().isEmpty());
+        delete W_HtmlFull::ifOpen();
         QCOMPARE(Liste_Photos(t.app.Images_Folder), 2);
         QVERIFY(!QFile::exists(QDir(t.app.Images_Folder).filePath(QStringLiteral("b.jpg"))));
         QCOMPARE(int(t.app.Images_Tb.size()), 2);
@@ -265,10 +268,12 @@ private slots:
         QVERIFY(w->tx_Res()->toPlainText().endsWith(QStringLiteral("GPS 2.jpg\nCopy made")));
         QVERIFY(QFile::exists(work.filePath(QStringLiteral("Photos/flight/GPS 2.jpg"))) && QFile::exists(bare));
 
-        // The map is offline; the picked position still goes to the photo it was opened for.
+        // The picking map opens offline too; the picked position goes to the photo it was opened for.
         w->Display_Map();
         QCOMPARE(w->CurrRow, 1);
-        QCOMPARE(t.dialogs->messages(), QStringList{t.app.T(382)});
+        QVERIFY(t.dialogs->messages().isEmpty());
+        QVERIFY(W_Html::ifOpen());
+        delete W_Html::ifOpen();
         Position picked;
         picked.Latitude = -12.3456;
         picked.Longitude = -1.5;

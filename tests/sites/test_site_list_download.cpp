@@ -1,5 +1,5 @@
-// The site list download window against a test server: the index, a download and its import,
-// the failures, and a silent server that the window's wait bounds.
+// The site list download window against a test server: the index, asked for without holding the
+// window, a download and its import, the failures, each said in the window, and a silent server.
 #include "SiteFixture.h"
 
 #include "imports/ImportStarters.h"
@@ -34,10 +34,20 @@ class TestSiteListDownload : public QObject
     std::unique_ptr<SiteFixture> f;
     std::unique_ptr<FakeHttpServer> server;
 
-    W_Sites_Web *open()
+    W_Sites_Web *open(bool online = true)
     {
         f->app().urlSite = server->url(QStringLiteral("/")).toString().chopped(1);
+        f->app().internetAvailable = online;
         return W_Sites_Web::instance();
+    }
+    // Opens the window and waits for the index's answer.
+    W_Sites_Web *openListed(bool expected = true)
+    {
+        W_Sites_Web *w = open();
+        QSignalSpy taken(w, &W_Sites_Web::indexTaken);
+        if (!taken.wait(15000))
+            return nullptr;
+        return taken.first().first().toBool() == expected ? w : nullptr;
     }
 
     void choose(W_Sites_Web *w, int row)
@@ -66,7 +76,9 @@ private slots:
     void listsTheIndex()
     {
         server->route("/download/sites/Liste_Sites.txt", Index);
-        W_Sites_Web *w = open();
+        W_Sites_Web *w = openListed();
+        QVERIFY(w);
+        QVERIFY(w->Lb_Notice()->isHidden());
         QCOMPARE(w->Label3()->text(), QStringLiteral("Sites files available to download"));
         QTreeWidget *list = w->Lsb_Down();
         QVERIFY(!list->isHeaderHidden());
@@ -88,23 +100,53 @@ private slots:
     {
         QFETCH(FakeHttpServer::Response, answer);
         server->route("/download/sites/Liste_Sites.txt", answer);
-        W_Sites_Web *w = open();
-        if (answer.status == 404)
-            QCOMPARE(w->Lsb_Down()->topLevelItemCount(), 3); // the body counts, not the status
-        else
-            QCOMPARE(w->Lsb_Down()->topLevelItemCount(), 0);
+        const bool listed = answer.status == 404; // the body counts, not the status
+        W_Sites_Web *w = openListed(listed);
+        QVERIFY(w);
+        QCOMPARE(w->Lsb_Down()->topLevelItemCount(), listed ? 3 : 0);
+        // A refused index is said in the window, with the address asked.
+        QCOMPARE(!w->Lb_Notice()->isHidden(), !listed);
+        if (!listed)
+            QCOMPARE(w->Lb_Notice()->text(), QStringLiteral("The list of site files could not be loaded from:\n")
+                                                 + server->url(QStringLiteral("/download/sites/Liste_Sites.txt")).toString());
         QVERIFY(f->messages().isEmpty());
     }
 
-    void silentServerIsBounded()
+    // The window answers the pilot at once; a silent index ends in a word after its wait.
+    void silentServerHoldsNothing()
     {
         server->route("/download/sites/Liste_Sites.txt", FakeHttpServer::Response{200, Index, "text/plain", FakeHttpServer::Mode::Silent});
         QElapsedTimer clock;
         clock.start();
         W_Sites_Web *w = open();
-        QVERIFY2(clock.elapsed() < 9000, qPrintable(QString::number(clock.elapsed())));
+        w->show();
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(w->Lb_Notice()->text(), QStringLiteral("Loading the list…"));
+        QSignalSpy taken(w, &W_Sites_Web::indexTaken);
+        QVERIFY(taken.wait(15000));
+        QVERIFY2(clock.elapsed() >= 4500, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(taken.first().first().toBool(), false);
         QCOMPARE(w->Lsb_Down()->topLevelItemCount(), 0);
         QVERIFY(w->Lsb_Down()->isHeaderHidden());
+        QVERIFY(w->Lb_Notice()->text().startsWith(QStringLiteral("The list of site files could not be loaded from:")));
+    }
+
+    // Offline, the window says at once that the lists need a connection, and says it again
+    // when the index does not come.
+    void offlineSaysTheListsNeedAConnection()
+    {
+        const QString unreachable = server->url(QStringLiteral("/")).toString().chopped(1);
+        server.reset(); // nothing listens there any more
+        f->app().urlSite = unreachable;
+        f->app().internetAvailable = false;
+        W_Sites_Web *w = W_Sites_Web::instance();
+        const QString need = QStringLiteral("The site lists need an internet connection. Check the connection "
+                                            "(the box at the top right of the main window) and open this window again.");
+        QCOMPARE(w->Lb_Notice()->text(), need);
+        QSignalSpy taken(w, &W_Sites_Web::indexTaken);
+        QVERIFY(taken.wait(15000));
+        QCOMPARE(w->Lb_Notice()->text(), need);
+        QCOMPARE(w->Lsb_Down()->topLevelItemCount(), 0);
     }
 
     void downloadsAndImports()
@@ -112,7 +154,8 @@ private slots:
         server->route("/download/sites/Liste_Sites.txt", Index);
         server->route("/download/sites/ch/valais.csv", siteLine("VERBIER", "46.1") + siteLine("OVRONNAZ", "46.2"));
         f->app().Fen_Origine.clear();
-        W_Sites_Web *w = open();
+        W_Sites_Web *w = openListed();
+        QVERIFY(w);
         QSignalSpy ended(w, &W_Sites_Web::downloadEnded);
         choose(w, 1);
         QVERIFY(ended.wait(10000));
@@ -150,7 +193,8 @@ private slots:
         server->route("/download/sites/Liste_Sites.txt", Index);
         server->route("/download/sites/alpes.csv", answer);
         f->app().Fen_Origine.clear();
-        W_Sites_Web *w = open();
+        W_Sites_Web *w = openListed();
+        QVERIFY(w);
         QSignalSpy ended(w, &W_Sites_Web::downloadEnded);
         choose(w, 0);
         QVERIFY(ended.wait(10000));

@@ -153,8 +153,8 @@ private slots:
         W_Site *w = W_Site::instance();
         QCOMPARE(w->Lst_Sites()->rowCount(), 0);
         QVERIFY(w->Lst_Sites()->isHeaderHidden());
-        // The new sheet's map then says that the program is offline.
-        QCOMPARE(f->messages(), (QStringList{QStringLiteral("Create a site"), QStringLiteral("No internet connection")}));
+        // The new sheet's map is drawn offline too: no box tells of the connection.
+        QCOMPARE(f->messages(), QStringList{QStringLiteral("Create a site")});
         W_Site_Fiche_M *sheet = W_Site_Fiche_M::ifOpen();
         QVERIFY(sheet);
         QCOMPARE(sheet->ModeEdit, SheetMode::AddFromList);
@@ -222,16 +222,9 @@ private slots:
         QCOMPARE(w->Lst_Sites()->selectedRowIndexes(), QList<int>{0});
     }
 
-    void mapNeedsTheInternet()
-    {
-        W_Site *w = W_Site::instance();
-        w->runAction(W_Site::Action::Map);
-        QCOMPARE(f->messages(), QStringList{QStringLiteral("No internet connection")});
-    }
-
+    // Offline as the tests run: the map of the sites is drawn all the same.
     void mapOfTheSelectedSites()
     {
-        f->app().internetAvailable = true;
         W_Site *w = W_Site::instance();
         w->Lst_Sites()->clearSelection();
         w->runAction(W_Site::Action::Map);
@@ -239,7 +232,7 @@ private slots:
         selectRows(w->Lst_Sites(), {0, 2});
         w->runAction(W_Site::Action::Map);
         QVERIFY(W_Html::ifOpen());
-        QVERIFY(!W_Html::ifOpen()->HTMLViewer1()->noConnection());
+        QVERIFY(W_Html::ifOpen()->HTMLViewer1()->hasView());
         QVERIFY(!W_Html::ifOpen()->Recup_Coord);
         QVERIFY(f->messages().isEmpty());
         W_Html::ifOpen()->close();
@@ -345,7 +338,7 @@ private slots:
         QCOMPARE(sheet->tx_Lat()->text(), QStringLiteral("45.8006"));
         QVERIFY(sheet->rd_Deco()->isChecked());
         QCOMPARE(sheet->Titre_Depart, QStringLiteral("Open_Page"));
-        QCOMPARE(f->messages(), QStringList{QStringLiteral("No internet connection")});
+        QVERIFY(f->messages().isEmpty()); // offline, the sheet opens straight onto its map
 
         // Typed letters become capitals; OK saves and puts the list on the saved site.
         sheet->tx_Nom()->selectAll();

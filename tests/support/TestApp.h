@@ -22,9 +22,10 @@ public:
     bool openUrl(const QUrl &url) override
     {
         opened.append(url);
-        return true;
+        return succeeds;
     }
     QList<QUrl> opened;
+    bool succeeds = true; // false: as when no browser can be started
 };
 
 // Answers look-ups at once with `answer`; while `silent`, keeps them waiting until the test

@@ -57,8 +57,6 @@ struct FinderFixture : ToolsFixture
         return w;
     }
 
-    qsizetype offlineNotices() const { return messages().count(t.app.T(382)); }
-
     FakeHttpServer server;
 };
 
@@ -120,10 +118,11 @@ private slots:
         QCOMPARE(label(w, "Label16"), QStringLiteral("''"));
         QCOMPARE(w->pop_Mms()->itemText(1), QStringLiteral("W"));
 
-        // The start position in the three forms; offline, the map says so and loads nothing.
+        // The start position in the three forms, and its map, drawn offline as the tests run.
         QCOMPARE(shown(w), StartShown);
-        QCOMPARE(f.messages(), QStringList{a.T(382)});
-        QVERIFY(!w->HTMLViewer1()->hasView());
+        QVERIFY(f.messages().isEmpty());
+        QVERIFY(w->HTMLViewer1()->hasView());
+        QCOMPARE(w->mapBuilds(), 1);
         QVERIFY(w->tx_Recherche()->text().isEmpty());
         QVERIFY(w->Lst_Communes()->isHidden());
 
@@ -205,7 +204,7 @@ private slots:
         QCOMPARE(w->TextField(2)->text(), QStringLiteral("6.1767"));
         QCOMPARE(QApplication::focusWidget(), tf12);
         // Each conversion asked for the map once.
-        QCOMPARE(f.offlineNotices(), 5);
+        QCOMPARE(w->mapBuilds(), 5);
     }
 
     void aFieldWithoutANumberIsRefusedWithAMessage()
@@ -219,7 +218,7 @@ private slots:
         QCOMPARE(f.messages().last(), QStringLiteral("This field does not hold a number: 3O"));
         QCOMPARE(shown(w), QString(StartShown).replace(QStringLiteral(" 51.7800 "), QStringLiteral(" 3O ")));
         QCOMPARE(QApplication::focusWidget(), w->TextField(4));
-        QCOMPARE(f.offlineNotices(), 1); // no map for the refused form
+        QCOMPARE(w->mapBuilds(), 1); // no map for the refused form
         QVERIFY(!w->Call_Conversion);
     }
 
@@ -233,7 +232,7 @@ private slots:
         emit w->pop_Hmm()->activated(1); // as the user's choice
         QCOMPARE(w->TextField(1)->text(), QStringLiteral("-45.5000"));
         QCOMPARE(w->pop_Hms()->currentText(), QStringLiteral("S"));
-        QCOMPARE(f.offlineNotices(), 2); // the opening's and this one: no nested conversion
+        QCOMPARE(w->mapBuilds(), 2); // the opening's and this one: no nested conversion
 
         // A choice of the DMS group converts the DMS form.
         w->pop_Mms()->setCurrentIndex(1);
@@ -247,7 +246,7 @@ private slots:
         north.SetLongitudedeDd(3);
         w->Maj_Champs(north);
         QCOMPARE(w->pop_Hmm()->currentText(), QStringLiteral("N"));
-        QCOMPARE(f.offlineNotices(), 3);
+        QCOMPARE(w->mapBuilds(), 3);
         QVERIFY(!w->Call_Conversion);
     }
 
@@ -269,7 +268,7 @@ private slots:
         QCOMPARE(shown(w), QStringLiteral("-12.5000 -70.1000 12 30.0000 70 6.0000 12 30 0.000 70 6 0.000 S W S W"));
         QVERIFY(w->tx_Recherche()->text().isEmpty());
         QVERIFY(w->Lst_Communes()->isHidden());
-        QCOMPARE(f.offlineNotices(), 1); // the page is not rebuilt
+        QCOMPARE(w->mapBuilds(), 1); // the page is not rebuilt
     }
 
     void placeSearchListsThePlacesFound()
@@ -300,7 +299,7 @@ private slots:
         list->scrollToItem(list->item(1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
         QCOMPARE(shown(w), QStringLiteral("-45.5000 -3.2500 45 30.0000 3 15.0000 45 30 0.000 3 15 0.000 S W S W"));
-        QCOMPARE(f.offlineNotices(), 2);
+        QCOMPARE(w->mapBuilds(), 2);
         QVERIFY(!list->isHidden());
         QCOMPARE(list->currentRow(), 1);
 

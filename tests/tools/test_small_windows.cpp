@@ -44,6 +44,14 @@ struct WindowsFixture : ToolsFixture
         delete W_Langue::ifOpen();
         delete W_Main::ifOpen();
     }
+    // A key file configured, so that a downloaded installer could be checked.
+    void configureSigningKey()
+    {
+        app().installerKeyring = t.home.path(QStringLiteral("signing-key.gpg"));
+        QFile key(app().installerKeyring);
+        if (!key.open(QIODevice::WriteOnly) || key.write("key") != 3)
+            qFatal("cannot write the key file");
+    }
     QList<QVariant> gliders()
     {
         QList<QVariant> names;
@@ -145,25 +153,35 @@ private slots:
         QCOMPARE(a.Def_Voile, QStringLiteral("Mentor 7"));
     }
 
+    // The download is offered only when its signature can be checked; otherwise the published
+    // version and the project's page. An answer that is no version number is no answer.
     void aboutBoxShowsThePublishedVersion_data()
     {
         QTest::addColumn<bool>("online");
+        QTest::addColumn<bool>("signingKey");
         QTest::addColumn<QByteArray>("published");
-        QTest::addColumn<QString>("caption"); // rows, then the text: "241", "237 <text>", "247", "hidden"
+        QTest::addColumn<QString>("caption"); // rows, then the text: "241", "237 <text>", "247"
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("offline") << false << QByteArray("9.9.9") << "247" << true;
-        QTest::newRow("newer major") << true << QByteArray("99.0.0") << "241" << true;
-        QTest::newRow("older") << true << QByteArray("0.9.99\n") << "237 0.9.99\n" << false;
-        QTest::newRow("not found") << true << QByteArray("<h1>Not Found</h1>") << "hidden" << false;
+        QTest::addColumn<QString>("click"); // what the button does: "ask", "page" or nothing
+        QTest::newRow("offline") << false << true << QByteArray("9.9.9") << "247" << true << "";
+        QTest::newRow("newer, key configured") << true << true << QByteArray("99.0.0") << "241" << true << "ask";
+        QTest::newRow("newer, no key") << true << false << QByteArray("99.0.0\n") << "237 99.0.0" << true << "page";
+        QTest::newRow("older") << true << true << QByteArray("0.9.99\n") << "237 0.9.99" << false << "";
+        QTest::newRow("not found") << true << true << QByteArray("<h1>Not Found</h1>") << "247" << false << "";
+        QTest::newRow("a picture") << true << false << QByteArray("\x89PNG\r\n\x1a\n", 8) << "247" << false << "";
     }
     void aboutBoxShowsThePublishedVersion()
     {
         QFETCH(bool, online);
+        QFETCH(bool, signingKey);
         QFETCH(QByteArray, published);
         QFETCH(QString, caption);
         QFETCH(bool, enabled);
+        QFETCH(QString, click);
         WindowsFixture f;
         App &a = f.app();
+        if (signingKey)
+            f.configureSigningKey();
         FakeHttpServer server;
         server.route("/download/vantil/version.txt", published);
         a.urlSite = server.url("/").toString().chopped(1);
@@ -172,17 +190,16 @@ private slots:
         QCOMPARE(w->lb_Version()->text(), QStringLiteral("%1.%2.%3").arg(a.MajorVersion).arg(a.MinorVersion).arg(a.BugVersion));
         // The answer comes after the box is there.
         if (online)
-            QTRY_COMPARE(a.WebVersion, QString::fromUtf8(published));
-        if (caption == "hidden") {
-            QVERIFY(w->bv_Maj()->isHidden());
-            return;
-        }
+            QTRY_COMPARE(server.requests().size(), 1);
         const QString expected = caption.startsWith("237") ? a.T(237) + caption.mid(3) : a.T(caption.toInt());
-        QCOMPARE(w->bv_Maj()->text(), expected);
+        QTRY_COMPARE(w->bv_Maj()->text(), expected);
+        QVERIFY(!w->bv_Maj()->isHidden());
         QCOMPARE(w->bv_Maj()->isEnabled(), enabled);
-        // Only the new-version state asks; "Non" downloads nothing.
+        // Only the new-version state asks ("Non" downloads nothing); without a key the button
+        // opens the project's page.
         w->bv_Maj_Action();
-        QCOMPARE(f.t.dialogs->calls.size(), caption == "241" ? 1 : 0);
+        QCOMPARE(f.t.dialogs->calls.size(), click == "ask" ? 1 : 0);
+        QCOMPARE(f.t.urlOpener->opened, click == "page" ? QList<QUrl>{QUrl(a.urlSite)} : QList<QUrl>{});
         QVERIFY(!W_Update::ifOpen());
     }
 
@@ -194,6 +211,7 @@ private slots:
         FakeHttpServer server;
         server.route("/download/vantil/version.txt", {200, "99.0.0", "text/plain", FakeHttpServer::Mode::Delayed, 300});
         a.urlSite = server.url("/").toString().chopped(1);
+        f.configureSigningKey();
         f.t.hostResolver->silent = true;
         QElapsedTimer opening;
         opening.start();
@@ -287,6 +305,7 @@ private slots:
         QFETCH(QString, recorded);
         WindowsFixture f;
         App &a = f.app();
+        f.configureSigningKey();
         a.LastNotif = "0008";
         W_Notif *w = W_Notif::instance();
         w->start(text);
@@ -318,6 +337,7 @@ private slots:
         App &a = f.app();
         FakeHttpServer server;
         a.urlSite = server.url("/").toString().chopped(1);
+        f.configureSigningKey();
         a.LastNotif = "0008";
         W_Notif *w = W_Notif::instance();
         w->start("0013\nQuoi de neuf\n");
@@ -325,6 +345,32 @@ private slots:
         QCOMPARE(a.LastNotif, QStringLiteral("0013"));
         QVERIFY(W_Update::ifOpen());
         QTRY_VERIFY(!server.requests().isEmpty());
+    }
+
+    // Without a signing key a new version is never offered for download: its news show the
+    // project's page instead, and say so when no browser starts.
+    void newsOfAVersionWithoutKeyOfferThePage()
+    {
+        WindowsFixture f;
+        App &a = f.app();
+        a.urlSite = QStringLiteral("https://www.vantil.example.org");
+        a.LastNotif = "0008";
+        W_Notif *w = W_Notif::instance();
+        w->start("0013\nQuoi de neuf\n");
+        QVERIFY(!w->bt_Next()->isHidden());
+        QCOMPARE(w->bt_Next()->text(), a.T(OwnText::projectPageButton));
+        QVERIFY(!w->bt_OK()->isHidden());
+        QVERIFY(w->bt_Cancel()->isHidden());
+        QVERIFY(w->ch_Display()->isHidden());
+        w->bt_Next_Action();
+        QCOMPARE(a.LastNotif, QStringLiteral("0013"));
+        QVERIFY(!W_Update::ifOpen());
+        QCOMPARE(f.t.urlOpener->opened, QList<QUrl>{QUrl(a.urlSite)});
+        QVERIFY(f.messages().isEmpty());
+
+        f.t.urlOpener->succeeds = false;
+        w->bt_Next_Action();
+        QCOMPARE(f.messages(), QStringList{a.T(OwnText::browserNotStarted) + "\nhttps://www.vantil.example.org"});
     }
 
     void languageWindowTakesTheFirstPickOrKeepsTheSystemOne()

@@ -173,12 +173,8 @@ private slots:
         a.Thread_Trace = flight;
         QCOMPARE(photoMapCaption(*flight), QStringLiteral("12/08/2012 10:05 1h28mn"));
 
-        // Offline: the message, and no window.
-        openPhotoMap();
-        QCOMPARE(f->messages(), QStringList{a.T(382)});
-        QVERIFY(!W_HtmlFull::ifOpen());
-
-        a.internetAvailable = true;
+        // Offline as online: the photo map is drawn, and nothing tells of a connection.
+        a.internetAvailable = false;
         a.FinderRes = true;
         W_HtmlFull *w = W_HtmlFull::instance();
         QVERIFY(w->Lb_Titre()->isHidden()); // its sample text is never seen
@@ -193,6 +189,7 @@ private slots:
         QCOMPARE(w->cursor().shape(), Qt::WaitCursor);
         QVERIFY(loaded.wait(20000));
         QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(f->messages().isEmpty());
 
         // Reused: the open step does not run again.
         a.FinderRes = true;

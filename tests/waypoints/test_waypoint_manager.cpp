@@ -54,7 +54,7 @@ struct Rig
         App &a = f.app();
         a.Ini_Langues();
         a.Lang = 1;
-        // The map's host look-ups never answer: no page, and no web engine, in these tests.
+        // Offline, and the host look-ups (the mail's) never answer: the map is drawn all the same.
         f.t.hostResolver->silent = true;
         registerWaypointManager();
         Openers::open(MainOpeners::BalisesFull);

@@ -64,7 +64,6 @@ enum : int {
     TextBuild = 339,
     TextLogFolder = 345,
     TextCompetFolder = 346,
-    TextNoInternet = 382,
 };
 
 const QString DefaultPilot = QStringLiteral("PILOTX    ");
@@ -308,10 +307,6 @@ void W_Reversale::contextAction(const QString &tag)
 {
     if (tag == u"Del") {
         Del_Vol();
-        return;
-    }
-    if (!app().internetAvailable) {
-        Message_OK(app().T(TextNoInternet));
         return;
     }
     if (tag == u"Visu")

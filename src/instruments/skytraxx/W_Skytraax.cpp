@@ -53,7 +53,6 @@ enum : int {
     TextTransfer = 294,
     TextDoNotStop = 320,
     TextRead = 332,
-    TextNoInternet = 382,
     TextNoTracks = 462,
     TextUnreadableMemory = 463,
     TextReadHint = 661,
@@ -428,10 +427,6 @@ void W_Skytraax::contextAction(const QString &tag)
 {
     if (tag == u"Del") {
         Del_Vol();
-        return;
-    }
-    if (!app().internetAvailable) {
-        Message_OK(app().T(TextNoInternet));
         return;
     }
     if (tag == u"Visu")

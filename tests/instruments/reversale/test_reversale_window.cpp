@@ -336,7 +336,8 @@ private slots:
         w->contextAction(QStringLiteral("Visu")); // its track is missing
         w->Lsb_Vols()->clearSelection();
         w->contextAction(QStringLiteral("Deco"));
-        QCOMPARE(r.f.messages(), (QStringList{r.f.app().T(382), r.f.app().T(382), r.f.app().T(293), r.f.app().T(254)}));
+        // Offline changes nothing: the take-off map is drawn, the missing track is said both times.
+        QCOMPARE(r.f.messages(), (QStringList{r.f.app().T(293), r.f.app().T(293), r.f.app().T(254)}));
     }
 
     void aFailedReadLeavesNoStaleRows()

@@ -268,11 +268,12 @@ private slots:
         const qsizetype shown = r.messages().size();
         w->contextAction(QStringLiteral("Del"));
         QCOMPARE(r.messages().size(), shown);
-        // Offline: the preview and the map are refused, the deletion is not.
+        // Offline: the preview is shown as online, and the deletion asks.
         r.f.app().internetAvailable = false;
         w->Lsb_igc()->selectRow(0);
+        const qsizetype before = r.messages().size();
         w->contextAction(QStringLiteral("Visu"));
-        QCOMPARE(r.messages().last(), r.f.app().T(382));
+        QCOMPARE(r.messages().size(), before);
         r.answers() = {true};
         w->contextAction(QStringLiteral("Del"));
         QCOMPARE(r.f.t.dialogs->calls.last().message.section(u'\n', 0, 0), r.f.app().T(288));
