@@ -493,17 +493,8 @@ QStringList untranslatedWords(QWidget *window, App &a)
 }
 
 // Every page of every tab panel of the window in turn, without running what choosing it runs.
-// The main window's offline notice as its own tab change leaves it: over the map page only.
-void keepOfflineNotice(QWidget *window, bool offline)
-{
-    if (auto *main = qobject_cast<W_Main *>(window))
-        main->showOfflineNotice(offline);
-}
-
 QStringList cutCaptionsOnEveryPage(QWidget *window, App &a)
 {
-    auto *main = qobject_cast<W_Main *>(window);
-    const bool offline = main && main->lb_No_Web()->isVisible();
     QStringList cut = cutCaptions(window);
     const auto add = [&cut](const QStringList &found) {
         for (const QString &c : found)
@@ -516,7 +507,6 @@ QStringList cutCaptionsOnEveryPage(QWidget *window, App &a)
         const QSignalBlocker quiet(tabs);
         for (int page = 0; page < tabs->count(); ++page) {
             tabs->setCurrentIndex(page);
-            keepOfflineNotice(window, offline);
             add(cutCaptions(window));
             QStringList words;
             for (const QString &word : untranslatedWords(window, a))
@@ -524,7 +514,6 @@ QStringList cutCaptionsOnEveryPage(QWidget *window, App &a)
             add(words);
         }
         tabs->setCurrentIndex(0);
-        keepOfflineNotice(window, offline);
     }
     return cut;
 }
@@ -703,7 +692,7 @@ private slots:
             break;
         }
         case Window::Finder:
-            W_HTMLFinder::Menu_MapFinder(); // offline: the converter filled, no map
+            W_HTMLFinder::Menu_MapFinder(); // offline: the converter filled, the map without its tiles
             shown = W_HTMLFinder::ifOpen();
             break;
         case Window::CalendarMonth:
@@ -814,7 +803,7 @@ private slots:
             break;
         }
         case Window::Preview: {
-            f.app().Thread_Trace = realFlight(); // offline: the notice in place of the map
+            f.app().Thread_Trace = realFlight(); // offline: the map drawn without its tiles
             showTrackPreview();
             shown = W_TraceOrdi::ifOpen();
             break;
@@ -962,7 +951,7 @@ private slots:
             } else {
                 W_Site_Fiche_M *w = W_Site_Fiche_M::instance();
                 w->pID_Site = QStringLiteral("2");
-                w->Ini_Fiche_Site(SheetMode::EditFromList); // offline: the notice in place of the map
+                w->Ini_Fiche_Site(SheetMode::EditFromList); // offline: the map drawn without its tiles
                 shown = w;
             }
             break;
@@ -972,7 +961,7 @@ private slots:
         case Window::WaypointSites:
         case Window::WaypointUsbReader:
         case Window::WaypointUsbWriter: {
-            // The manager on a real waypoint file (offline: the notice in place of the map).
+            // The manager on a real waypoint file (offline: the map drawn without its tiles).
             f.app().internetAvailable = false;
             W_Balises_Full *manager = W_Balises_Full::instance();
             manager->Traduction();
@@ -1177,20 +1166,17 @@ private slots:
         QStringList cut = cutBefore + cutCaptionsOnEveryPage(shown, f.app());
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QStringLiteral(", "), QStringLiteral("-"));
         if (auto *main = qobject_cast<W_Main *>(shown)) {
-            // Offline, the notice lies over the map page and leaves the others alone, as the
-            // tab change of the program leaves it.
-            const bool offline = main->lb_No_Web()->isVisible();
-            QVERIFY(offline);
-            main->wPanel()->setCurrentIndex(5);
-            QVERIFY(!main->lb_No_Web()->isVisible());
+            // Offline the map page is drawn all the same: no notice lies over any page.
+            for (const int page : {0, 5}) {
+                main->wPanel()->setCurrentIndex(page);
+                QVERIFY(main->lb_No_Web()->isHidden());
+            }
             main->wPanel()->setCurrentIndex(0);
-            QVERIFY(main->lb_No_Web()->isVisible());
             for (const bool small : {false, true}) {
                 small ? main->Fen_Little() : main->Fen_Origine();
                 for (const int page : {4, 5}) {
                     const QSignalBlocker quiet(main->wPanel());
                     main->wPanel()->setCurrentIndex(page);
-                    keepOfflineNotice(main, offline);
                     keepScreenshot(main, name + (small ? QStringLiteral("-small-tab") : QStringLiteral("-tab"))
                                              + QString::number(page));
                 }
