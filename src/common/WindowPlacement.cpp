@@ -156,15 +156,23 @@ void placeOnShow(QWidget *window)
         });
 }
 
-QScrollArea *scrollWhenSmaller(QMainWindow *window, const QSize &designSize)
+namespace {
+// A frameless scroll area around `content`, which keeps at least its design size.
+QScrollArea *scrollAreaAround(QWidget *window, QWidget *content, const QSize &designSize)
 {
-    QWidget *content = window->takeCentralWidget();
     auto *area = new QScrollArea(window);
     area->setObjectName(QStringLiteral("scrollArea"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     content->setMinimumSize(designSize);
     area->setWidget(content);
+    return area;
+}
+} // namespace
+
+QScrollArea *scrollWhenSmaller(QMainWindow *window, const QSize &designSize)
+{
+    QScrollArea *area = scrollAreaAround(window, window->takeCentralWidget(), designSize);
     window->setCentralWidget(area);
     return area;
 }
@@ -183,12 +191,7 @@ QScrollArea *scrollWhenSmaller(QWidget *window, const QSize &designSize)
         child->setGeometry(place);
         child->setVisible(!hidden);
     }
-    auto *area = new QScrollArea(window);
-    area->setObjectName(QStringLiteral("scrollArea"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    content->setMinimumSize(designSize);
-    area->setWidget(content);
+    QScrollArea *area = scrollAreaAround(window, content, designSize);
     auto *fill = new QVBoxLayout(window);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(area);

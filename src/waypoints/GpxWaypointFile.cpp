@@ -95,12 +95,7 @@ WaypointReading readGpx(XmlTokens &xml)
     // What follows the document element must be well formed too.
     for (XmlTokens::Token t = XmlTokens::Characters; t != XmlTokens::EndDocument && t != XmlTokens::Invalid;)
         t = xml.next();
-    if (!xml.error().isEmpty()) {
-        reading.xmlError = xml.error();
-        reading.xmlErrorLine = xml.lineNumber();
-        reading.rows.clear();
-        reading.badLines.clear();
-    }
+    keepXmlError(xml, reading);
     return reading;
 }
 } // namespace

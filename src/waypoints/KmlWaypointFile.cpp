@@ -119,12 +119,7 @@ WaypointReading readKml(XmlTokens &xml)
         row.lon = p.lon;
         reading.rows.append(row);
     }
-    if (!xml.error().isEmpty()) {
-        reading.xmlError = xml.error();
-        reading.xmlErrorLine = xml.lineNumber();
-        reading.rows.clear();
-        reading.badLines.clear();
-    }
+    keepXmlError(xml, reading);
     return reading;
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "waypoints/WaypointXml.h"
 
+#include "waypoints/WaypointRow.h"
+
 #include <optional>
 
 namespace {
@@ -398,4 +400,14 @@ QString xmlText(const QString &text)
         }
     }
     return out;
+}
+
+void keepXmlError(const XmlTokens &xml, WaypointReading &reading)
+{
+    if (xml.error().isEmpty())
+        return;
+    reading.xmlError = xml.error();
+    reading.xmlErrorLine = xml.lineNumber();
+    reading.rows.clear();
+    reading.badLines.clear();
 }

@@ -66,6 +66,11 @@ Result readXmlDocument(const QString &text, Read read)
     return read(*strict);
 }
 
+struct WaypointReading;
+// Ends a reading at a fault of form of its document: the reason and its line, and no row.
+// Nothing when the tokens met no fault.
+void keepXmlError(const XmlTokens &xml, WaypointReading &reading);
+
 // A text for element content: "&", "<" and ">" as entity references, and the control characters
 // XML 1.0 cannot hold as blanks, so that any cell gives a well-formed document.
 QString xmlText(const QString &text);

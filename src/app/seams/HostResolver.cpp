@@ -32,7 +32,6 @@ void NetworkHostResolver::lookUp(const QString &host, int timeoutMs, QObject *co
     struct Pending
     {
         Answer answer;
-        int id = -1;
         bool done = false;
     };
     auto pending = std::make_shared<Pending>();
@@ -46,12 +45,11 @@ void NetworkHostResolver::lookUp(const QString &host, int timeoutMs, QObject *co
         timer->deleteLater();
         pending->answer(found);
     };
-    pending->id = QHostInfo::lookupHost(host, context, [finish](const QHostInfo &info) {
+    // A look-up past its time-out is left to end on its own and finds the answer given: Qt 6.4
+    // leaks the receiver of a look-up aborted with abortHostLookup.
+    QHostInfo::lookupHost(host, context, [finish](const QHostInfo &info) {
         finish(info.error() == QHostInfo::NoError && !info.addresses().isEmpty());
     });
-    QObject::connect(timer, &QTimer::timeout, context, [pending, finish] {
-        QHostInfo::abortHostLookup(pending->id);
-        finish(false);
-    });
+    QObject::connect(timer, &QTimer::timeout, context, [finish] { finish(false); });
     timer->start(timeoutMs);
 }
