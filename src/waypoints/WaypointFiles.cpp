@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <string_view>
+
 namespace {
 // The most lines one message lists; the rest are counted.
 constexpr int ListedBadLines = 12;
@@ -24,17 +26,32 @@ char16_t asciiLower(char16_t c)
     return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
 }
 
+// The place in a marker of its letter that is rarest in ordinary text: the search looks for
+// that one, so that it stops far less often than on a frequent first character ("<", "o").
+qsizetype rarestLetter(QLatin1StringView marker)
+{
+    for (const char letter : std::string_view("zqxjkvbpygfwmucldrhsnioate")) {
+        const qsizetype at = marker.indexOf(QLatin1Char(letter), 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            return at;
+    }
+    return 0;
+}
+
 // Whether text holds an ASCII marker, letter case ignored. Faster on a whole file than a
-// case-insensitive search: it looks for the marker's first letter in either case first.
+// case-insensitive search: it looks for the marker's rarest letter in either case first.
 bool holds(QStringView text, QLatin1StringView marker)
 {
-    const char16_t lower = asciiLower(char16_t(marker[0].unicode()));
+    const qsizetype pivot = rarestLetter(marker);
+    const char16_t lower = asciiLower(char16_t(marker[pivot].unicode()));
     const char16_t upper = lower >= u'a' && lower <= u'z' ? char16_t(lower - (u'a' - u'A')) : lower;
     const qsizetype last = text.size() - marker.size();
-    for (const char16_t first : {lower, upper}) {
-        for (qsizetype at = text.indexOf(QChar(first)); at >= 0 && at <= last; at = text.indexOf(QChar(first), at + 1)) {
-            qsizetype k = 1;
-            while (k < marker.size() && asciiLower(text[at + k].unicode()) == asciiLower(char16_t(marker[k].unicode())))
+    for (const char16_t letter : {lower, upper}) {
+        for (qsizetype at = text.indexOf(QChar(letter), pivot); at >= 0 && at - pivot <= last;
+             at = text.indexOf(QChar(letter), at + 1)) {
+            const qsizetype start = at - pivot;
+            qsizetype k = 0;
+            while (k < marker.size() && asciiLower(text[start + k].unicode()) == asciiLower(char16_t(marker[k].unicode())))
                 ++k;
             if (k == marker.size())
                 return true;
