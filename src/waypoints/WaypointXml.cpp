@@ -112,17 +112,13 @@ public:
             }
             const QStringView rest = m_text.sliced(m_at);
             if (rest.startsWith(QLatin1String("<!--"))) {
-                const qsizetype end = m_text.indexOf(QLatin1String("-->"), m_at + 4);
-                if (end < 0)
+                if (!skipPast(4, QLatin1String("-->")))
                     return fail();
-                m_at = end + 3;
                 continue;
             }
             if (rest.startsWith(QLatin1String("<?"))) {
-                const qsizetype end = m_text.indexOf(QLatin1String("?>"), m_at + 2);
-                if (end < 0)
+                if (!skipPast(2, QLatin1String("?>")))
                     return fail();
-                m_at = end + 2;
                 continue;
             }
             if (rest.startsWith(QLatin1String("<![CDATA["))) {
@@ -170,6 +166,17 @@ public:
     QString error() const override { return m_error; }
 
 private:
+    // Passes a comment or a processing instruction: its opening of `opening` characters, then
+    // everything to its `close`. False when it never closes.
+    bool skipPast(qsizetype opening, QLatin1StringView close)
+    {
+        const qsizetype end = m_text.indexOf(close, m_at + opening);
+        if (end < 0)
+            return false;
+        m_at = end + close.size();
+        return true;
+    }
+
     Token fail()
     {
         m_error = QStringLiteral("not a plain document");
