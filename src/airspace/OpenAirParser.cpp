@@ -76,12 +76,12 @@ struct ZoneReader
             problem(index, true);
     }
 
-    void addArc(bool db)
+    void addArc(ZoneArc arc)
     {
-        zone.Arc_Is_DB.append(db);
-        zone.Arc_Centre.append(int(zone.X_Center.size()) - 1);
-        zone.D_Direction.append(direction);
-        zone.X_Nb_DP.append(int(zone.DP_Coord.size()) - 1);
+        arc.Direction = direction;
+        arc.LastPoint = int(zone.DP_Coord.size()) - 1;
+        arc.Centre = int(zone.X_Center.size()) - 1;
+        zone.Arcs.append(arc);
     }
 
     // Reads one record of the zone; true when the record ends it.
@@ -120,8 +120,10 @@ struct ZoneReader
                 const Coord p1 = Decodage_Coord(fields[0], &bounds, &ok1);
                 const Coord p2 = Decodage_Coord(fields[1], &bounds, &ok2);
                 if (ok1 && ok2) {
-                    zone.DB_Coord.append({p1.Latitude, p2.Latitude, p1.Longitude, p2.Longitude});
-                    addArc(true);
+                    ZoneArc arc;
+                    arc.IsDB = true;
+                    arc.Ends = {p1.Latitude, p2.Latitude, p1.Longitude, p2.Longitude};
+                    addArc(arc);
                 }
             }
             if (!(ok1 && ok2))
@@ -148,8 +150,9 @@ struct ZoneReader
                 problem(index, true);
             } else {
                 zone.Radius = nm * 1852;
-                zone.DA_Coord.append({start, end, zone.Radius});
-                addArc(false);
+                ZoneArc arc;
+                arc.Angles = {start, end, zone.Radius};
+                addArc(arc);
                 if (zone.X_Center.isEmpty())
                     problem(index, false);
             }

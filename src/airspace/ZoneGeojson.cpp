@@ -30,16 +30,6 @@ bool isCircle(const ZA &zone)
     return zone.arcCount() == 0 && zone.Radius > 0 && !zone.X_Center.isEmpty();
 }
 
-// The index among the zone's arcs of kind db of the arc at `arc` among all its arcs.
-int kindIndex(const ZA &zone, int arc)
-{
-    int n = 0;
-    for (int k = 0; k < arc; ++k)
-        if (zone.Arc_Is_DB[k] == zone.Arc_Is_DB[arc])
-            ++n;
-    return n;
-}
-
 } // namespace
 
 QString coordinateText(double v)
@@ -78,22 +68,22 @@ QString jsonStringContent(const QString &text)
 
 QList<Coord> arcPoints(const ZA &zone, int arc)
 {
-    const int c = zone.Arc_Centre.value(arc, -1);
-    if (c < 0 || c >= zone.X_Center.size())
+    if (arc < 0 || arc >= zone.arcCount())
         return {};
-    const Coord &centre = zone.X_Center[c];
-    const bool clockwise = zone.D_Direction[arc] != DirectionAnticlockwise;
-    const int n = kindIndex(zone, arc);
-    if (zone.Arc_Is_DB[arc]) {
+    const ZoneArc &a = zone.Arcs[arc];
+    if (a.Centre < 0 || a.Centre >= zone.X_Center.size())
+        return {};
+    const Coord &centre = zone.X_Center[a.Centre];
+    const bool clockwise = a.Direction != DirectionAnticlockwise;
+    if (a.IsDB) {
         // Both ends measured on the ellipsoid that places the points between them, so that the
         // arc leaves and reaches the file's points with no step.
-        const Coord_Double &db = zone.DB_Coord[n];
-        const Coord first{db.Lat1, db.Long1};
-        const Coord last{db.Lat2, db.Long2};
-        const GeoInverse a = Geo_Inverse(centre.Latitude, centre.Longitude, first.Latitude, first.Longitude);
-        const GeoInverse b = Geo_Inverse(centre.Latitude, centre.Longitude, last.Latitude, last.Longitude);
-        const double sweep = Geo_Modulo(clockwise ? b.Azimuth - a.Azimuth : a.Azimuth - b.Azimuth, 360);
-        QList<Coord> points = Geo_Arc(centre, a.Azimuth, sweep, clockwise, a.Distance, b.Distance);
+        const Coord first{a.Ends.Lat1, a.Ends.Long1};
+        const Coord last{a.Ends.Lat2, a.Ends.Long2};
+        const GeoInverse from = Geo_Inverse(centre.Latitude, centre.Longitude, first.Latitude, first.Longitude);
+        const GeoInverse to = Geo_Inverse(centre.Latitude, centre.Longitude, last.Latitude, last.Longitude);
+        const double sweep = Geo_Modulo(clockwise ? to.Azimuth - from.Azimuth : from.Azimuth - to.Azimuth, 360);
+        QList<Coord> points = Geo_Arc(centre, from.Azimuth, sweep, clockwise, from.Distance, to.Distance);
         points.first() = first;
         if (points.size() > 1)
             points.last() = last;
@@ -101,7 +91,7 @@ QList<Coord> arcPoints(const ZA &zone, int arc)
             points.append(last);
         return points;
     }
-    const Angle_Double &da = zone.DA_Coord[n];
+    const Angle_Double &da = a.Angles;
     const double turn = clockwise ? da.AngleEnd - da.AngleStart : da.AngleStart - da.AngleEnd;
     double sweep = Geo_Modulo(turn, 360);
     // "DA r,0,360" is the whole circle, not nothing.
@@ -116,7 +106,7 @@ QList<Coord> zoneRing(const ZA &zone)
     if (zone.arcCount() > 0) {
         int next = 0; // the next "DP" point to write
         for (int k = 0; k < zone.arcCount(); ++k) {
-            for (; next <= zone.X_Nb_DP[k]; ++next)
+            for (; next <= zone.Arcs[k].LastPoint; ++next)
                 ring.append(zone.DP_Coord[next]);
             ring.append(arcPoints(zone, k));
         }

@@ -18,6 +18,8 @@ struct Coord_Double
     double Lat2 = 0;
     double Long1 = 0;
     double Long2 = 0;
+
+    bool operator==(const Coord_Double &) const = default;
 };
 
 // The bearings of a "DA" arc in degrees as written (fractions kept), and its radius in metres.
@@ -26,6 +28,8 @@ struct Angle_Double
     double AngleStart = 0;
     double AngleEnd = 0;
     double Radius = 0;
+
+    bool operator==(const Angle_Double &) const = default;
 };
 
 // What a limit is counted from: mean sea level, the ground below ("AGL", "GND", "SFC"), or the
@@ -35,15 +39,26 @@ enum LimitReference : int { RefSeaLevel = 0, RefGround = 1, RefFlightLevel = 2 }
 // Direction codes of the arcs: no "V D=" line read yet, "V D=+", "V D=-".
 enum ArcDirection : int { DirectionDefault = 0, DirectionClockwise = 1, DirectionAnticlockwise = 2 };
 
+// One arc of a zone's outline, a "DB" or a "DA" line, with what was in force when it was read.
+struct ZoneArc
+{
+    bool IsDB = false;                 // a "DB" arc between two points, else a "DA" arc of bearings
+    Coord_Double Ends;                 // "DB": its two end points
+    Angle_Double Angles;               // "DA": its bearings and radius
+    int Direction = DirectionDefault;  // the "V D=" code in force
+    int LastPoint = -1;                // index in DP_Coord of the last "DP" point read before it, -1 none
+    int Centre = -1;                   // index in X_Center of the centre in force, -1 none
+
+    bool operator==(const ZoneArc &) const = default;
+};
+
 struct ZA
 {
     int Ceiling = 0;        // metres; 99999 unlimited, 0 surface
     int CeilingRef = RefSeaLevel;
     QString Classe;         // as written after "AC"
     QString Code_Ascii;     // the zone's own OpenAir lines, each ended by CR LF
-    QList<Coord_Double> DB_Coord;
     QList<Coord> DP_Coord;
-    QList<int> D_Direction; // one per arc ("DB" or "DA"), in reading order
     int Floor = 0;          // metres
     int FloorRef = RefSeaLevel;
     Coord gmCenter;         // middle of the bounding box
@@ -57,16 +72,12 @@ struct ZA
     int Nb_Segments = 0;
     double Radius = 0;      // metres: the "DC" circle, or the last "DA" arc
     QList<Coord> X_Center;  // one per "V X=", in reading order
-    QList<int> X_Nb_DP;     // per arc: index of the last "DP" point read before it, -1 none
-    QList<Angle_Double> DA_Coord;
 
-    // Per arc, in reading order: whether it is a "DB" arc (else "DA"), and the index in X_Center
-    // of the centre in force when it was read (-1 when none had been read). Each arc is drawn
-    // around its own centre, in its own direction, in file order.
-    QList<bool> Arc_Is_DB;
-    QList<int> Arc_Centre;
+    // The arcs in reading order. Each is drawn around its own centre, in its own direction,
+    // after the "DP" points read before it.
+    QList<ZoneArc> Arcs;
 
-    int arcCount() const { return int(Arc_Is_DB.size()); }
+    int arcCount() const { return int(Arcs.size()); }
     bool hasBox() const { return LatMini <= LatMaxi && LongMini <= LongMaxi; }
 };
 

@@ -233,18 +233,20 @@ private slots:
         QCOMPARE(poly.LatMaxi, 45.0 + 10 / 60.0);
 
         const ZA &arcs = r.zones[2];
-        QCOMPARE(arcs.DB_Coord.size(), 1);
-        QCOMPARE(arcs.D_Direction, QList<int>{DirectionAnticlockwise});
-        QCOMPARE(arcs.X_Nb_DP, QList<int>{0});
+        QCOMPARE(arcs.arcCount(), 1);
+        QVERIFY(arcs.Arcs[0].IsDB);
+        QCOMPARE(arcs.Arcs[0].Direction, DirectionAnticlockwise);
+        QCOMPARE(arcs.Arcs[0].LastPoint, 0);
         QCOMPARE(arcs.DP_Coord.size(), 2);
         QVERIFY(!arcs.Code_Ascii.contains(QStringLiteral("indented")));
 
         const ZA &da = r.zones[3];
-        QCOMPARE(da.DA_Coord.size(), 1);
-        QCOMPARE(da.DA_Coord[0].AngleStart, 270.0);
-        QCOMPARE(da.DA_Coord[0].AngleEnd, 90.0);
-        QCOMPARE(da.DA_Coord[0].Radius, 3704.0);
-        QCOMPARE(da.D_Direction, QList<int>{DirectionDefault});
+        QCOMPARE(da.arcCount(), 1);
+        QVERIFY(!da.Arcs[0].IsDB);
+        QCOMPARE(da.Arcs[0].Angles.AngleStart, 270.0);
+        QCOMPARE(da.Arcs[0].Angles.AngleEnd, 90.0);
+        QCOMPARE(da.Arcs[0].Angles.Radius, 3704.0);
+        QCOMPARE(da.Arcs[0].Direction, DirectionDefault);
     }
 
     // What ends a zone, and what each arc keeps of the zone's state when it is read.
@@ -263,13 +265,20 @@ private slots:
         QCOMPARE(Decodage_Zone(lines, 0, r), 7); // ends at the DC line (index 8)
         const ZA &z = r.zones[0];
         QCOMPARE(z.X_Center.size(), 2);
-        QCOMPARE(z.Arc_Centre, (QList<int>{0, 1, 1}));
-        QCOMPARE(z.Arc_Is_DB, (QList<bool>{false, false, true}));
-        QCOMPARE(z.D_Direction, (QList<int>{DirectionDefault, DirectionAnticlockwise, DirectionAnticlockwise}));
-        QCOMPARE(z.DA_Coord[0].Radius, 1852.0);
-        QCOMPARE(z.DA_Coord[1].Radius, 4630.0);
-        QCOMPARE(z.DA_Coord[1].AngleStart, 10.9);
-        QCOMPARE(z.X_Nb_DP, (QList<int>{-1, -1, -1}));
+        QCOMPARE(z.arcCount(), 3);
+        const auto arcField = [&](auto field) {
+            QList<int> out;
+            for (const ZoneArc &a : z.Arcs)
+                out << int(a.*field);
+            return out;
+        };
+        QCOMPARE(arcField(&ZoneArc::Centre), (QList<int>{0, 1, 1}));
+        QCOMPARE(arcField(&ZoneArc::IsDB), (QList<int>{false, false, true}));
+        QCOMPARE(arcField(&ZoneArc::Direction), (QList<int>{DirectionDefault, DirectionAnticlockwise, DirectionAnticlockwise}));
+        QCOMPARE(z.Arcs[0].Angles.Radius, 1852.0);
+        QCOMPARE(z.Arcs[1].Angles.Radius, 4630.0);
+        QCOMPARE(z.Arcs[1].Angles.AngleStart, 10.9);
+        QCOMPARE(arcField(&ZoneArc::LastPoint), (QList<int>{-1, -1, -1}));
         QCOMPARE(z.Radius, 5556.0);
 
         const OpenAirReading all = readOpenAir(text);

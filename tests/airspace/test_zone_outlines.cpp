@@ -108,7 +108,7 @@ private slots:
         const QString text = QStringLiteral("AC A\nAN Arc\nV X=45:00:00 N 006:00:00 E\n%1DA %2\n")
                                  .arg(anticlockwise ? QStringLiteral("V D=-\n") : QString(), arc);
         const ZA z = zoneOf(text);
-        const double radius = z.DA_Coord[0].Radius;
+        const double radius = z.Arcs[0].Angles.Radius;
         QCOMPARE(radius, arc.section(u',', 0, 0).toDouble() * 1852);
         const QList<Coord> points = arcPoints(z, 0);
         QCOMPARE(points.size(), count);
@@ -150,8 +150,9 @@ private slots:
         QFETCH(int, minimumPoints);
         const ZA z = zoneOf(QStringLiteral("AC C\nAN Arc\n") + text + u'\n');
         const Coord centre = z.X_Center[0];
-        const Coord first{z.DB_Coord[0].Lat1, z.DB_Coord[0].Long1};
-        const Coord last{z.DB_Coord[0].Lat2, z.DB_Coord[0].Long2};
+        const Coord_Double &ends = z.Arcs[0].Ends;
+        const Coord first{ends.Lat1, ends.Long1};
+        const Coord last{ends.Lat2, ends.Long2};
         const QList<Coord> points = arcPoints(z, 0);
         QVERIFY(points.size() >= minimumPoints);
         QCOMPARE(points.first(), first);
@@ -225,10 +226,9 @@ private slots:
                 }
                 for (const Coord &p : z.DP_Coord)
                     QVERIFY2(ring.contains(p), qPrintable(where));
-                int db = 0;
-                int da = 0;
                 for (int k = 0; k < z.arcCount(); ++k) {
-                    const int c = z.Arc_Centre[k];
+                    const ZoneArc &arc = z.Arcs[k];
+                    const int c = arc.Centre;
                     const QList<Coord> points = arcPoints(z, k);
                     if (c < 0)
                         continue;
@@ -236,14 +236,14 @@ private slots:
                     const Coord centre = z.X_Center[c];
                     double r1 = 0;
                     double r2 = 0;
-                    if (z.Arc_Is_DB[k]) {
-                        const Coord_Double &e = z.DB_Coord[db++];
+                    if (arc.IsDB) {
+                        const Coord_Double &e = arc.Ends;
                         QCOMPARE(points.first(), (Coord{e.Lat1, e.Long1}));
                         QCOMPARE(points.last(), (Coord{e.Lat2, e.Long2}));
                         r1 = measure(centre, points.first()).distance;
                         r2 = measure(centre, points.last()).distance;
                     } else {
-                        r1 = r2 = z.DA_Coord[da++].Radius;
+                        r1 = r2 = arc.Angles.Radius;
                     }
                     // Where the file's two points are not equally far from the centre (178 m
                     // apart on one German arc), the outline passes from one distance to the
