@@ -1,9 +1,9 @@
 #include "logbook/FlightExists.h"
 
+#include "common/LeadingNumber.h"
 #include "logbook/LogbookSchema.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -13,14 +13,6 @@
 #include <optional>
 
 namespace {
-// The leading number of a text (sign, digits, decimal point); 0 when there is none.
-double leadingValue(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(?:\\d+\\.?\\d*|\\.\\d+))"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
-}
-
 // Stored positions differ from listed ones by decimal rounding; a difference of exactly the
 // tolerance must pass.
 bool samePlace(double a, double b)
@@ -51,7 +43,7 @@ std::optional<qint64> storedMinutes(const QString &date)
         return std::nullopt;
     const QStringList time = date.mid(10).trimmed().split(QLatin1Char(':'));
     // Kept within a day's reach: a text of many digits would not fit an int.
-    const auto field = [&](int n) { return int(std::clamp(leadingValue(time.value(n)), -100000.0, 100000.0)); };
+    const auto field = [&](int n) { return int(std::clamp(leadingNumber(time.value(n)), -100000.0, 100000.0)); };
     return civilMinutes(day, field(0), field(1));
 }
 
@@ -249,12 +241,12 @@ bool Vol_Existe_Reversale(QSqlDatabase &db, const QString &line, const QString &
     const QString day = year + QLatin1Char('-') + dayMonth.right(2) + QLatin1Char('-') + dayMonth.left(2);
     const QString minuteText = field(2).right(2);
     const QString time = field(3);
-    const int duration = int(leadingValue(time.left(2))) * 3600 + int(leadingValue(time.right(2))) * 60;
+    const int duration = int(leadingNumber(time.left(2))) * 3600 + int(leadingNumber(time.right(2))) * 60;
     const auto degrees = [](QString text) {
         const qsizetype plus = text.indexOf(QLatin1Char('+'));
         if (plus >= 0)
             text.remove(plus, 1);
-        return leadingValue(text);
+        return leadingNumber(text);
     };
     const double latitude = degrees(field(10));
     const double longitude = degrees(field(12));
