@@ -17,6 +17,7 @@
 #include "support/TestApp.h"
 #include "support/SmallVolume.h"
 #include "support/TestData.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,13 +46,6 @@ const char *const SetText =
 
 const char *const AddedText = "* added file\r\nAC W\r\nAN Wave\r\nAL 1000 m\r\nAH 4000 m\r\n"
                               "DP 47:00:00 N 008:00:00 E\r\nDP 47:10:00 N 008:00:00 E\r\nDP 47:10:00 N 008:10:00 E\r\n";
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QByteArray readBytes(const QString &path)
 {

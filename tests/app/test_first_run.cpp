@@ -3,6 +3,7 @@
 #include "app/StartupSettings.h"
 #include "logbook/LogbookSchema.h"
 #include "support/TestApp.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 
@@ -13,14 +14,6 @@ QStringList linesOf(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? settingsFileLines(f.readAll()) : QStringList();
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
 }
 
 // An application object with the real texts in English and the logbook connection set up.

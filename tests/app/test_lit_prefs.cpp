@@ -5,6 +5,7 @@
 #include "app/Openers.h"
 #include "app/Outils_Prefs.h"
 #include "logbook/LogbookSchema.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 
@@ -19,14 +20,6 @@
 #include <QTabWidget>
 
 namespace {
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
 // A settings file of `count` lines in English with the given lines set (numbered from 1).
 void writeSettings(App &a, int count, const QMap<int, QString> &set)
 {

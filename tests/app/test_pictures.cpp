@@ -2,6 +2,7 @@
 #include "app/PictureStore.h"
 #include "app/ProjectPictures.h"
 #include "support/TestApp.h"
+#include "support/TestFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -25,14 +26,6 @@ QByteArray encoded(QColor colour, const char *format)
     image.save(&buffer, format);
     return data;
 }
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(data), data.size());
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(std::function<QImage(App &)>)

@@ -4,6 +4,7 @@
 #include "app/RecentFiles.h"
 #include "jobs/CompletionSteps.h"
 #include "jobs/TrackReaders.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 
@@ -17,14 +18,6 @@ class NothingJob : public Job
 protected:
     void Event_Run() override {}
 };
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
 
 // The paths of the entries under a recent-file item.
 QStringList entries(const QString &item)

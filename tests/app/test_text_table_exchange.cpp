@@ -2,25 +2,11 @@
 #include "app/TextTableExchange.h"
 #include "common/Cp1252.h"
 #include "support/TestApp.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
-
-namespace {
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-} // namespace
 
 // The files that carry the texts to translators and back.
 class TestTextTableExchange : public QObject

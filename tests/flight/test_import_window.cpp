@@ -1,4 +1,4 @@
-#include "FlightFixture.h"
+#include "ImportTracks.h"
 
 #include "flight/FlightImport.h"
 #include "flight/FlightSteps.h"

@@ -5,6 +5,7 @@
 #include "instruments/AvionicsFiles.h"
 #include "instruments/AvionicsRunner.h"
 #include "support/TestApp.h"
+#include "support/TestFiles.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -15,23 +16,6 @@ namespace {
 const ProgramVersion Version{1, 2, 3};
 const QDateTime Now(QDate(2024, 6, 1), QTime(10, 20));
 
-void writeFile(const QString &path, const QByteArray &content, bool executable = false)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size())
-        qFatal("cannot write %s", qPrintable(path));
-    f.close();
-    if (executable)
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A stand-in that writes its arguments, one a line, into `log`, prints `output` and exits with
 // `status` (or sleeps when `status` is negative).
 QString standIn(const QString &folder, const QString &name, const QString &log, const QString &output, int status)
@@ -41,7 +25,8 @@ QString standIn(const QString &folder, const QString &name, const QString &log, 
     script += "echo " + name.toUtf8() + " >> '" + log.toUtf8() + "'\n";
     script += "printf '%s' '" + output.toUtf8() + "'\n";
     script += status < 0 ? QByteArray("exec sleep 30\n") : "exit " + QByteArray::number(status) + "\n";
-    writeFile(path, script, true);
+    writeFile(path, script);
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
     return path;
 }
 

@@ -1,6 +1,7 @@
 #include "instruments/VolumeInstruments.h"
 #include "instruments/flynet/FlynetConfig.h"
 #include "support/SmallVolume.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 
@@ -9,19 +10,6 @@
 #include <QTemporaryDir>
 
 namespace {
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 const QByteArray XcFile = "FirmwareRev = XC1.15\r\n"
                           "VarioName = FLYNET-42\r\n"
                           "PilotName =JEAN DUPONT\r\n"

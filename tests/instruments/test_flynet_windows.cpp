@@ -12,6 +12,7 @@
 #include "main/W_Main.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestApp.h"
+#include "support/TestFiles.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -27,20 +28,6 @@
 #include <zip.h>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
 
 // An archive of the given entries, as bytes.
 QByteArray zipOf(const QList<QPair<QByteArray, QByteArray>> &entries)
@@ -102,7 +89,11 @@ struct Rig
         writeFile(root + "/CONFIG.TXT", config);
         return root;
     }
-    QString unmounted() const { return QString::fromUtf8(readFile(dir.filePath("unmounted"))).trimmed(); }
+    QString unmounted() const
+    {
+        const QString path = dir.filePath("unmounted");
+        return QFile::exists(path) ? QString::fromUtf8(readFile(path)).trimmed() : QStringLiteral("(missing)");
+    }
     void unmountEndsWith(int code) { writeFile(dir.filePath("code"), QByteArray::number(code)); }
 
     TestApp t;

@@ -2,6 +2,7 @@
 
 #include "logbook/CsvExport.h"
 #include "support/TestData.h"
+#include "support/TestFiles.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -13,12 +14,6 @@
 #include <QtTest>
 
 namespace {
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QStringList filesIn(const QString &root)
 {
     QStringList found;

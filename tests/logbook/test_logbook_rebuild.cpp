@@ -3,6 +3,7 @@
 #include "logbook/LogbookConnection.h"
 #include "logbook/Rebuild.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QPointer>
@@ -13,12 +14,6 @@
 #include <stdexcept>
 
 namespace {
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QList<QVariantList> rowsIn(const QString &path, const QString &sql)
 {
     ScopedLogbookConnection c(path, ScopedLogbookConnection::Mode::ReadOnly);

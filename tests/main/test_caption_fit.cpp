@@ -55,6 +55,7 @@
 #include "stats/TotalsPanels.h"
 #include "stats/W_Stat.h"
 #include "support/FakeHttpServer.h"
+#include "support/TestFiles.h"
 #include "tools/ToolsFixture.h"
 #include "tools/W_HTMLFinder.h"
 #include "tools/W_Pref.h"
@@ -153,12 +154,6 @@ enum class Window {
     Geotagging,
     ReversaleFlights
 };
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Real take-off and landing sites of the Annecy lake, as a logbook holds them.
 void addSites(QSqlDatabase &db)

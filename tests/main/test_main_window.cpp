@@ -8,6 +8,7 @@
 #include "jobs/W_Wait.h"
 #include "logbook/LogbookSchema.h"
 #include "logbook/Rebuild.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 
@@ -28,14 +29,6 @@
 #include <functional>
 
 namespace {
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
 QStringList settingsLines(const App &a)
 {
     QFile f(a.paths.settingsFile());

@@ -2,6 +2,7 @@
 
 #include "logbook/LogbookSchema.h"
 #include "support/TestApp.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,13 +58,6 @@ struct ToolsFixture
     {
         t.app.db_Name = name;
         return Ouvre_Carnet() == 2;
-    }
-
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            qFatal("fixture file not written: %s", qPrintable(path));
     }
 
     TestApp t;

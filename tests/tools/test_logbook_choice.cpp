@@ -16,7 +16,7 @@ private slots:
         ToolsFixture f;
         const QString folder = f.app().WpathDb;
         for (const char *name : {"a.db", "B.DB", ".x.db", "c.db.txt"})
-            ToolsFixture::writeFile(QDir(folder).filePath(QLatin1String(name)), "x");
+            writeFile(QDir(folder).filePath(QLatin1String(name)), "x");
         QDir(folder).mkdir(QStringLiteral("d.db"));
         QStringList listed = listLogbooks(folder);
         listed.sort();
@@ -56,7 +56,7 @@ private slots:
         App &a = f.app();
         ToolsFixture::makeLogbook(f.inLogbooks("old.db"), 1);
         ToolsFixture::makeLogbook(f.inLogbooks("three.db"), 3);
-        ToolsFixture::writeFile(f.inLogbooks("z.db"), "this is not a database, only some bytes");
+        writeFile(f.inLogbooks("z.db"), "this is not a database, only some bytes");
         QDir(a.WpathDb).mkdir(QStringLiteral("d.db"));
         QVERIFY(f.open("old.db"));
 
@@ -82,7 +82,7 @@ private slots:
         App &a = f.app();
         ToolsFixture::makeLogbook(f.inLogbooks("old.db"), 2);
         QVERIFY(f.open("old.db"));
-        ToolsFixture::writeFile(f.inLogbooks("notes.db"), "keep me");
+        writeFile(f.inLogbooks("notes.db"), "keep me");
 
         QCOMPARE(createLogbook(a.WpathDb, "notes.db"), LogbookCreation::Exists);
         QFile notes(f.inLogbooks("notes.db"));

@@ -160,7 +160,7 @@ private slots:
         if (situation == "other")
             ToolsFixture::makeLogbook(f.inLogbooks("other.db"), 1);
         if (situation == "broken")
-            ToolsFixture::writeFile(f.inLogbooks("Vantil.db"), "not a database at all, just bytes");
+            writeFile(f.inLogbooks("Vantil.db"), "not a database at all, just bytes");
         if (situation == "ok")
             ToolsFixture::makeLogbook(f.inLogbooks("Vantil.db"), 2);
         W_Pref *w = W_Pref::instance();
@@ -187,7 +187,7 @@ private slots:
         App &a = f.app();
         ToolsFixture::makeLogbook(f.inLogbooks("Vantil.db"), 1);
         ToolsFixture::makeLogbook(f.inLogbooks("three.db"), 3);
-        ToolsFixture::writeFile(f.inLogbooks("z.db"), "not a database at all, just bytes");
+        writeFile(f.inLogbooks("z.db"), "not a database at all, just bytes");
         QVERIFY(f.open("Vantil.db"));
         W_Pref *w = f.pref();
         // The open logbook's count shows from the start, not the layout's text.
@@ -213,7 +213,7 @@ private slots:
         PrefFixture f;
         App &a = f.app();
         ToolsFixture::makeLogbook(f.inLogbooks("Vantil.db"), 2);
-        ToolsFixture::writeFile(f.inLogbooks("taken.db"), "keep");
+        writeFile(f.inLogbooks("taken.db"), "keep");
         QVERIFY(f.open("Vantil.db"));
         W_Pref *w = f.pref();
         w->Lance_Verif();
@@ -334,7 +334,7 @@ private slots:
         ToolsFixture::makeLogbook(f.inLogbooks("Vantil.db"), 2);
         const QString destination = f.t.home.path("moved");
         QDir().mkpath(destination);
-        ToolsFixture::writeFile(destination + "/Vantil.db", "someone else's");
+        writeFile(destination + "/Vantil.db", "someone else's");
         QVERIFY(f.open("Vantil.db"));
         W_Pref *w = f.pref();
         f.t.folders->answers = {destination};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "instruments/VolumeInstruments.h"
+#include "support/TestFiles.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -55,12 +56,6 @@ inline void makeFile(const QString &path, const QByteArray &content = {})
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
         qFatal("cannot write %s", qPrintable(path));
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A Skytraxx 2 root: the marker folders, and the given year folders under FLIGHTS.

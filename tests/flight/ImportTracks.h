@@ -1,19 +1,13 @@
 #pragma once
 
+// The bytes of track files to import: IGC and GPX texts of short synthetic flights.
+
 #include "support/SyntheticFlight.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QString>
-
-// Writes `text` to `path`, making its folder; fails loudly when it cannot.
-inline void writeFile(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 // A short synthetic flight starting at `hour` UTC.
 inline QByteArray flightAt(int hour, double latitude = 45.8)
