@@ -65,8 +65,8 @@ Files &files()
     return f;
 }
 
-// Our reading as the manager does it: the file read from disk, decoded, recognised by
-// Decodage and read by the reader of its format.
+// Our reading as the manager does it: the file read from disk, recognised and read by the
+// reader of its format (readWaypointFile).
 void readFile(benchmark::State &state, const QString &path)
 {
     qsizetype rows = 0;
@@ -76,7 +76,7 @@ void readFile(benchmark::State &state, const QString &path)
             state.SkipWithError("cannot read the waypoint file");
             return;
         }
-        const WaypointReading r = Decodage(decodeWaypointFile(f.readAll()));
+        const WaypointReading r = readWaypointFile(f.readAll());
         rows = r.rows.size();
         benchmark::DoNotOptimize(r.rows.data());
     }
@@ -107,7 +107,7 @@ void writeCup(benchmark::State &state)
 {
     QFile f(files().cup);
     f.open(QIODevice::ReadOnly);
-    const WaypointRows rows = Decodage(decodeWaypointFile(f.readAll())).rows;
+    const WaypointRows rows = readWaypointFile(f.readAll()).rows;
     for (auto _ : state)
         writeWholeFile(files().ours, Ecrit_Cup(rows));
     state.counters["waypoints"] = static_cast<double>(rows.size());
@@ -194,7 +194,7 @@ int main(int argc, char **argv)
             QFile f(option.mid(7));
             if (!f.open(QIODevice::ReadOnly))
                 return 1;
-            const WaypointReading r = Decodage(decodeWaypointFile(f.readAll()));
+            const WaypointReading r = readWaypointFile(f.readAll());
             std::printf("%lld waypoints\n", static_cast<long long>(r.rows.size()));
             return 0;
         }

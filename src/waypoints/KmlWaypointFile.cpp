@@ -103,21 +103,20 @@ WaypointReading readKml(XmlTokens &xml)
             break;
         if (token != XmlTokens::StartElement || !xml.is(u"Placemark"))
             continue;
-        const int line = xml.lineNumber();
+        const qint64 place = xml.place();
         const Placemark p = readPlacemark(xml);
         if (!p.hasPoint) {
             // A placemark of a line or an area, or with a point that is no position.
-            reading.badLines.append({line, QStringLiteral("<Placemark> ") + p.name});
+            reading.badLines.append({xml.lineAt(place), QStringLiteral("<Placemark> ") + p.name});
             continue;
         }
-        WaypointRow row;
+        WaypointRow &row = reading.rows.emplace_back();
         if (!p.name.isEmpty())
             row.code = p.description.isEmpty() ? p.name.left(3).toUpper() + threeDigits(p.altNumber) : p.name.toUpper();
         row.alt = p.altText;
         row.desc = p.description.isEmpty() ? p.name : p.description;
         row.lat = p.lat;
         row.lon = p.lon;
-        reading.rows.append(row);
     }
     keepXmlError(xml, reading);
     return reading;
@@ -183,4 +182,9 @@ QByteArray Ecrit_Kml(const WaypointRows &rows, const KmlWaypointTexts &texts)
 WaypointReading Lit_Kml(const QString &text)
 {
     return readXmlDocument<WaypointReading>(text, readKml);
+}
+
+WaypointReading readKmlUtf8(QByteArrayView utf8)
+{
+    return readXmlDocument<WaypointReading>(utf8, nullptr, readKml);
 }
