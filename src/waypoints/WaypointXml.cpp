@@ -40,24 +40,31 @@ QString toQString(Bytes s)
 }
 
 // Whether a qualified name's local part is `local` (ASCII), letter case ignored; most names
-// differ in length, which is looked at first. A name with other characters goes through Qt's
-// comparison, which folds some of them to ASCII letters, as the strict tokens do.
-bool sameLocalName(Bytes qualified, QStringView local)
+// differ in length, which is looked at first.
+bool sameAsciiName(Bytes qualified, QStringView local)
 {
     const size_t size = static_cast<size_t>(local.size());
     if (qualified.size() < size)
         return false;
     const Bytes name = qualified.size() == size ? qualified : qualified.substr(qualified.rfind(':') + 1);
-    if (name.size() == size) {
-        size_t k = 0;
-        while (k < size && asciiLower(name[k]) == char(asciiLower(char(local[k].unicode()))))
-            ++k;
-        if (k == size)
-            return true;
-    }
-    if (asciiOnly(qualified))
+    if (name.size() != size)
         return false;
+    for (size_t k = 0; k < size; ++k)
+        if (asciiLower(name[k]) != char(asciiLower(char(local[k].unicode()))))
+            return false;
+    return true;
+}
+
+// The same for a name with other characters, through Qt's comparison, which folds some of them
+// to ASCII letters, as the strict tokens do.
+bool sameFoldedName(Bytes qualified, QStringView local)
+{
     return localName(toQString(qualified)).compare(local, Qt::CaseInsensitive) == 0;
+}
+
+bool sameLocalName(Bytes qualified, QStringView local)
+{
+    return sameAsciiName(qualified, local) || (!asciiOnly(qualified) && sameFoldedName(qualified, local));
 }
 
 // Replaces the entity references of `raw`, appending the UTF-8 result to `out` when it is given;
@@ -206,7 +213,14 @@ public:
         }
     }
 
-    bool is(QStringView local) const override { return sameLocalName(m_name, local); }
+    bool is(QStringView local) const override
+    {
+        if (sameAsciiName(m_name, local))
+            return true;
+        if (m_nameAscii < 0)
+            m_nameAscii = asciiOnly(m_name) ? 1 : 0;
+        return m_nameAscii == 0 && sameFoldedName(m_name, local);
+    }
 
     QString attribute(QStringView local) const override
     {
@@ -287,6 +301,7 @@ private:
         const Bytes raw = m_text.substr(m_at, lt - m_at);
         m_tokenStart = lt;
         m_name = name;
+        m_nameAscii = -1;
         m_open.pop_back();
         m_at = close + 1;
         return raw;
@@ -337,6 +352,7 @@ private:
         if (end == k)
             return fail();
         m_name = m_text.substr(k, end - k);
+        m_nameAscii = -1;
         m_attributes.clear();
         k = end;
         for (;;) {
@@ -396,6 +412,7 @@ private:
         if (m_open.empty() || close >= m_text.size() || m_text[close] != '>' || m_text.substr(k, end - k) != m_open.back())
             return fail();
         m_name = m_open.back();
+        m_nameAscii = -1;
         m_open.pop_back();
         m_at = close + 1;
         return EndElement;
@@ -406,6 +423,7 @@ private:
     size_t m_at = 0;
     size_t m_tokenStart = 0;
     Bytes m_name;
+    mutable int m_nameAscii = -1; // whether m_name is ASCII; -1 until asked
     std::vector<std::pair<Bytes, Bytes>> m_attributes;
     Bytes m_raw;
     std::optional<QString> m_decoded; // the text of m_raw when it holds entities
