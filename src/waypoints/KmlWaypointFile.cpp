@@ -28,7 +28,12 @@ struct Placemark
 bool readCoordinates(QString text, Placemark &p)
 {
     static const QRegularExpression blanksAroundComma(QStringLiteral("\\s*,\\s*"));
-    if (text.contains(QLatin1String(", ")) || text.contains(QLatin1String(" ,")) || text.contains(QLatin1String(",\n")))
+    // ", ", " ," or ",\n" somewhere: one pass over the text instead of three searches.
+    bool blankBesideComma = false;
+    for (qsizetype k = text.indexOf(QLatin1Char(',')); k >= 0 && !blankBesideComma; k = text.indexOf(QLatin1Char(','), k + 1))
+        blankBesideComma = (k > 0 && text[k - 1] == QLatin1Char(' '))
+            || (k + 1 < text.size() && (text[k + 1] == QLatin1Char(' ') || text[k + 1] == QLatin1Char('\n')));
+    if (blankBesideComma)
         text.replace(blanksAroundComma, QStringLiteral(","));
     QStringView tuple = QStringView(text).trimmed();
     for (qsizetype k = 0; k < tuple.size(); ++k)

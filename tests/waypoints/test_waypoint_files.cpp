@@ -448,6 +448,7 @@ private slots:
         QTest::newRow("two roots") << "<g/><g/>" << false;
         QTest::newRow("text outside") << "x<g/>" << false;
         QTest::newRow("undefined entity") << "<g>&nbsp;</g>" << false;
+        QTest::newRow("blank in a character reference") << "<g>&#\n233;</g>" << false;
         QTest::newRow("unquoted attribute") << "<g a=1/>" << false;
         QTest::newRow("repeated attribute") << "<g a='1' a='2'/>" << false;
         QTest::newRow("less-than in a value") << "<g a='<'/>" << false;
