@@ -1,6 +1,7 @@
 #include "common/FileWriting.h"
 #include "waypoints/CupFile.h"
 #include "waypoints/GpxWaypointFile.h"
+#include "waypoints/KmlWaypointFile.h"
 #include "waypoints/OziExplorerFile.h"
 #include "waypoints/WaypointFiles.h"
 
@@ -14,7 +15,7 @@
 #include <cmath>
 #include <cstdio>
 
-// Reading SeeYou CUP, GPX and OziExplorer files of 10,000 waypoints, and writing the CUP file,
+// Reading SeeYou CUP, GPX, KML and OziExplorer files of 10,000 waypoints, and writing the CUP file,
 // beside GPSBabel reading the same files in the same run. Every figure is wall-clock time;
 // GPSBabel's include its process start, which BM_GpsbabelStart measures alone.
 
@@ -43,6 +44,7 @@ struct Files
     QString cup = dir.filePath(QStringLiteral("waypoints.cup"));
     QString gpx = dir.filePath(QStringLiteral("waypoints.gpx"));
     QString ozi = dir.filePath(QStringLiteral("waypoints.wpt"));
+    QString kml = dir.filePath(QStringLiteral("waypoints.kml"));
     QString largeGpx = dir.filePath(QStringLiteral("large.gpx"));
     QString empty = dir.filePath(QStringLiteral("empty.cup"));
     QString ours = dir.filePath(QStringLiteral("ours.cup"));
@@ -54,6 +56,8 @@ struct Files
         writeWholeFile(cup, Ecrit_Cup(rows));
         writeWholeFile(gpx, Ecrit_GPX(rows, QStringLiteral("Vantil"), at));
         writeWholeFile(ozi, Ecrit_Ozi(rows));
+        writeWholeFile(kml, Ecrit_Kml(rows, {QStringLiteral("waypoints"), QStringLiteral("Generated with "),
+                                             QStringLiteral("Waypoints"), QStringLiteral("https://maps.google.com")}));
         writeWholeFile(largeGpx, Ecrit_GPX(makeWaypoints(LargeCount), QStringLiteral("Vantil"), at));
         writeWholeFile(empty, Ecrit_Cup({}));
     }
@@ -65,8 +69,8 @@ Files &files()
     return f;
 }
 
-// Our reading as the manager does it: the file read from disk, decoded, recognised by
-// Decodage and read by the reader of its format.
+// Our reading as the manager does it: the file read from disk, recognised and read by the
+// reader of its format (readWaypointFile).
 void readFile(benchmark::State &state, const QString &path)
 {
     qsizetype rows = 0;
@@ -76,7 +80,7 @@ void readFile(benchmark::State &state, const QString &path)
             state.SkipWithError("cannot read the waypoint file");
             return;
         }
-        const WaypointReading r = Decodage(decodeWaypointFile(f.readAll()));
+        const WaypointReading r = readWaypointFile(f.readAll());
         rows = r.rows.size();
         benchmark::DoNotOptimize(r.rows.data());
     }
@@ -98,6 +102,11 @@ void readOzi(benchmark::State &state)
     readFile(state, files().ozi);
 }
 
+void readKml(benchmark::State &state)
+{
+    readFile(state, files().kml);
+}
+
 void readLargeGpx(benchmark::State &state)
 {
     readFile(state, files().largeGpx);
@@ -107,7 +116,7 @@ void writeCup(benchmark::State &state)
 {
     QFile f(files().cup);
     f.open(QIODevice::ReadOnly);
-    const WaypointRows rows = Decodage(decodeWaypointFile(f.readAll())).rows;
+    const WaypointRows rows = readWaypointFile(f.readAll()).rows;
     for (auto _ : state)
         writeWholeFile(files().ours, Ecrit_Cup(rows));
     state.counters["waypoints"] = static_cast<double>(rows.size());
@@ -155,6 +164,11 @@ void gpsbabelReadOzi(benchmark::State &state)
     gpsbabelRead(state, "ozi", files().ozi);
 }
 
+void gpsbabelReadKml(benchmark::State &state)
+{
+    gpsbabelRead(state, "kml", files().kml);
+}
+
 void gpsbabelReadLargeGpx(benchmark::State &state)
 {
     gpsbabelRead(state, "gpx", files().largeGpx);
@@ -169,12 +183,14 @@ void gpsbabelReadWrite(benchmark::State &state)
 BENCHMARK(readCup)->Name("BM_VantilReadCup")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(readGpx)->Name("BM_VantilReadGpx")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(readOzi)->Name("BM_VantilReadOzi")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(readKml)->Name("BM_VantilReadKml")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(readLargeGpx)->Name("BM_VantilReadGpx100k")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(writeCup)->Name("BM_VantilWriteCup")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(gpsbabelStart)->Name("BM_GpsbabelStart")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(gpsbabelRead)->Name("BM_GpsbabelReadCup")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(gpsbabelReadGpx)->Name("BM_GpsbabelReadGpx")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(gpsbabelReadOzi)->Name("BM_GpsbabelReadOzi")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(gpsbabelReadKml)->Name("BM_GpsbabelReadKml")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(gpsbabelReadLargeGpx)->Name("BM_GpsbabelReadGpx100k")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(gpsbabelReadWrite)->Name("BM_GpsbabelReadWriteCup")->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -194,7 +210,7 @@ int main(int argc, char **argv)
             QFile f(option.mid(7));
             if (!f.open(QIODevice::ReadOnly))
                 return 1;
-            const WaypointReading r = Decodage(decodeWaypointFile(f.readAll()));
+            const WaypointReading r = readWaypointFile(f.readAll());
             std::printf("%lld waypoints\n", static_cast<long long>(r.rows.size()));
             return 0;
         }

@@ -5,6 +5,8 @@
 #include "waypoints/WaypointTexts.h"
 #include "waypoints/WaypointXml.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,12 +35,12 @@ QString derivedCode(const QString &name, const QString &altitude)
 // when it has none), each with the altitude read before its name.
 void readWaypoint(XmlTokens &xml, WaypointReading &reading)
 {
-    const int line = xml.lineNumber();
+    const qint64 place = xml.place();
     const QString lat = xml.attribute(u"lat");
     const QString lon = xml.attribute(u"lon");
     QString altitude, desc, cmt;
     bool altitudeInRange = true;
-    QList<std::pair<QString, QString>> named;
+    QVarLengthArray<std::pair<QString, QString>, 2> named;
     while (nextStartElement(xml)) {
         if (xml.is(u"ele")) {
             altitude = elementText(xml);
@@ -59,7 +61,7 @@ void readWaypoint(XmlTokens &xml, WaypointReading &reading)
     if (!xml.error().isEmpty())
         return;
     if (!coordinateValue(lat, 90) || !coordinateValue(lon, 180) || !altitudeInRange) {
-        reading.badLines.append({line, QStringLiteral("<wpt lat=\"%1\" lon=\"%2\">").arg(lat, lon)});
+        reading.badLines.append({xml.lineAt(place), QStringLiteral("<wpt lat=\"%1\" lon=\"%2\">").arg(lat, lon)});
         return;
     }
     // A waypoint without a name is kept all the same, with an empty short name.
@@ -67,14 +69,13 @@ void readWaypoint(XmlTokens &xml, WaypointReading &reading)
         named.append({QString(), altitude});
     const QString description = desc.isEmpty() ? cmt : desc;
     for (const auto &[name, alt] : named) {
-        WaypointRow row;
+        WaypointRow &row = reading.rows.emplace_back();
         if (!name.isEmpty())
             row.code = description.isEmpty() ? derivedCode(name, alt) : name.toUpper();
         row.alt = alt;
         row.desc = description.isEmpty() ? name : description;
         row.lat = lat;
         row.lon = lon;
-        reading.rows.append(row);
     }
 }
 
@@ -125,4 +126,9 @@ QByteArray Ecrit_GPX(const WaypointRows &rows, const QString &creator, const QDa
 WaypointReading Lit_GPX(const QString &text)
 {
     return readXmlDocument<WaypointReading>(text, readGpx);
+}
+
+WaypointReading readGpxUtf8(QByteArrayView utf8)
+{
+    return readXmlDocument<WaypointReading>(utf8, nullptr, readGpx);
 }

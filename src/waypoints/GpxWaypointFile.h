@@ -3,6 +3,7 @@
 #include "waypoints/WaypointRow.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
@@ -23,3 +24,5 @@ QByteArray Ecrit_GPX(const WaypointRows &rows, const QString &creator, const QDa
 // altitude in tens of metres, and the name as description. A text that is not well-formed XML
 // gives no row and its error.
 WaypointReading Lit_GPX(const QString &text);
+// The same for a document given as valid UTF-8 (a byte-order mark removed).
+WaypointReading readGpxUtf8(QByteArrayView utf8);

@@ -28,7 +28,12 @@ struct Placemark
 bool readCoordinates(QString text, Placemark &p)
 {
     static const QRegularExpression blanksAroundComma(QStringLiteral("\\s*,\\s*"));
-    if (text.contains(QLatin1String(", ")) || text.contains(QLatin1String(" ,")) || text.contains(QLatin1String(",\n")))
+    // ", ", " ," or ",\n" somewhere: one pass over the text instead of three searches.
+    bool blankBesideComma = false;
+    for (qsizetype k = text.indexOf(QLatin1Char(',')); k >= 0 && !blankBesideComma; k = text.indexOf(QLatin1Char(','), k + 1))
+        blankBesideComma = (k > 0 && text[k - 1] == QLatin1Char(' '))
+            || (k + 1 < text.size() && (text[k + 1] == QLatin1Char(' ') || text[k + 1] == QLatin1Char('\n')));
+    if (blankBesideComma)
         text.replace(blanksAroundComma, QStringLiteral(","));
     QStringView tuple = QStringView(text).trimmed();
     for (qsizetype k = 0; k < tuple.size(); ++k)
@@ -103,21 +108,20 @@ WaypointReading readKml(XmlTokens &xml)
             break;
         if (token != XmlTokens::StartElement || !xml.is(u"Placemark"))
             continue;
-        const int line = xml.lineNumber();
+        const qint64 place = xml.place();
         const Placemark p = readPlacemark(xml);
         if (!p.hasPoint) {
             // A placemark of a line or an area, or with a point that is no position.
-            reading.badLines.append({line, QStringLiteral("<Placemark> ") + p.name});
+            reading.badLines.append({xml.lineAt(place), QStringLiteral("<Placemark> ") + p.name});
             continue;
         }
-        WaypointRow row;
+        WaypointRow &row = reading.rows.emplace_back();
         if (!p.name.isEmpty())
             row.code = p.description.isEmpty() ? p.name.left(3).toUpper() + threeDigits(p.altNumber) : p.name.toUpper();
         row.alt = p.altText;
         row.desc = p.description.isEmpty() ? p.name : p.description;
         row.lat = p.lat;
         row.lon = p.lon;
-        reading.rows.append(row);
     }
     keepXmlError(xml, reading);
     return reading;
@@ -183,4 +187,9 @@ QByteArray Ecrit_Kml(const WaypointRows &rows, const KmlWaypointTexts &texts)
 WaypointReading Lit_Kml(const QString &text)
 {
     return readXmlDocument<WaypointReading>(text, readKml);
+}
+
+WaypointReading readKmlUtf8(QByteArrayView utf8)
+{
+    return readXmlDocument<WaypointReading>(utf8, nullptr, readKml);
 }

@@ -3,6 +3,7 @@
 #include "waypoints/WaypointRow.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // The KML 2.2 waypoint document: two icon styles and a style map, then one point placemark per
@@ -27,3 +28,5 @@ QByteArray Ecrit_Kml(const WaypointRows &rows, const KmlWaypointTexts &texts);
 // placemark without such a point (a line, an area, a position out of range) is reported and
 // gives no row. A text that is not well-formed XML gives no row and its error.
 WaypointReading Lit_Kml(const QString &text);
+// The same for a document given as valid UTF-8 (a byte-order mark removed).
+WaypointReading readKmlUtf8(QByteArrayView utf8);

@@ -51,7 +51,8 @@ public:
     static constexpr int DesignWidth = 777;
     static constexpr int DesignHeight = 599;
 
-    // The text to decode and the file it came from (empty for none).
+    // The text to decode (an instrument's answer or a file handed over as text) and the file it
+    // came from (empty for none).
     QString FicBalises;
     QString FolderBalises;
     int Nb_gMarkers = 0;
@@ -129,8 +130,10 @@ public:
 
     // ---- Files, mail, globe viewer --------------------------------------------------------
     void pbRead_Action();
-    // Reads a file into the list through Decodage; an empty file changes nothing.
+    // Reads a file into the list through readFileBytes; an empty file changes nothing.
     void readFile(const QString &path);
+    // Reads a file's bytes into the list (readWaypointFile) as the current file `path`.
+    void readFileBytes(const QString &path, const QByteArray &bytes);
     // Decodes FicBalises as a file's text.
     void Decodage();
     void PopupWrite_Change();

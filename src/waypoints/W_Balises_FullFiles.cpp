@@ -87,12 +87,18 @@ void W_Balises_Full::readFile(const QString &path)
         Message_OK(app().T(TextCannotRead) + QStringLiteral("\n") + QDir::toNativeSeparators(path));
         return;
     }
-    FicBalises = decodeWaypointFile(file.readAll());
-    if (FicBalises.isEmpty())
+    const QByteArray bytes = file.readAll();
+    // Only a few bytes can make an empty text (a byte-order mark alone).
+    if (bytes.size() <= 8 && decodeWaypointFile(bytes).isEmpty())
         return;
-    FolderBalises = path;
     Lb_Nb_Wayp()->hide();
-    Decodage();
+    readFileBytes(path, bytes);
+}
+
+void W_Balises_Full::readFileBytes(const QString &path, const QByteArray &bytes)
+{
+    FolderBalises = path;
+    showReading(readWaypointFile(bytes));
 }
 
 void W_Balises_Full::Decodage()

@@ -63,9 +63,7 @@ void W_Balises_R_USB::Lsb_Wayp_CellClick(int row)
         download->close();
     close();
     W_Balises_Full *manager = W_Balises_Full::shown();
-    manager->FicBalises = decodeWaypointFile(bytes);
-    manager->FolderBalises = path;
-    manager->Decodage();
+    manager->readFileBytes(path, bytes);
 }
 
 void W_Balises_R_USB::pb_Cancel_Action()

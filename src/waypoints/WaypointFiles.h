@@ -28,6 +28,10 @@ WaypointFormat waypointFileFormat(const QString &text);
 // The reading of a waypoint file's text by the reader of its format. A text of no known format
 // gives the format None and no row: the list stays as it was.
 WaypointReading Decodage(const QString &text);
+// The reading of a waypoint file's bytes, as Decodage(decodeWaypointFile(bytes)) reads them. The
+// manager reads files this way: a GPX or KML file in UTF-8 is read from its bytes, without a
+// decoded copy of the whole file.
+WaypointReading readWaypointFile(const QByteArray &bytes);
 
 // What the user is told of a reading, one text per message box: the file of no known format
 // (text row 321), the CompeGPS file in UTM, the document that is not well-formed XML with the line and the parser's

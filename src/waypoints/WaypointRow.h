@@ -26,6 +26,9 @@ struct WaypointRow
     friend bool operator==(const WaypointRow &, const WaypointRow &) = default;
 };
 
+// Five implicitly shared strings: a growing list moves its rows as bytes.
+Q_DECLARE_TYPEINFO(WaypointRow, Q_RELOCATABLE_TYPE);
+
 using WaypointRows = QList<WaypointRow>;
 
 // The waypoint file formats, and the instrument answers, a reading can come from.

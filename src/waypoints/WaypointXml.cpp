@@ -2,7 +2,13 @@
 
 #include "waypoints/WaypointRow.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace {
 QStringView localName(QStringView qualified)
@@ -10,70 +16,128 @@ QStringView localName(QStringView qualified)
     return qualified.sliced(qualified.lastIndexOf(QLatin1Char(':')) + 1);
 }
 
-// Whether a qualified name's local part is `local`, letter case ignored; most names differ in
-// length, which is looked at first.
-bool sameLocalName(QStringView qualified, QStringView local)
+// The document's bytes and the pieces of it the scanner hands out.
+using Bytes = std::string_view;
+
+bool isBlank(char c)
 {
-    if (qualified.size() < local.size())
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
+
+bool asciiOnly(Bytes s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
+}
+
+QString toQString(Bytes s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Whether a qualified name's local part is `local` (ASCII), letter case ignored; most names
+// differ in length, which is looked at first.
+bool sameAsciiName(Bytes qualified, QStringView local)
+{
+    const size_t size = static_cast<size_t>(local.size());
+    if (qualified.size() < size)
         return false;
-    const QStringView name = qualified.size() == local.size() ? qualified : localName(qualified);
-    return name.size() == local.size() && name.compare(local, Qt::CaseInsensitive) == 0;
+    const Bytes name = qualified.size() == size ? qualified : qualified.substr(qualified.rfind(':') + 1);
+    if (name.size() != size)
+        return false;
+    for (size_t k = 0; k < size; ++k)
+        if (asciiLower(name[k]) != char(asciiLower(char(local[k].unicode()))))
+            return false;
+    return true;
 }
 
-bool isBlank(QChar c)
+// The same for a name with other characters, through Qt's comparison, which folds some of them
+// to ASCII letters, as the strict tokens do.
+bool sameFoldedName(Bytes qualified, QStringView local)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t');
+    return localName(toQString(qualified)).compare(local, Qt::CaseInsensitive) == 0;
 }
 
-// The text with its entity references replaced; nothing when one is not predefined or numeric.
-std::optional<QString> withEntities(QStringView raw)
+bool sameLocalName(Bytes qualified, QStringView local)
 {
-    if (!raw.contains(QLatin1Char('&')))
-        return raw.toString();
-    QString out;
-    out.reserve(raw.size());
-    qsizetype k = 0;
+    return sameAsciiName(qualified, local) || (!asciiOnly(qualified) && sameFoldedName(qualified, local));
+}
+
+// Replaces the entity references of `raw`, appending the UTF-8 result to `out` when it is given;
+// false when one is not predefined or numeric.
+bool replaceEntities(Bytes raw, std::string *out)
+{
+    size_t k = 0;
     while (k < raw.size()) {
-        const qsizetype amp = raw.indexOf(QLatin1Char('&'), k);
-        if (amp < 0) {
-            out += raw.sliced(k);
+        const size_t amp = raw.find('&', k);
+        if (amp == Bytes::npos) {
+            if (out)
+                out->append(raw.substr(k));
             break;
         }
-        out += raw.sliced(k, amp - k);
-        const qsizetype semi = raw.indexOf(QLatin1Char(';'), amp);
-        if (semi < 0)
-            return std::nullopt;
-        const QStringView name = raw.sliced(amp + 1, semi - amp - 1);
-        if (name == QLatin1String("lt"))
-            out += QLatin1Char('<');
-        else if (name == QLatin1String("gt"))
-            out += QLatin1Char('>');
-        else if (name == QLatin1String("amp"))
-            out += QLatin1Char('&');
-        else if (name == QLatin1String("quot"))
-            out += QLatin1Char('"');
-        else if (name == QLatin1String("apos"))
-            out += QLatin1Char('\'');
-        else if (name.startsWith(QLatin1Char('#'))) {
-            bool ok = false;
-            const uint code = name.startsWith(QLatin1String("#x")) ? name.sliced(2).toUInt(&ok, 16) : name.sliced(1).toUInt(&ok, 10);
-            if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
-                return std::nullopt;
-            out += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+        if (out)
+            out->append(raw.substr(k, amp - k));
+        const size_t semi = raw.find(';', amp);
+        if (semi == Bytes::npos)
+            return false;
+        const Bytes name = raw.substr(amp + 1, semi - amp - 1);
+        char replacement = 0;
+        if (name == "lt")
+            replacement = '<';
+        else if (name == "gt")
+            replacement = '>';
+        else if (name == "amp")
+            replacement = '&';
+        else if (name == "quot")
+            replacement = '"';
+        else if (name == "apos")
+            replacement = '\'';
+        if (replacement) {
+            if (out)
+                out->push_back(replacement);
+        } else if (name.size() > 1 && name[0] == '#') {
+            const bool hex = name[1] == 'x';
+            const Bytes digits = name.substr(hex ? 2 : 1);
+            uint32_t code = 0;
+            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+            if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || code == 0
+                || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
+                return false;
+            if (out) {
+                const char32_t c = code;
+                out->append(QString::fromUcs4(&c, 1).toStdString());
+            }
         } else {
-            return std::nullopt;
+            return false;
         }
         k = semi + 1;
     }
-    return out;
+    return true;
 }
 
-// A scanner of plain documents over the decoded text, for speed: QXmlStreamReader takes most of
-// a reading's time on its own.
+// The text with its entity references replaced; nothing when one is not predefined or numeric.
+std::optional<QString> withEntities(Bytes raw)
+{
+    if (raw.find('&') == Bytes::npos)
+        return toQString(raw);
+    std::string out;
+    out.reserve(raw.size());
+    if (!replaceEntities(raw, &out))
+        return std::nullopt;
+    return toQString(out);
+}
+
+// A scanner of plain documents over their UTF-8 bytes, for speed: QXmlStreamReader takes most
+// of a reading's time on its own, and a UTF-16 copy of a large file its memory.
 class QuickTokens final : public XmlTokens
 {
 public:
-    explicit QuickTokens(QStringView text) : m_text(text) {}
+    explicit QuickTokens(QByteArrayView utf8) : m_text(utf8.data(), static_cast<size_t>(utf8.size())) {}
+    explicit QuickTokens(QByteArray utf8) : m_own(std::move(utf8)), m_text(m_own.constData(), static_cast<size_t>(m_own.size())) {}
 
     Token next() override
     {
@@ -90,55 +154,73 @@ public:
                     return fail();
                 return EndDocument;
             }
-            if (m_text[m_at] != QLatin1Char('<')) {
-                const qsizetype lt = m_text.indexOf(QLatin1Char('<'), m_at);
-                const qsizetype end = lt < 0 ? m_text.size() : lt;
-                m_raw = m_text.sliced(m_at, end - m_at);
+            if (m_text[m_at] != '<') {
+                // Most texts are the blanks between two tags: one pass finds their end and any
+                // entity reference.
+                size_t end = m_at;
+                bool entities = false;
+                while (end < m_text.size() && end - m_at < 64 && m_text[end] != '<') {
+                    entities = entities || m_text[end] == '&';
+                    ++end;
+                }
+                if (end < m_text.size() && m_text[end] != '<') {
+                    const size_t lt = m_text.find('<', end);
+                    end = lt == Bytes::npos ? m_text.size() : lt;
+                    entities = entities || m_text.substr(m_at, end - m_at).find('&') != Bytes::npos;
+                }
+                m_raw = m_text.substr(m_at, end - m_at);
                 m_cdata = false;
                 m_at = end;
                 if (m_open.empty()) {
-                    for (const QChar c : m_raw)
-                        if (!isBlank(c))
-                            return fail(); // text outside the document element
+                    if (!std::all_of(m_raw.begin(), m_raw.end(), isBlank))
+                        return fail(); // text outside the document element
                     continue;
                 }
                 m_decoded.reset();
-                if (m_raw.contains(QLatin1Char('&'))) {
+                if (entities) {
                     m_decoded = withEntities(m_raw);
                     if (!m_decoded)
                         return fail();
                 }
                 return Characters;
             }
-            const QStringView rest = m_text.sliced(m_at);
-            if (rest.startsWith(QLatin1String("<!--"))) {
-                if (!skipPast(4, QLatin1String("-->")))
+            const char second = m_at + 1 < m_text.size() ? m_text[m_at + 1] : '\0';
+            if (second == '/')
+                return endTag();
+            if (second == '?') {
+                if (!skipPast(2, "?>"))
                     return fail();
                 continue;
             }
-            if (rest.startsWith(QLatin1String("<?"))) {
-                if (!skipPast(2, QLatin1String("?>")))
+            if (second != '!')
+                return startTag();
+            const Bytes rest = m_text.substr(m_at);
+            if (rest.starts_with("<!--")) {
+                if (!skipPast(4, "-->"))
                     return fail();
                 continue;
             }
-            if (rest.startsWith(QLatin1String("<![CDATA["))) {
-                const qsizetype end = m_text.indexOf(QLatin1String("]]>"), m_at + 9);
-                if (end < 0 || m_open.empty())
+            if (rest.starts_with("<![CDATA[")) {
+                const size_t end = m_text.find("]]>", m_at + 9);
+                if (end == Bytes::npos || m_open.empty())
                     return fail();
-                m_raw = m_text.sliced(m_at + 9, end - m_at - 9);
+                m_raw = m_text.substr(m_at + 9, end - m_at - 9);
                 m_cdata = true;
                 m_at = end + 3;
                 return Characters;
             }
-            if (rest.startsWith(QLatin1String("</")))
-                return endTag();
-            if (rest.startsWith(QLatin1String("<!")))
-                return fail(); // a document type declaration: the strict reader's
-            return startTag();
+            return fail(); // a document type declaration: the strict reader's
         }
     }
 
-    bool is(QStringView local) const override { return sameLocalName(m_name, local); }
+    bool is(QStringView local) const override
+    {
+        if (sameAsciiName(m_name, local))
+            return true;
+        if (m_nameAscii < 0)
+            m_nameAscii = asciiOnly(m_name) ? 1 : 0;
+        return m_nameAscii == 0 && sameFoldedName(m_name, local);
+    }
 
     QString attribute(QStringView local) const override
     {
@@ -148,30 +230,89 @@ public:
         return {};
     }
 
-    QString text() const override { return m_decoded && !m_cdata ? *m_decoded : m_raw.toString(); }
+    QString text() const override { return m_decoded && !m_cdata ? *m_decoded : toQString(m_raw); }
 
-    int lineNumber() const override
+    int lineNumber() const override { return lineAt(static_cast<qint64>(m_tokenStart)); }
+    qint64 place() const override { return static_cast<qint64>(m_tokenStart); }
+
+    int lineAt(qint64 place) const override
     {
         // Counted on from the last place asked: the readers ask in document order.
-        const qsizetype to = std::min(m_tokenStart, m_text.size());
+        const size_t to = std::min(static_cast<size_t>(place), m_text.size());
         if (to < m_linePos) {
             m_linePos = 0;
             m_line = 1;
         }
-        m_line += static_cast<int>(m_text.sliced(m_linePos, to - m_linePos).count(QLatin1Char('\n')));
+        for (const char *p = m_text.data() + m_linePos, *end = m_text.data() + to;
+             (p = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr; ++p)
+            ++m_line;
         m_linePos = to;
         return m_line;
+    }
+
+    // An element that holds a text alone, the most common kind, read at once instead of token
+    // by token.
+    QString readElementText() override
+    {
+        const std::optional<Bytes> raw = plainContent();
+        if (!raw)
+            return XmlTokens::readElementText();
+        Bytes trimmed = *raw;
+        while (!trimmed.empty() && isBlank(trimmed.front()))
+            trimmed.remove_prefix(1);
+        while (!trimmed.empty() && isBlank(trimmed.back()))
+            trimmed.remove_suffix(1);
+        std::optional<QString> content = withEntities(trimmed);
+        if (!content) {
+            fail();
+            return {};
+        }
+        return std::move(*content).trimmed();
+    }
+
+    void skipCurrentElement() override
+    {
+        const std::optional<Bytes> raw = plainContent();
+        if (!raw)
+            XmlTokens::skipCurrentElement();
+        else if (!replaceEntities(*raw, nullptr))
+            fail();
     }
 
     QString error() const override { return m_error; }
 
 private:
+    // The content of the current start element when it is a text alone (no element, character
+    // data, comment or instruction) followed by the element's end tag; the scanner is then past
+    // that end tag. Nothing, with the scanner where it was, otherwise.
+    std::optional<Bytes> plainContent()
+    {
+        if (m_pendingEnd || !m_error.isEmpty() || m_open.empty())
+            return std::nullopt;
+        const size_t lt = m_text.find('<', m_at);
+        const Bytes name = m_open.back();
+        if (lt == Bytes::npos || m_text.size() - lt < name.size() + 3 || m_text[lt + 1] != '/'
+            || m_text.substr(lt + 2, name.size()) != name)
+            return std::nullopt;
+        size_t close = lt + 2 + name.size();
+        skipBlanks(close);
+        if (close >= m_text.size() || m_text[close] != '>')
+            return std::nullopt;
+        const Bytes raw = m_text.substr(m_at, lt - m_at);
+        m_tokenStart = lt;
+        m_name = name;
+        m_nameAscii = -1;
+        m_open.pop_back();
+        m_at = close + 1;
+        return raw;
+    }
+
     // Passes a comment or a processing instruction: its opening of `opening` characters, then
     // everything to its `close`. False when it never closes.
-    bool skipPast(qsizetype opening, QLatin1StringView close)
+    bool skipPast(size_t opening, Bytes close)
     {
-        const qsizetype end = m_text.indexOf(close, m_at + opening);
-        if (end < 0)
+        const size_t end = m_text.find(close, m_at + opening);
+        if (end == Bytes::npos)
             return false;
         m_at = end + close.size();
         return true;
@@ -183,16 +324,19 @@ private:
         return Invalid;
     }
 
-    qsizetype nameEnd(qsizetype from) const
+    size_t nameEnd(size_t from) const
     {
-        qsizetype k = from;
-        while (k < m_text.size() && !isBlank(m_text[k]) && m_text[k] != QLatin1Char('>') && m_text[k] != QLatin1Char('/')
-               && m_text[k] != QLatin1Char('=') && m_text[k] != QLatin1Char('<'))
+        size_t k = from;
+        while (k < m_text.size()) {
+            const char c = m_text[k];
+            if (isBlank(c) || c == '>' || c == '/' || c == '=' || c == '<')
+                break;
             ++k;
+        }
         return k;
     }
 
-    void skipBlanks(qsizetype &k) const
+    void skipBlanks(size_t &k) const
     {
         while (k < m_text.size() && isBlank(m_text[k]))
             ++k;
@@ -203,24 +347,25 @@ private:
         if (m_open.empty() && m_rootSeen)
             return fail(); // a second document element
         m_tokenStart = m_at;
-        qsizetype k = m_at + 1;
-        const qsizetype end = nameEnd(k);
+        size_t k = m_at + 1;
+        const size_t end = nameEnd(k);
         if (end == k)
             return fail();
-        m_name = m_text.sliced(k, end - k);
+        m_name = m_text.substr(k, end - k);
+        m_nameAscii = -1;
         m_attributes.clear();
         k = end;
         for (;;) {
-            const qsizetype before = k;
+            const size_t before = k;
             skipBlanks(k);
             if (k >= m_text.size())
                 return fail();
-            if (m_text[k] == QLatin1Char('>')) {
+            if (m_text[k] == '>') {
                 m_at = k + 1;
                 break;
             }
-            if (m_text[k] == QLatin1Char('/')) {
-                if (k + 1 >= m_text.size() || m_text[k + 1] != QLatin1Char('>'))
+            if (m_text[k] == '/') {
+                if (k + 1 >= m_text.size() || m_text[k + 1] != '>')
                     return fail();
                 m_at = k + 2;
                 m_pendingEnd = true;
@@ -228,23 +373,23 @@ private:
             }
             if (k == before)
                 return fail(); // an attribute glued to the name or the value before it
-            const qsizetype nameStop = nameEnd(k);
+            const size_t nameStop = nameEnd(k);
             if (nameStop == k)
                 return fail();
-            const QStringView attributeName = m_text.sliced(k, nameStop - k);
+            const Bytes attributeName = m_text.substr(k, nameStop - k);
             k = nameStop;
             skipBlanks(k);
-            if (k >= m_text.size() || m_text[k] != QLatin1Char('='))
+            if (k >= m_text.size() || m_text[k] != '=')
                 return fail();
             ++k;
             skipBlanks(k);
-            if (k >= m_text.size() || (m_text[k] != QLatin1Char('"') && m_text[k] != QLatin1Char('\'')))
+            if (k >= m_text.size() || (m_text[k] != '"' && m_text[k] != '\''))
                 return fail();
-            const qsizetype close = m_text.indexOf(m_text[k], k + 1);
-            if (close < 0)
+            const size_t close = m_text.find(m_text[k], k + 1);
+            if (close == Bytes::npos)
                 return fail();
-            const QStringView value = m_text.sliced(k + 1, close - k - 1);
-            if (value.contains(QLatin1Char('<')) || !withEntities(value))
+            const Bytes value = m_text.substr(k + 1, close - k - 1);
+            if (value.find('<') != Bytes::npos || !replaceEntities(value, nullptr))
                 return fail();
             for (const auto &a : m_attributes)
                 if (a.first == attributeName)
@@ -260,32 +405,34 @@ private:
     Token endTag()
     {
         m_tokenStart = m_at;
-        const qsizetype k = m_at + 2;
-        const qsizetype end = nameEnd(k);
-        qsizetype close = end;
+        const size_t k = m_at + 2;
+        const size_t end = nameEnd(k);
+        size_t close = end;
         skipBlanks(close);
-        if (m_open.empty() || close >= m_text.size() || m_text[close] != QLatin1Char('>')
-            || m_text.sliced(k, end - k) != m_open.back())
+        if (m_open.empty() || close >= m_text.size() || m_text[close] != '>' || m_text.substr(k, end - k) != m_open.back())
             return fail();
         m_name = m_open.back();
+        m_nameAscii = -1;
         m_open.pop_back();
         m_at = close + 1;
         return EndElement;
     }
 
-    QStringView m_text;
-    qsizetype m_at = 0;
-    qsizetype m_tokenStart = 0;
-    QStringView m_name;
-    std::vector<std::pair<QStringView, QStringView>> m_attributes;
-    QStringView m_raw;
+    QByteArray m_own; // the UTF-8 copy of a decoded text
+    Bytes m_text;
+    size_t m_at = 0;
+    size_t m_tokenStart = 0;
+    Bytes m_name;
+    mutable int m_nameAscii = -1; // whether m_name is ASCII; -1 until asked
+    std::vector<std::pair<Bytes, Bytes>> m_attributes;
+    Bytes m_raw;
     std::optional<QString> m_decoded; // the text of m_raw when it holds entities
     bool m_cdata = false;
     bool m_pendingEnd = false;
     bool m_rootSeen = false;
-    std::vector<QStringView> m_open;
+    std::vector<Bytes> m_open;
     QString m_error;
-    mutable qsizetype m_linePos = 0;
+    mutable size_t m_linePos = 0;
     mutable int m_line = 1;
 };
 
@@ -323,6 +470,8 @@ public:
 
     QString text() const override { return m_xml.text().toString(); }
     int lineNumber() const override { return static_cast<int>(m_xml.lineNumber()); }
+    qint64 place() const override { return m_xml.lineNumber(); }
+    int lineAt(qint64 place) const override { return static_cast<int>(place); }
     QString error() const override { return m_xml.hasError() ? m_xml.errorString() : QString(); }
 
 private:
@@ -330,9 +479,14 @@ private:
 };
 } // namespace
 
+std::unique_ptr<XmlTokens> quickXmlTokens(QByteArrayView utf8)
+{
+    return std::make_unique<QuickTokens>(utf8);
+}
+
 std::unique_ptr<XmlTokens> quickXmlTokens(QStringView text)
 {
-    return std::make_unique<QuickTokens>(text);
+    return std::make_unique<QuickTokens>(text.toUtf8());
 }
 
 std::unique_ptr<XmlTokens> strictXmlTokens(const QString &text)
@@ -353,42 +507,52 @@ bool nextStartElement(XmlTokens &xml)
     }
 }
 
-void skipElement(XmlTokens &xml)
+void XmlTokens::skipCurrentElement()
 {
     int depth = 0;
     for (;;) {
-        switch (xml.next()) {
-        case XmlTokens::StartElement: ++depth; break;
-        case XmlTokens::EndElement:
+        switch (next()) {
+        case StartElement: ++depth; break;
+        case EndElement:
             if (depth-- == 0)
                 return;
             break;
-        case XmlTokens::EndDocument:
-        case XmlTokens::Invalid: return;
+        case EndDocument:
+        case Invalid: return;
         default: break;
         }
     }
 }
 
-QString elementText(XmlTokens &xml)
+QString XmlTokens::readElementText()
 {
-    QString text;
+    QString content;
     int depth = 0;
     for (;;) {
-        switch (xml.next()) {
-        case XmlTokens::StartElement: ++depth; break;
-        case XmlTokens::EndElement:
+        switch (next()) {
+        case StartElement: ++depth; break;
+        case EndElement:
             if (depth-- == 0)
-                return text.trimmed();
+                return content.trimmed();
             break;
-        case XmlTokens::Characters:
+        case Characters:
             if (depth == 0)
-                text += xml.text();
+                content += text();
             break;
-        case XmlTokens::EndDocument:
-        case XmlTokens::Invalid: return text.trimmed();
+        case EndDocument:
+        case Invalid: return content.trimmed();
         }
     }
+}
+
+void skipElement(XmlTokens &xml)
+{
+    xml.skipCurrentElement();
+}
+
+QString elementText(XmlTokens &xml)
+{
+    return xml.readElementText();
 }
 
 QString xmlText(const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <QXmlStreamReader>
@@ -26,15 +28,28 @@ public:
     // The text of the current Characters token, entities replaced.
     virtual QString text() const = 0;
     virtual int lineNumber() const = 0;
+    // The place of the current token, cheap to take, and the line of such a place: a reader
+    // keeps the place of each waypoint and asks for the line only of those it reports.
+    virtual qint64 place() const = 0;
+    virtual int lineAt(qint64 place) const = 0;
     // Why the document is not well-formed; empty while it is.
     virtual QString error() const = 0;
+    // What elementText and skipElement below do, token by token unless a scanner has a shorter
+    // way.
+    virtual QString readElementText();
+    virtual void skipCurrentElement();
 };
 
-// The quick tokens of a text: a scanner of plain documents (elements, attributes, text,
-// character data, comments, processing instructions, the predefined and numeric entities).
-// It stops as Invalid, with an error, at anything else (a document type declaration, an entity
-// it does not know) and at any fault of form: the strict tokens below then read the document
-// (readXmlDocument). QXmlStreamReader alone takes about as long as a whole reading by GPSBabel.
+// The quick tokens of a document: a scanner of plain documents (elements, attributes, text,
+// character data, comments, processing instructions, the predefined and numeric entities) that
+// works on the UTF-8 bytes as they come from the file, so that no UTF-16 copy of the whole
+// document is made. It stops as Invalid, with an error, at anything else (a document type
+// declaration, an entity it does not know) and at any fault of form: the strict tokens below
+// then read the document (readXmlDocument). QXmlStreamReader alone takes about as long as a
+// whole reading by GPSBabel.
+// `utf8` must be valid UTF-8 and outlive the tokens.
+std::unique_ptr<XmlTokens> quickXmlTokens(QByteArrayView utf8);
+// The same over a decoded text, of which the tokens keep a UTF-8 copy.
 std::unique_ptr<XmlTokens> quickXmlTokens(QStringView text);
 // The strict tokens of QXmlStreamReader, with its reasons for a document that is not
 // well-formed.
@@ -49,21 +64,31 @@ void skipElement(XmlTokens &xml);
 // sections, trimmed; the text of elements inside it is passed over.
 QString elementText(XmlTokens &xml);
 
-// A reading of a whole document: with the quick tokens, and again with the strict ones when
-// the quick scanner met something it does not read or a fault (the strict reading then gives
-// the rows, or the reason and line of the fault). `read` returns true when its reading is
-// whole, false when the tokens ended early.
+// A reading of a whole document given as valid UTF-8: with the quick tokens, and again with the
+// strict ones when the quick scanner met something it does not read or a fault (the strict
+// reading then gives the rows, or the reason and line of the fault). The strict tokens read
+// `text` when the caller has the decoded text, else a decoding of the bytes. `read` returns true
+// when its reading is whole, false when the tokens ended early.
 template<class Result, class Read>
-Result readXmlDocument(const QString &text, Read read)
+Result readXmlDocument(QByteArrayView utf8, const QString *text, Read read)
 {
     {
-        const std::unique_ptr<XmlTokens> quick = quickXmlTokens(text);
+        const std::unique_ptr<XmlTokens> quick = quickXmlTokens(utf8);
         Result r = read(*quick);
         if (quick->error().isEmpty())
             return r;
     }
-    const std::unique_ptr<XmlTokens> strict = strictXmlTokens(text);
+    const QString decoded = text ? QString() : QString::fromUtf8(utf8);
+    const std::unique_ptr<XmlTokens> strict = strictXmlTokens(text ? *text : decoded);
     return read(*strict);
+}
+
+// The same for a decoded text.
+template<class Result, class Read>
+Result readXmlDocument(const QString &text, Read read)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return readXmlDocument<Result>(QByteArrayView(utf8), &text, read);
 }
 
 struct WaypointReading;

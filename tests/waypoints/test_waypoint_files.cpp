@@ -448,6 +448,7 @@ private slots:
         QTest::newRow("two roots") << "<g/><g/>" << false;
         QTest::newRow("text outside") << "x<g/>" << false;
         QTest::newRow("undefined entity") << "<g>&nbsp;</g>" << false;
+        QTest::newRow("blank in a character reference") << "<g>&#\n233;</g>" << false;
         QTest::newRow("unquoted attribute") << "<g a=1/>" << false;
         QTest::newRow("repeated attribute") << "<g a='1' a='2'/>" << false;
         QTest::newRow("less-than in a value") << "<g a='<'/>" << false;
@@ -487,6 +488,65 @@ private slots:
         QVERIFY(r.rows.isEmpty());
         QVERIFY(!r.xmlError.isEmpty());
         QVERIFY(r.xmlErrorLine >= 1);
+    }
+
+    // The manager reads a file's bytes: GPX and KML in UTF-8 straight from them, every other
+    // file by its decoded text. Both give what the decoded text gives, in every encoding, with
+    // the lines of faults and of unreadable waypoints.
+    void fileBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("firstDesc");
+        QTest::addColumn<int>("errorLine");
+        QTest::addColumn<QList<int>>("badLines");
+        const QByteArray gpx = "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n<wpt lat=\"1\" lon=\"2\"><name>Caf";
+        const QByteArray end = "</name></wpt></gpx>";
+        QTest::newRow("UTF-8") << gpx + "\xC3\xA9" + end << "Café" << 0 << QList<int>{};
+        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + gpx + "\xC3\xA9" + end << "Café" << 0 << QList<int>{};
+        QTest::newRow("Windows-1252") << gpx + "\xE9" + end << "Café" << 0 << QList<int>{};
+        QByteArray utf16("\xFF\xFE");
+        for (const QChar c : QString::fromUtf8(gpx + "\xC3\xA9" + end))
+            utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+        QTest::newRow("UTF-16") << utf16 << "Café" << 0 << QList<int>{};
+        // UTF-8 shapes Qt's decoder refuses: the file is then Windows-1252.
+        QTest::newRow("encoded surrogate") << gpx + "\xED\xA0\x80" + end << "Cafí\u00A0€" << 0 << QList<int>{};
+        QTest::newRow("overlong") << gpx + "\xC0\xAF" + end << "CafÀ¯" << 0 << QList<int>{};
+        QTest::newRow("four bytes") << gpx + "\xF0\x9F\x98\x80" + end << "Caf😀" << 0 << QList<int>{};
+        QTest::newRow("KML") << QByteArray("<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>\n<Placemark><name>"
+                                           "\xC3\x89t\xC3\xA9</name><Point><coordinates>6,45</coordinates></Point></Placemark>\n"
+                                           "<Placemark><name>Line</name><LineString/></Placemark></Document></kml>")
+                             << "Été" << 0 << QList<int>{3};
+        QTest::newRow("unreadable waypoints")
+            << QByteArray("<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n<wpt lat=\"91\" lon=\"2\"/>\n\n"
+                          "<wpt lat=\"1\" lon=\"2\"><name>Ok</name></wpt>\n<wpt lat=\"1\" lon=\"x\"/>\n</gpx>")
+            << "Ok" << 0 << QList<int>{2, 5};
+        QTest::newRow("fault") << QByteArray("<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n<wpt lat=\"1\" lon=\"2\">\n"
+                                             "<name>A</nam></wpt></gpx>")
+                               << "" << 3 << QList<int>{};
+        QTest::newRow("document type") << QByteArray("<!DOCTYPE gpx [<!ENTITY e \"\xC3\x89t\xC3\xA9\">]>\n"
+                                                     "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"><wpt lat=\"1\" "
+                                                     "lon=\"2\"><name>&e;</name></wpt></gpx>")
+                                       << "Été" << 0 << QList<int>{};
+    }
+    void fileBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, firstDesc);
+        QFETCH(int, errorLine);
+        QFETCH(QList<int>, badLines);
+        const WaypointReading r = readWaypointFile(bytes);
+        const WaypointReading decoded = Decodage(decodeWaypointFile(bytes));
+        QCOMPARE(r.format, decoded.format);
+        QCOMPARE(r.rows, decoded.rows);
+        QCOMPARE(r.badLines, decoded.badLines);
+        QCOMPARE(r.xmlError, decoded.xmlError);
+        QCOMPARE(r.xmlErrorLine, errorLine);
+        QCOMPARE(decoded.xmlErrorLine, errorLine);
+        QCOMPARE(r.rows.isEmpty() ? QString() : r.rows.first().desc, firstDesc);
+        QList<int> numbers;
+        for (const BadLine &b : r.badLines)
+            numbers.append(b.number);
+        QCOMPARE(numbers, badLines);
     }
 
     void cupWritten()

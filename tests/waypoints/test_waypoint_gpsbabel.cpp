@@ -384,6 +384,7 @@ private slots:
         QCOMPARE(r.format, format);
         QVERIFY(r.badLines.isEmpty());
         QCOMPARE(r.rows.size(), Ours.size());
+        QCOMPARE(readWaypointFile(fileBytes(path)).rows, r.rows); // the manager's reading
         for (qsizetype k = 0; k < Ours.size(); ++k) {
             const QString d = difference(r.rows[k], writtenInto(format, Ours[k]), tolerance(format));
             QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("row %1: %2").arg(k).arg(d)));
@@ -410,13 +411,15 @@ private slots:
         }
     }
 
-    // The real waypoint files: every reader takes each of them without harm, and the reader of
-    // its format gives the points GPSBabel reads from it.
+    // The real waypoint files, and GPSBabel's GPX of a real flight's fixes as waypoints: every
+    // reader takes each of them without harm, and the reader of its format gives the points
+    // GPSBabel reads from it, from the decoded text as from the file's bytes.
     void realFiles()
     {
         const QDir folder(testDataPath(QStringLiteral("waypoints")));
-        const QStringList names = folder.entryList(QDir::Files);
+        QStringList names = folder.entryList(QDir::Files);
         QVERIFY(!names.isEmpty());
+        names.append(QStringLiteral("../gpx/example-wpt-1.0.gpx"));
         const QHash<QString, QString> peers{{QStringLiteral("cup"), QStringLiteral("cup")},
                                             {QStringLiteral("wpt"), QStringLiteral("ozi")},
                                             {QStringLiteral("kml"), QStringLiteral("kml")},
@@ -428,6 +431,7 @@ private slots:
                 reader(text);
             const WaypointReading r = Decodage(text);
             QVERIFY2(!r.rows.isEmpty() && r.badLines.isEmpty(), qPrintable(name));
+            QCOMPARE(readWaypointFile(fileBytes(path)).rows, r.rows);
             const QString peer = peers.value(QFileInfo(name).suffix().toLower());
             if (peer.isEmpty() || !haveGpsbabel())
                 continue;
