@@ -4,6 +4,7 @@
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
 #include "common/Outils_Dialog.h"
+#include "instruments/FlightListParts.h"
 #include "instruments/SerialLink.h"
 #include "main/W_Main.h"
 #include "track/TraceIGC.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -131,23 +131,9 @@ void W_ComGPS::buildControls()
     unselect = new QPushButton(panel);
     named(unselect, "pb_Unselect")->setGeometry(146, 139, 88, 22);
 
-    list = new QTableWidget(0, 6, panel);
-    named(list, "Lsb_Vols")->setGeometry(51, 187, 280, 173);
-    list->horizontalHeader()->hide();
-    list->verticalHeader()->hide();
-    list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setDragEnabled(false);
-    list->setShowGrid(false);
-    list->setWordWrap(false);
-    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
-    list->setColumnHidden(MarkColumn, true);
-    list->setColumnHidden(ReferenceColumn, true);
-    list->setColumnHidden(SqlDateColumn, true);
+    list = flightList(panel, {.name = "Lsb_Vols", .at = QRect(51, 187, 280, 173), .columns = 6,
+                              .selection = QAbstractItemView::SingleSelection,
+                              .verticalBar = Qt::ScrollBarAlwaysOn, .hiddenFrom = MarkColumn});
     list->setItemDelegate(new MarkDelegate(list));
 
     simpleView = new QPushButton(panel);

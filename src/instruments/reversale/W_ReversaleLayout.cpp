@@ -4,10 +4,10 @@
 #include "instruments/reversale/W_Reversale.h"
 
 #include "app/App.h"
+#include "instruments/FlightListParts.h"
 
 #include <QComboBox>
 #include <QFrame>
-#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
@@ -102,23 +102,9 @@ void W_Reversale::CreateControls()
     App &a = app();
     QWidget *panel = centralWidget();
 
-    list = new QTableWidget(0, 3, panel);
-    list->setObjectName(QStringLiteral("Lsb_Vols"));
-    list->setGeometry(20, 47, 301, 324);
-    list->horizontalHeader()->hide();
-    list->verticalHeader()->hide();
-    list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    list->horizontalHeader()->setSortIndicatorShown(false);
-    list->setSortingEnabled(false);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setDragEnabled(false);
-    list->setWordWrap(false);
-    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The card's list alone keeps its grid.
+    list = flightList(panel, {.name = "Lsb_Vols", .at = QRect(20, 47, 301, 324), .columns = 3,
+                              .selection = QAbstractItemView::SingleSelection, .grid = true});
 
     years = new QComboBox(panel);
     years->setObjectName(QStringLiteral("PopupYear"));

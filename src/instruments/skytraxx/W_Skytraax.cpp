@@ -16,8 +16,6 @@
 #include "instruments/skytraxx/W_SkyParam.h"
 #include "logbook/FlightInsert.h"
 #include "main/W_Main.h"
-#include "maps/LeafMap.h"
-#include "tools/W_Html.h"
 #include "track/PointIGC.h"
 #include "track/TraceIGC.h"
 
@@ -26,11 +24,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QIcon>
 #include <QPixmap>
 #include <QLabel>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -104,30 +100,11 @@ W_Skytraax::W_Skytraax() : CurrTrace(std::make_unique<TraceIGC>())
     // 420 x 380 of content below the menu bar.
     resize(420, 380 + (menuBar() ? menuBar()->sizeHint().height() : 0));
 
-    list = new QTableWidget(0, 7, panel);
-    list->setObjectName(QStringLiteral("Lsb_igc"));
-    list->setGeometry(20, 46, 380, 247);
-    list->horizontalHeader()->hide();
-    list->verticalHeader()->hide();
-    list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setShowGrid(false);
-    list->setWordWrap(false);
-    list->setDragEnabled(false);
-    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list, &QTableWidget::customContextMenuRequested, this, &W_Skytraax::showContextMenu);
     // The layout's widths are 50, 85, 50, 200; the date and time columns take a little more so
     // that the locale's short forms are not cut.
-    const int widths[] = {50, 95, 70, 160};
-    for (int c = 0; c < 4; ++c)
-        list->setColumnWidth(c, widths[c]);
-    for (int c = LatitudeColumn; c <= SqlColumn; ++c)
-        list->setColumnHidden(c, true);
+    list = flightList(panel, {.name = "Lsb_igc", .at = QRect(20, 46, 380, 247), .columns = 7,
+                              .widths = {50, 95, 70, 160}, .hiddenFrom = LatitudeColumn});
+    rowMenu().attachTo(list);
 
     unselect = new QPushButton(panel);
     unselect->setObjectName(QStringLiteral("pb_Unselect"));
@@ -268,9 +245,7 @@ void W_Skytraax::Display_Vols()
         const int row = list->rowCount();
         list->insertRow(row);
         const QString state = f.known ? QStringLiteral("OLD") : QStringLiteral("NEW");
-        auto *number = readOnlyCell(syrideRowNumber(row));
-        number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
-        number->setCheckState(f.known ? Qt::Unchecked : Qt::Checked);
+        auto *number = tickableCell(syrideRowNumber(row), !f.known);
         number->setData(PathRole, f.path);
         number->setData(StatusRole, state);
         list->setItem(row, NumberColumn, number);
@@ -289,9 +264,7 @@ void W_Skytraax::Display_Vols()
 
 void W_Skytraax::pb_Unselect_Action()
 {
-    for (int row = 0; row < list->rowCount(); ++row)
-        if (QTableWidgetItem *box = list->item(row, NumberColumn))
-            box->setCheckState(Qt::Unchecked);
+    untickAll(list);
 }
 
 bool W_Skytraax::Insertion_Dialog(int count)
@@ -343,51 +316,24 @@ void W_Skytraax::Insertion_Carnet()
 
 int W_Skytraax::selectedRow() const
 {
-    int first = -1;
-    for (const QModelIndex &index : list->selectionModel()->selectedRows())
-        if (first < 0 || index.row() < first)
-            first = index.row();
-    return first;
+    return selectedFlightRow(list);
 }
 
 void W_Skytraax::Visualisation()
 {
-    App &a = app();
-    const int row = selectedRow();
-    if (row < 0) {
-        Message_OK(a.T(TextSelectFlight));
-        return;
-    }
-    const QString path = list->item(row, NumberColumn)->data(PathRole).toString();
-    if (!Decodage_Complet(path)) {
-        Message_OK(a.T(TextUnreadableTrack));
-        return;
-    }
-    auto track = std::shared_ptr<TraceIGC>(std::move(CurrTrace));
-    CurrTrace = std::make_unique<TraceIGC>();
-    track->fOrigine = path;
-    previewInstrumentTrack(track);
+    previewSelectedFile(
+        list, [this](int row) { return list->item(row, NumberColumn)->data(PathRole).toString(); },
+        [this](const QString &path) { return handOver(Decodage_Complet(path), CurrTrace); });
 }
 
 void W_Skytraax::Deco_Google_Map()
 {
-    LeafMap map;
-    const int row = selectedRow();
-    if (row < 0) {
-        Message_OK(app().T(TextSelectFlight));
-        return;
-    }
-    const auto text = [&](int column) { return list->item(row, column)->text(); };
-    auto point = std::make_shared<PointIGC>();
-    point->Comment = skytraxxMarkerText(text(DateColumn), text(TimeColumn), text(SiteColumn), app().T(TextTakeOff));
-    point->Latitude = text(LatitudeColumn).trimmed().toDouble();
-    point->Longitude = text(LongitudeColumn).trimmed().toDouble();
-    if (point->Latitude == 0 || point->Longitude == 0)
-        return;
-    map.Tb_Coord.push_back(point);
-    if (map.Html_Marker().isEmpty())
-        return;
-    W_Html::showMapPage(map.BuiltPage);
+    showSelectedTakeOff(list, [this](int row) {
+        const auto text = [&](int column) { return list->item(row, column)->text(); };
+        return takeOffPoint(
+            skytraxxMarkerText(text(DateColumn), text(TimeColumn), text(SiteColumn), app().T(TextTakeOff)),
+            text(LatitudeColumn), text(LongitudeColumn));
+    });
 }
 
 void W_Skytraax::Del_Vol()
@@ -425,22 +371,12 @@ void W_Skytraax::pb_Lire_Action()
 
 void W_Skytraax::contextAction(const QString &tag)
 {
-    if (tag == u"Del") {
-        Del_Vol();
-        return;
-    }
-    if (tag == u"Visu")
-        Visualisation();
-    else if (tag == u"Deco")
-        Deco_Google_Map();
+    rowMenu().run(tag);
 }
 
-void W_Skytraax::showContextMenu(const QPoint &at)
+FlightRowMenu W_Skytraax::rowMenu()
 {
-    QMenu menu(this);
-    menu.addAction(app().T(TextSimpleView))->setData(QStringLiteral("Visu"));
-    menu.addAction(app().T(TextTakeOff))->setData(QStringLiteral("Deco"));
-    menu.addAction(app().T(TextDelete))->setData(QStringLiteral("Del"));
-    if (QAction *chosen = menu.exec(list->viewport()->mapToGlobal(at)))
-        contextAction(chosen->data().toString());
+    return {.preview = [this] { Visualisation(); },
+            .takeOff = [this] { Deco_Google_Map(); },
+            .remove = [this] { Del_Vol(); }};
 }
