@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Openers.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "instruments/W_ComGPS.h"
 #include "main/W_Main.h"
 #include "maps/LeafMap.h"
@@ -11,6 +12,7 @@
 #include "track/TraceIGC.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTableWidgetItem>
@@ -30,9 +32,8 @@ enum : int {
 
 QTableWidget *flightList(QWidget *parent, const FlightListShape &shape)
 {
-    auto *list = new QTableWidget(0, shape.columns, parent);
-    list->setObjectName(QLatin1String(shape.name));
-    list->setGeometry(shape.at);
+    auto *list = Placer().make<QTableWidget>(parent, shape.name, shape.at);
+    list->setColumnCount(shape.columns);
     list->horizontalHeader()->hide();
     list->verticalHeader()->hide();
     list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -51,6 +52,22 @@ QTableWidget *flightList(QWidget *parent, const FlightListShape &shape)
     for (int c = shape.hiddenFrom; c >= 0 && c < shape.columns; ++c)
         list->setColumnHidden(c, true);
     return list;
+}
+
+QLabel *transferNotice(QWidget *parent, const char *name, const QRect &at, int pointSize)
+{
+    QLabel *label = Placer().label(parent, name, at, {}, Qt::AlignCenter);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setItalic(true);
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(128, 64, 0));
+    label->setPalette(palette);
+    label->hide();
+    return label;
 }
 
 QTableWidgetItem *readOnlyCell(const QString &text)

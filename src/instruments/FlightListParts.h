@@ -9,6 +9,7 @@
 #include <memory>
 
 class PointIGC;
+class QLabel;
 class QTableWidget;
 class QTableWidgetItem;
 class QWidget;
@@ -33,6 +34,9 @@ struct FlightListShape
     int hiddenFrom = -1;
 };
 QTableWidget *flightList(QWidget *parent, const FlightListShape &shape);
+// The notice over the list while it is read or stored: bold italic brown, centred, hidden until
+// then; `pointSize` 0 keeps the window's size.
+QLabel *transferNotice(QWidget *parent, const char *name, const QRect &at, int pointSize = 0);
 
 // A cell the user can select but not edit.
 QTableWidgetItem *readOnlyCell(const QString &text);

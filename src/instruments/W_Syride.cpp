@@ -4,6 +4,7 @@
 #include "flight/FlightImport.h"
 #include "app/Openers.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "flight/MainListHooks.h"
 #include "flight/TrackFiles.h"
 #include "instruments/FlightListParts.h"
@@ -35,23 +36,6 @@ enum : int {
     TextCannotDelete = 644,
     TextArchiving = 645,
 };
-
-QLabel *transferLabel(QWidget *parent, const char *name, int top)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(8, top, 404, 42);
-    label->setAlignment(Qt::AlignCenter);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setItalic(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(128, 64, 0));
-    label->setPalette(palette);
-    label->hide();
-    return label;
-}
 } // namespace
 
 W_Syride::W_Syride() : CurrTrace(std::make_unique<TraceIGC>())
@@ -69,14 +53,11 @@ W_Syride::W_Syride() : CurrTrace(std::make_unique<TraceIGC>())
                               .widths = {50, 105, 60, 190}, .hiddenFrom = LatitudeColumn});
     rowMenu().attachTo(list);
 
-    transfer = transferLabel(panel, "lb_Transfert", 98);
-    transfer1 = transferLabel(panel, "lb_Transfert1", 154);
-    unselect = new QPushButton(panel);
-    unselect->setObjectName(QStringLiteral("pb_Unselect"));
-    unselect->setGeometry(118, 286, 85, 20);
-    update = new QPushButton(panel);
-    update->setObjectName(QStringLiteral("pb_Maj"));
-    update->setGeometry(215, 286, 166, 20);
+    transfer = transferNotice(panel, "lb_Transfert", {8, 98, 404, 42});
+    transfer1 = transferNotice(panel, "lb_Transfert1", {8, 154, 404, 42});
+    Placer p;
+    unselect = p.button(panel, "pb_Unselect", {118, 286, 85, 20});
+    update = p.button(panel, "pb_Maj", {215, 286, 166, 20});
     setTabOrder(list, update);
     setTabOrder(update, unselect);
     connect(unselect, &QPushButton::clicked, this, &W_Syride::pb_Unselect_Action);

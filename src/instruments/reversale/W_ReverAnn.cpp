@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Openers.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "instruments/reversale/ReverAcces.h"
 
 #include <QApplication>
@@ -27,9 +28,9 @@ W_ReverAnn::W_ReverAnn()
     setMinimumSize(64, 64);
     resize(422, 446);
 
-    list = new QTableWidget(0, 2, this);
-    list->setObjectName(QStringLiteral("Lsb_Traces"));
-    list->setGeometry(20, 20, 382, 321);
+    Placer p;
+    list = p.make<QTableWidget>(this, "Lsb_Traces", {20, 20, 382, 321});
+    list->setColumnCount(2);
     list->horizontalHeader()->hide();
     list->verticalHeader()->hide();
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -42,18 +43,11 @@ W_ReverAnn::W_ReverAnn()
     list->setColumnWidth(0, 200);
     list->setColumnWidth(1, 180);
 
-    read = new QPushButton(QStringLiteral("Lire"), this);
-    read->setObjectName(QStringLiteral("pb_Lire"));
-    read->setGeometry(61, 367, 80, 20);
-    unselect = new QPushButton(QStringLiteral("Décocher"), this);
-    unselect->setObjectName(QStringLiteral("pb_Decoche"));
-    unselect->setGeometry(162, 367, 101, 20);
-    write = new QPushButton(QStringLiteral("Ecrire"), this);
-    write->setObjectName(QStringLiteral("pb_Write"));
-    write->setGeometry(278, 367, 102, 20);
-    purge = new QCheckBox(QStringLiteral("Purge des traces non sélectionnées"), this);
-    purge->setObjectName(QStringLiteral("Ch_Purge"));
-    purge->setGeometry(74, 406, 277, 20);
+    read = p.button(this, "pb_Lire", {61, 367, 80, 20}, QStringLiteral("Lire"));
+    unselect = p.button(this, "pb_Decoche", {162, 367, 101, 20}, QStringLiteral("Décocher"));
+    write = p.button(this, "pb_Write", {278, 367, 102, 20}, QStringLiteral("Ecrire"));
+    purge = p.make<QCheckBox>(this, "Ch_Purge", {74, 406, 277, 20});
+    purge->setText(QStringLiteral("Purge des traces non sélectionnées"));
     for (QPushButton *b : {read, unselect, write})
         b->setAutoDefault(false);
     unselect->hide();

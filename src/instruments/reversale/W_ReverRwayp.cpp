@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "instruments/W_ComGPS.h"
 #include "instruments/reversale/CardWaypoints.h"
 #include "instruments/reversale/ReverAcces.h"
@@ -27,23 +28,18 @@ W_ReverRwayp::W_ReverRwayp()
     resize(216, 303);
 
     const App &a = app();
-    list = new QListWidget(this);
-    list->setObjectName(QStringLiteral("Lsb_Wayp"));
-    list->setGeometry(20, 22, 176, 173);
+    Placer p;
+    list = p.make<QListWidget>(this, "Lsb_Wayp", {20, 22, 176, 173});
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setSortingEnabled(false);
-    cancel = new QPushButton(a.T(TextCancel), this);
-    cancel->setObjectName(QStringLiteral("pb_Cancel"));
-    cancel->setGeometry(68, 263, 80, 20);
+    cancel = p.button(this, "pb_Cancel", {68, 263, 80, 20}, a.T(TextCancel));
     cancel->setAutoDefault(false);
-    wpt = new QRadioButton(a.T(TextWaypoints), this);
-    wpt->setObjectName(QStringLiteral("rd_Wpt"));
-    wpt->setGeometry(29, 204, 100, 20);
-    google = new QRadioButton(QStringLiteral("Google"), this);
-    google->setObjectName(QStringLiteral("rd_Google"));
-    google->setGeometry(29, 230, 100, 20);
+    wpt = p.make<QRadioButton>(this, "rd_Wpt", {29, 204, 100, 20});
+    wpt->setText(a.T(TextWaypoints));
+    google = p.make<QRadioButton>(this, "rd_Google", {29, 230, 100, 20});
+    google->setText(QStringLiteral("Google"));
     setTabOrder(list, cancel);
     setTabOrder(cancel, wpt);
     setTabOrder(wpt, google);

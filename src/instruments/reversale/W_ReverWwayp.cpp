@@ -4,6 +4,7 @@
 #include "common/ErrorProvider.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "instruments/W_ComGPS.h"
 #include "instruments/reversale/CardWaypoints.h"
 #include "instruments/reversale/ReverAcces.h"
@@ -27,22 +28,13 @@ W_ReverWwayp::W_ReverWwayp()
     resize(341, 118);
 
     const App &a = app();
-    label = new QLabel(a.T(TextFileName), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setGeometry(40, 31, 129, 20);
-    name = new QLineEdit(this);
-    name->setObjectName(QStringLiteral("txNomFic"));
-    name->setGeometry(187, 30, 102, 22);
+    Placer p;
+    label = p.label(this, "Label1", {40, 31, 129, 20}, a.T(TextFileName));
+    name = p.field(this, "txNomFic", {187, 30, 102, 22});
     name->setMaxLength(NameLength);
-    kml = new QPushButton(QStringLiteral("Google"), this);
-    kml->setObjectName(QStringLiteral("pb_Kml"));
-    kml->setGeometry(23, 78, 90, 20);
-    wpt = new QPushButton(a.T(TextWaypoints), this);
-    wpt->setObjectName(QStringLiteral("pb_Wpt"));
-    wpt->setGeometry(125, 78, 90, 20);
-    cancel = new QPushButton(a.T(TextCancel), this);
-    cancel->setObjectName(QStringLiteral("pb_Cancel"));
-    cancel->setGeometry(231, 78, 90, 20);
+    kml = p.button(this, "pb_Kml", {23, 78, 90, 20}, QStringLiteral("Google"));
+    wpt = p.button(this, "pb_Wpt", {125, 78, 90, 20}, a.T(TextWaypoints));
+    cancel = p.button(this, "pb_Cancel", {231, 78, 90, 20}, a.T(TextCancel));
     errors = new ErrorProvider(this);
     errors->setObjectName(QStringLiteral("ErrorProvider1"));
 

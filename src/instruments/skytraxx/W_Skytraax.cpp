@@ -6,6 +6,7 @@
 #include "app/Openers.h"
 #include "app/seams/UrlOpener.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "flight/MainListHooks.h"
 #include "flight/TrackFiles.h"
 #include "instruments/FlightListParts.h"
@@ -54,24 +55,6 @@ enum : int {
     TextReadHint = 661,
 };
 
-QLabel *transferLabel(QWidget *parent, const char *name, int top)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(8, top, 404, 42);
-    label->setAlignment(Qt::AlignCenter);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setItalic(true);
-    font.setPointSize(25);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(128, 64, 0));
-    label->setPalette(palette);
-    label->hide();
-    return label;
-}
-
 QColor stateColour(const QString &state)
 {
     if (state == u"NEW")
@@ -106,36 +89,24 @@ W_Skytraax::W_Skytraax() : CurrTrace(std::make_unique<TraceIGC>())
                               .widths = {50, 95, 70, 160}, .hiddenFrom = LatitudeColumn});
     rowMenu().attachTo(list);
 
-    unselect = new QPushButton(panel);
-    unselect->setObjectName(QStringLiteral("pb_Unselect"));
-    unselect->setGeometry(106, 314, 95, 20);
-    update = new QPushButton(panel);
-    update->setObjectName(QStringLiteral("pb_Maj"));
-    update->setGeometry(209, 314, 163, 20);
-    years = new QComboBox(panel);
-    years->setObjectName(QStringLiteral("PopupYear"));
-    years->setGeometry(161, 14, 80, 20);
-    transfer = transferLabel(panel, "lb_Transfert", 124);
-    transfer1 = transferLabel(panel, "lb_Transfert1", 180);
-    settings = new QToolButton(panel);
-    settings->setObjectName(QStringLiteral("bv_Reglages"));
-    settings->setGeometry(381, 6, 30, 30);
+    Placer p;
+    unselect = p.button(panel, "pb_Unselect", {106, 314, 95, 20});
+    update = p.button(panel, "pb_Maj", {209, 314, 163, 20});
+    years = p.popup(panel, "PopupYear", {161, 14, 80, 20});
+    transfer = transferNotice(panel, "lb_Transfert", {8, 124, 404, 42}, 25);
+    transfer1 = transferNotice(panel, "lb_Transfert1", {8, 180, 404, 42}, 25);
+    settings = p.make<QToolButton>(panel, "bv_Reglages", {381, 6, 30, 30});
     settings->setFocusPolicy(Qt::NoFocus);
     settings->setIcon(QIcon(QPixmap::fromImage(app().Settings())));
     settings->setIconSize(QSize(24, 24));
-    readHint = new QLabel(panel);
-    readHint->setObjectName(QStringLiteral("Lb_Lire"));
     // Two lines where one does not hold the hint in every language.
-    readHint->setGeometry(8, 338, 318, 36);
-    readHint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    readHint = p.label(panel, "Lb_Lire", {8, 338, 318, 36}, {}, Qt::AlignRight | Qt::AlignVCenter);
     readHint->setWordWrap(true);
     QFont hintFont = readHint->font();
     hintFont.setItalic(true);
     hintFont.setPointSize(10);
     readHint->setFont(hintFont);
-    read = new QPushButton(panel);
-    read->setObjectName(QStringLiteral("pb_Lire"));
-    read->setGeometry(332, 347, 72, 20);
+    read = p.button(panel, "pb_Lire", {332, 347, 72, 20});
 
     setTabOrder(list, unselect);
     setTabOrder(unselect, update);
