@@ -85,6 +85,17 @@ QTableWidgetItem *tickableCell(const QString &text, bool ticked)
     return item;
 }
 
+QColor rowMarkColour(const QString &mark)
+{
+    if (mark == u"NEW")
+        return QColor(51, 51, 255);
+    if (mark == u"OLD")
+        return QColor(0, 102, 0);
+    if (mark == u"BAD")
+        return QColor(255, 0, 0);
+    return {};
+}
+
 void untickAll(QTableWidget *list)
 {
     for (int row = 0; row < list->rowCount(); ++row)

@@ -9,6 +9,7 @@
 #include <memory>
 
 class PointIGC;
+class QColor;
 class QLabel;
 class QTableWidget;
 class QTableWidgetItem;
@@ -42,6 +43,8 @@ QLabel *transferNotice(QWidget *parent, const char *name, const QRect &at, int p
 QTableWidgetItem *readOnlyCell(const QString &text);
 // The first cell of a row: its text and a box, ticked for a flight the logbook does not hold.
 QTableWidgetItem *tickableCell(const QString &text, bool ticked);
+// The colour of a row marked "NEW" (blue), "OLD" (green) or "BAD" (red); invalid for no mark.
+QColor rowMarkColour(const QString &mark);
 // Unticks every row's box (the "Unselect" button).
 void untickAll(QTableWidget *list);
 // The first selected row, -1 for none.

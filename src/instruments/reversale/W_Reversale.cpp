@@ -65,17 +65,6 @@ enum : int {
 
 const QString DefaultPilot = QStringLiteral("PILOTX    ");
 
-QColor stateColour(const QString &state)
-{
-    if (state == u"BAD")
-        return QColor(255, 0, 0);
-    if (state == u"OLD")
-        return QColor(0, 102, 0);
-    if (state == u"NEW")
-        return QColor(51, 51, 255);
-    return {};
-}
-
 // Paints every cell of a row in the colour of the row's mark (cell 8), white when selected.
 class MarkDelegate : public QStyledItemDelegate
 {
@@ -87,7 +76,7 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         const QString mark = index.sibling(index.row(), W_Reversale::StatusColumn).data().toString();
-        const QColor colour = stateColour(mark);
+        const QColor colour = rowMarkColour(mark);
         if (!colour.isValid())
             return;
         option->palette.setColor(QPalette::Text, colour);

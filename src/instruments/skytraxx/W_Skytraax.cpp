@@ -55,17 +55,6 @@ enum : int {
     TextReadHint = 661,
 };
 
-QColor stateColour(const QString &state)
-{
-    if (state == u"NEW")
-        return QColor(51, 51, 255);
-    if (state == u"OLD")
-        return QColor(0, 102, 0);
-    if (state == u"BAD")
-        return QColor(255, 0, 0);
-    return {};
-}
-
 constexpr auto HelpPage = "/index.php?id=skytraxx-et-macos";
 } // namespace
 
@@ -228,7 +217,7 @@ void W_Skytraax::Display_Vols()
         list->setItem(row, SqlColumn, readOnlyCell(f.sqlStart));
         // A selected row is drawn in the selection's text colour whatever its state.
         for (int c = 0; c < list->columnCount(); ++c)
-            list->item(row, c)->setForeground(stateColour(state));
+            list->item(row, c)->setForeground(rowMarkColour(state));
     }
     endSearch();
 }
