@@ -56,6 +56,7 @@ void closeOrigin(const QString &name)
 
 W_Flynetfw::W_Flynetfw() : download(new FileDownload(this))
 {
+    Placer placer;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("W_Flynetfw"));
     setMinimumSize(64, 64);
@@ -63,17 +64,16 @@ W_Flynetfw::W_Flynetfw() : download(new FileDownload(this))
     auto *panel = new QWidget(this);
     setCentralWidget(panel);
 
-    Placer p;
-    text = p.make<QTextEdit>(panel, "TextArea1", {20, 14, 453, 214});
+    text = placer.make<QTextEdit>(panel, "TextArea1", {20, 14, 453, 214});
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    progress = p.make<QProgressBar>(panel, "DownloadProgress", {20, 236, 453, 16});
+    progress = placer.make<QProgressBar>(panel, "DownloadProgress", {20, 236, 453, 16});
     progress->setRange(0, 100);
     progress->setValue(0);
     progress->hide();
 
-    cancel = p.button(panel, "bt_Cancel", {20, 264, 100, 22});
-    update = p.button(panel, "bt_Update", {373, 264, 100, 22});
+    cancel = placer.button(panel, "bt_Cancel", {20, 264, 100, 22});
+    update = placer.button(panel, "bt_Update", {373, 264, 100, 22});
     update->setEnabled(false); // the procedure runs by itself
 
     connect(cancel, &QPushButton::clicked, this, &W_Flynetfw::bt_Cancel_Action);

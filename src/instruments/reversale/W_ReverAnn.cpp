@@ -21,6 +21,7 @@ enum : int { TextDuration = 4, TextUnselect = 46, TextUnreadableTrack = 293, Tex
 
 W_ReverAnn::W_ReverAnn()
 {
+    Placer placer;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("W_ReverAnn"));
     setWindowTitle(QString());
@@ -28,9 +29,9 @@ W_ReverAnn::W_ReverAnn()
     setMinimumSize(64, 64);
     resize(422, 446);
 
-    Placer p;
-    list = p.make<QTableWidget>(this, "Lsb_Traces", {20, 20, 382, 321});
-    list->setColumnCount(2);
+    list = new QTableWidget(0, 2, this);
+    list->setObjectName(QStringLiteral("Lsb_Traces"));
+    list->setGeometry(20, 20, 382, 321);
     list->horizontalHeader()->hide();
     list->verticalHeader()->hide();
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -43,11 +44,12 @@ W_ReverAnn::W_ReverAnn()
     list->setColumnWidth(0, 200);
     list->setColumnWidth(1, 180);
 
-    read = p.button(this, "pb_Lire", {61, 367, 80, 20}, QStringLiteral("Lire"));
-    unselect = p.button(this, "pb_Decoche", {162, 367, 101, 20}, QStringLiteral("Décocher"));
-    write = p.button(this, "pb_Write", {278, 367, 102, 20}, QStringLiteral("Ecrire"));
-    purge = p.make<QCheckBox>(this, "Ch_Purge", {74, 406, 277, 20});
-    purge->setText(QStringLiteral("Purge des traces non sélectionnées"));
+    read = placer.button(this, "pb_Lire", {61, 367, 80, 20}, QStringLiteral("Lire"));
+    unselect = placer.button(this, "pb_Decoche", {162, 367, 101, 20}, QStringLiteral("Décocher"));
+    write = placer.button(this, "pb_Write", {278, 367, 102, 20}, QStringLiteral("Ecrire"));
+    purge = new QCheckBox(QStringLiteral("Purge des traces non sélectionnées"), this);
+    purge->setObjectName(QStringLiteral("Ch_Purge"));
+    purge->setGeometry(74, 406, 277, 20);
     for (QPushButton *b : {read, unselect, write})
         b->setAutoDefault(false);
     unselect->hide();

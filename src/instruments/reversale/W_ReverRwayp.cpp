@@ -20,6 +20,7 @@ enum : int { TextCancel = 31, TextCardUnreadable = 292, TextAccessProblem = 321,
 
 W_ReverRwayp::W_ReverRwayp()
 {
+    Placer placer;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("W_ReverRwayp"));
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
@@ -28,18 +29,19 @@ W_ReverRwayp::W_ReverRwayp()
     resize(216, 303);
 
     const App &a = app();
-    Placer p;
-    list = p.make<QListWidget>(this, "Lsb_Wayp", {20, 22, 176, 173});
+    list = placer.make<QListWidget>(this, "Lsb_Wayp", {20, 22, 176, 173});
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setSortingEnabled(false);
-    cancel = p.button(this, "pb_Cancel", {68, 263, 80, 20}, a.T(TextCancel));
+    cancel = placer.button(this, "pb_Cancel", {68, 263, 80, 20}, a.T(TextCancel));
     cancel->setAutoDefault(false);
-    wpt = p.make<QRadioButton>(this, "rd_Wpt", {29, 204, 100, 20});
-    wpt->setText(a.T(TextWaypoints));
-    google = p.make<QRadioButton>(this, "rd_Google", {29, 230, 100, 20});
-    google->setText(QStringLiteral("Google"));
+    wpt = new QRadioButton(a.T(TextWaypoints), this);
+    wpt->setObjectName(QStringLiteral("rd_Wpt"));
+    wpt->setGeometry(29, 204, 100, 20);
+    google = new QRadioButton(QStringLiteral("Google"), this);
+    google->setObjectName(QStringLiteral("rd_Google"));
+    google->setGeometry(29, 230, 100, 20);
     setTabOrder(list, cancel);
     setTabOrder(cancel, wpt);
     setTabOrder(wpt, google);

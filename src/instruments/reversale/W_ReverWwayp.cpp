@@ -20,6 +20,7 @@ constexpr int NameLength = 8;
 
 W_ReverWwayp::W_ReverWwayp()
 {
+    Placer placer;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("W_ReverWwayp"));
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
@@ -28,13 +29,12 @@ W_ReverWwayp::W_ReverWwayp()
     resize(341, 118);
 
     const App &a = app();
-    Placer p;
-    label = p.label(this, "Label1", {40, 31, 129, 20}, a.T(TextFileName));
-    name = p.field(this, "txNomFic", {187, 30, 102, 22});
+    label = placer.label(this, "Label1", {40, 31, 129, 20}, a.T(TextFileName));
+    name = placer.field(this, "txNomFic", {187, 30, 102, 22});
     name->setMaxLength(NameLength);
-    kml = p.button(this, "pb_Kml", {23, 78, 90, 20}, QStringLiteral("Google"));
-    wpt = p.button(this, "pb_Wpt", {125, 78, 90, 20}, a.T(TextWaypoints));
-    cancel = p.button(this, "pb_Cancel", {231, 78, 90, 20}, a.T(TextCancel));
+    kml = placer.button(this, "pb_Kml", {23, 78, 90, 20}, QStringLiteral("Google"));
+    wpt = placer.button(this, "pb_Wpt", {125, 78, 90, 20}, a.T(TextWaypoints));
+    cancel = placer.button(this, "pb_Cancel", {231, 78, 90, 20}, a.T(TextCancel));
     errors = new ErrorProvider(this);
     errors->setObjectName(QStringLiteral("ErrorProvider1"));
 

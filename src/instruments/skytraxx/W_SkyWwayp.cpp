@@ -30,18 +30,19 @@ enum : int {
 
 W_SkyWwayp::W_SkyWwayp()
 {
+    Placer placer;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("W_SkyWwayp"));
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setMinimumSize(64, 64);
     resize(341, 118);
-    Placer p;
-    caption = p.label(this, "Label1", {20, 31, 149, 20}, {}, Qt::AlignRight | Qt::AlignVCenter);
-    name = p.field(this, "txNomFic", {175, 30, 146, 22});
+    caption = placer.label(this, "Label1", {20, 31, 149, 20});
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    name = placer.field(this, "txNomFic", {175, 30, 146, 22});
     name->setMaxLength(12);
-    write = p.button(this, "pb_Wpt", {69, 78, 100, 20});
+    write = placer.button(this, "pb_Wpt", {69, 78, 100, 20});
     write->setAutoDefault(false);
-    cancel = p.button(this, "pb_Cancel", {177, 78, 100, 20});
+    cancel = placer.button(this, "pb_Cancel", {177, 78, 100, 20});
     cancel->setAutoDefault(false);
     signs = new ErrorProvider(this);
     setTabOrder(name, write);
