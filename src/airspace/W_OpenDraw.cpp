@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 
 #include <QCursor>
 #include <QFileInfo>
@@ -60,6 +61,7 @@ QTableWidgetItem *textCell(const QString &text)
 
 W_OpenDraw::W_OpenDraw() : QWidget(nullptr, Qt::Window)
 {
+    Placer placer;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("W_OpenDraw"));
     setWindowTitle(QString());
@@ -80,13 +82,9 @@ W_OpenDraw::W_OpenDraw() : QWidget(nullptr, Qt::Window)
         list->setColumnWidth(col, widths[col]);
     connect(list, &QTableWidget::cellClicked, this, &W_OpenDraw::classMenu);
 
-    ok = new QPushButton(QStringLiteral("zEnregistrer"), this);
-    ok->setObjectName(QStringLiteral("Bt_OK"));
-    ok->setGeometry(359, 318, 100, 22);
+    ok = placer.button(this, "Bt_OK", {359, 318, 100, 22}, QStringLiteral("zEnregistrer"));
     ok->setAutoDefault(false);
-    cancel = new QPushButton(QStringLiteral("zAnnuler"), this);
-    cancel->setObjectName(QStringLiteral("Bt_Cancel"));
-    cancel->setGeometry(247, 318, 100, 22);
+    cancel = placer.button(this, "Bt_Cancel", {247, 318, 100, 22}, QStringLiteral("zAnnuler"));
     cancel->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, [this] { Bt_OK_Action(); });
     connect(cancel, &QPushButton::clicked, this, [this] { Bt_Cancel_Action(); });

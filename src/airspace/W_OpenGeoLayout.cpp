@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "common/Anchors.h"
+#include "common/Placer.h"
 #include "maps/MapView.h"
 
 #include <QFrame>
@@ -19,9 +20,7 @@ constexpr int StripLeft = 491;
 
 QFrame *strip(QWidget *parent, const char *name, int top)
 {
-    auto *f = new QFrame(parent);
-    f->setObjectName(QLatin1String(name));
-    f->setGeometry(StripLeft, top, 266, 30);
+    auto *f = Placer().make<QFrame>(parent, name, {StripLeft, top, 266, 30});
     f->setFrameShape(QFrame::Box);
     f->setLineWidth(1);
     f->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: #E8E8E8; border: 1px solid black; }")
@@ -38,25 +37,21 @@ QRect inStrip(const QFrame *s, int left, int top, int width, int height)
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QRect &r)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(r);
+    QPushButton *b = Placer().button(parent, name, r, text);
     b->setAutoDefault(false);
     return b;
 }
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &r)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(r);
-    return l;
+    return Placer().label(parent, name, r, text);
 }
 
 } // namespace
 
 void W_OpenGeo::createControls()
 {
+    Placer placer;
     App &a = app();
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("panel"));
@@ -74,15 +69,11 @@ void W_OpenGeo::createControls()
     c.bv_Close->setFlat(true);
     lock(c.bv_Close, Anchors::Right | Anchors::Bottom);
 
-    c.HTMLViewer1 = new MapView(panel);
-    c.HTMLViewer1->setObjectName(QStringLiteral("HTMLViewer1"));
-    c.HTMLViewer1->setGeometry(20, 66, 459, 521);
+    c.HTMLViewer1 = placer.make<MapView>(panel, "HTMLViewer1", {20, 66, 459, 521});
     c.HTMLViewer1->hide();
     lock(c.HTMLViewer1, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
 
-    c.Rect_Wait = new QFrame(panel);
-    c.Rect_Wait->setObjectName(QStringLiteral("Rect_Wait"));
-    c.Rect_Wait->setGeometry(215, 37, 180, 20);
+    c.Rect_Wait = placer.make<QFrame>(panel, "Rect_Wait", {215, 37, 180, 20});
     c.Rect_Wait->setStyleSheet(
         QStringLiteral("QFrame#Rect_Wait { background-color: #FF0000; border: 1px solid black; border-radius: 8px; }"));
     c.Rect_Wait->hide();
@@ -101,15 +92,12 @@ void W_OpenGeo::createControls()
 
     c.Rect_Limite = strip(panel, "Rect_Limite", 109);
     c.Lb_m = label(c.Rect_Limite, "Lb_m", QStringLiteral("m"), inStrip(c.Rect_Limite, 699, 114, 12, 20));
-    c.tx_Limite = new QLineEdit(QStringLiteral("99999"), c.Rect_Limite);
-    c.tx_Limite->setObjectName(QStringLiteral("tx_Limite"));
-    c.tx_Limite->setGeometry(inStrip(c.Rect_Limite, 647, 113, 50, 20));
+    c.tx_Limite = placer.field(c.Rect_Limite, "tx_Limite", inStrip(c.Rect_Limite, 647, 113, 50, 20),
+                               QStringLiteral("99999"));
     c.tx_Limite->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c.Lb_Limite = label(c.Rect_Limite, "Lb_Limite", QStringLiteral("zLimite sol "), inStrip(c.Rect_Limite, 535, 114, 100, 16));
 
-    c.TreeView1 = new QTreeWidget(panel);
-    c.TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    c.TreeView1->setGeometry(StripLeft, 142, 266, 178);
+    c.TreeView1 = placer.make<QTreeWidget>(panel, "TreeView1", {StripLeft, 142, 266, 178});
     // The zone's name, then its limits ("SFC - FL 95").
     c.TreeView1->setColumnCount(2);
     c.TreeView1->setColumnWidth(0, 160);
@@ -128,9 +116,7 @@ void W_OpenGeo::createControls()
     c.bt_Skytraxx = button(c.Rect_GPS, "bt_Skytraxx", QStringLiteral("Skytraxx"), inStrip(c.Rect_GPS, 640, 401, 90, 20));
 
     c.Rect_SkyCopy = strip(panel, "Rect_SkyCopy", 430);
-    c.tx_Sky_fName = new QLineEdit(c.Rect_SkyCopy);
-    c.tx_Sky_fName->setObjectName(QStringLiteral("tx_Sky_fName"));
-    c.tx_Sky_fName->setGeometry(inStrip(c.Rect_SkyCopy, 504, 434, 183, 22));
+    c.tx_Sky_fName = placer.field(c.Rect_SkyCopy, "tx_Sky_fName", inStrip(c.Rect_SkyCopy, 504, 434, 183, 22));
     c.bt_Sky_Go = button(c.Rect_SkyCopy, "bt_Sky_Go", QStringLiteral("Go"), inStrip(c.Rect_SkyCopy, 708, 434, 36, 20));
 
     c.Rect_Disque = strip(panel, "Rect_Disque", 364);

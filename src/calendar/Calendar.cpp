@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/seams/Clock.h"
+#include "common/Placer.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -49,23 +50,19 @@ QToolButton *bevel(QWidget *parent, const QString &caption, const QRect &place, 
 
 QPushButton *push(QWidget *parent, const char *name, const QString &caption, const QRect &place)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
+    QPushButton *b = Placer().button(parent, name, place, caption);
     b->setAutoDefault(false);
     setTextStyle(b, TextPixels, false);
-    b->setGeometry(place);
     return b;
 }
 
 QComboBox *popup(QWidget *parent, const char *name, const QRect &place)
 {
-    auto *p = new QComboBox(parent);
-    p->setObjectName(QLatin1String(name));
+    auto *p = Placer().make<QComboBox>(parent, name, place);
     setTextStyle(p, TextPixels, false);
     // The layout's own rows; the opening step replaces them.
     p->addItems(QStringLiteral("January,February,March,April,May,June,July,August,September,October,November,December")
                     .split(QLatin1Char(',')));
-    p->setGeometry(place);
     return p;
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/seams/Clock.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "common/WindowPlacement.h"
 #include "logbook/CsvExport.h"
 #include "logbook/YearPopups.h"
@@ -32,9 +33,7 @@ enum : int {
 
 QLabel *progressLabel(QWidget *parent, const char *name, const QRect &geometry)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
+    QLabel *label = Placer().label(parent, name, geometry);
     QFont font = label->font();
     font.setPointSize(16); // the longest caption fits the window at this size
     font.setBold(true);
@@ -50,6 +49,7 @@ QLabel *progressLabel(QWidget *parent, const char *name, const QRect &geometry)
 
 W_Export::W_Export()
 {
+    Placer placer;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("W_Export"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
@@ -67,13 +67,9 @@ W_Export::W_Export()
     tracks = new QCheckBox(QStringLiteral("Export traces IGC"), panel);
     tracks->setObjectName(QStringLiteral("ch_IGC"));
     tracks->setGeometry(36, 102, 192, 20);
-    exportButton = new QPushButton(QStringLiteral("Exporter"), panel);
-    exportButton->setObjectName(QStringLiteral("pb_Export"));
-    exportButton->setGeometry(92, 206, 86, 20);
+    exportButton = placer.button(panel, "pb_Export", {92, 206, 86, 20}, QStringLiteral("Exporter"));
     exportButton->setAutoDefault(false);
-    year = new QComboBox(panel);
-    year->setObjectName(QStringLiteral("PopupYear"));
-    year->setGeometry(79, 28, 80, 20);
+    year = placer.popup(panel, "PopupYear", {79, 28, 80, 20});
     transfer1 = progressLabel(panel, "lb_Transfert1", {4, 152, 250, 42});
     transfer = progressLabel(panel, "lb_Transfert", {6, 126, 250, 42});
 

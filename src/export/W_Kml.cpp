@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "flight/W_HTMLVisu.h"
 #include "flight/W_Score.h"
 #include "jobs/CompletionSteps.h"
@@ -55,26 +56,21 @@ enum : int {
 template <class T>
 T *placed(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
 {
-    auto *w = new T(text, parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(geometry);
+    auto *w = Placer().make<T>(parent, name, geometry);
+    w->setText(text);
     return w;
 }
 
 QLineEdit *cameraField(QWidget *parent, const char *name, const char *text, int top)
 {
-    auto *field = new QLineEdit(QLatin1String(text), parent);
-    field->setObjectName(QLatin1String(name));
-    field->setGeometry(286, top - 1, 60, 22);
+    QLineEdit *field = Placer().field(parent, name, {286, top - 1, 60, 22}, QLatin1String(text));
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return field;
 }
 
 QFrame *greyBox(QWidget *parent, const char *name, const QRect &geometry)
 {
-    auto *box = new QFrame(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(geometry);
+    auto *box = Placer().make<QFrame>(parent, name, geometry);
     box->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: #e6e6e6; border: 1px solid black; }").arg(QLatin1String(name)));
     return box;
 }

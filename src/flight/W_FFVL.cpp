@@ -4,6 +4,7 @@
 #include "app/MenuBar1.h"
 #include "app/seams/UrlOpener.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -24,9 +25,7 @@ QFrame *box(QWidget *parent, const QRect &r)
 
 QLabel *valueLabel(QWidget *parent, const char *name, const QString &sample, const QRect &r)
 {
-    auto *l = new QLabel(sample, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(r);
+    QLabel *l = Placer().label(parent, name, r, sample);
     l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("color: #4C4C4C; background: transparent; border: none;"));
     return l;
@@ -35,6 +34,7 @@ QLabel *valueLabel(QWidget *parent, const char *name, const QString &sample, con
 
 W_FFVL::W_FFVL()
 {
+    Placer placer;
     setObjectName(QStringLiteral("W_FFVL"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Retour FFVL"));
@@ -47,10 +47,7 @@ W_FFVL::W_FFVL()
     box(panel, {20, 84, 450, 83});
     box(panel, {20, 179, 450, 109});
     const auto caption = [this, panel](const char *name, int row, const QRect &r, bool bold = false) {
-        auto *l = new QLabel(panel);
-        l->setObjectName(QLatin1String(name));
-        l->setGeometry(r);
-        l->setAlignment(Qt::AlignCenter);
+        QLabel *l = Placer().label(panel, name, r, {}, Qt::AlignCenter);
         l->setStyleSheet(QStringLiteral("color: black; background: transparent; border: none;"));
         if (bold) {
             QFont f = l->font();
@@ -82,13 +79,9 @@ W_FFVL::W_FFVL()
     type = valueLabel(panel, "dType", QStringLiteral("FAI Triangle"), {170, 255, 168, 20});
     // The number, signature and coefficient fields are wider than their sample values need, so
     // that a long track's count or the words of every language fit.
-    errors = new QTextEdit(panel);
-    errors->setObjectName(QStringLiteral("tx_Erreurs"));
-    errors->setGeometry(20, 327, 450, 69);
+    errors = placer.make<QTextEdit>(panel, "tx_Erreurs", {20, 327, 450, 69});
     errors->setAcceptRichText(false);
-    finalButton = new QPushButton(panel);
-    finalButton->setObjectName(QStringLiteral("bt_Final"));
-    finalButton->setGeometry(111, 411, 269, 20);
+    finalButton = placer.button(panel, "bt_Final", {111, 411, 269, 20});
     finalButton->hide();
     connect(finalButton, &QPushButton::clicked, this, &W_FFVL::bt_Final_Action);
     resize(490, 451 + menuWidget()->sizeHint().height());

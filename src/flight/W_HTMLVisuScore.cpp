@@ -7,6 +7,7 @@
 #include "app/seams/UrlOpener.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "flight/ContestDeclaration.h"
 #include "flight/ScoreDisplay.h"
 #include "flight/W_FFVL.h"
@@ -61,9 +62,7 @@ QImage scorePicture(ScorePicture p)
 
 QLabel *panelLabel(QWidget *parent, const char *name, const QString &text, const QRect &r)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(r);
+    QLabel *l = Placer().label(parent, name, r, text);
     l->setTextFormat(Qt::PlainText);
     return l;
 }

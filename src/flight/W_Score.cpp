@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "common/Placer.h"
 #include "track/TraceIGC.h"
 
 #include <QPlainTextEdit>
@@ -12,6 +13,7 @@ enum : int { TextScorerAnswerIncorrect = 588 };
 
 W_Score::W_Score()
 {
+    Placer placer;
     setObjectName(QStringLiteral("W_Score"));
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(64, 64);
@@ -19,9 +21,7 @@ W_Score::W_Score()
     // The text area keeps its place and size when the window is resized.
     auto *panel = new QWidget(this);
     setCentralWidget(panel);
-    text = new QPlainTextEdit(panel);
-    text->setObjectName(QStringLiteral("Tx_JSON"));
-    text->setGeometry(20, 12, 560, 306);
+    text = placer.make<QPlainTextEdit>(panel, "Tx_JSON", {20, 12, 560, 306});
     text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -4,6 +4,8 @@
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
+#include "instruments/FlightListParts.h"
 #include "instruments/SerialLink.h"
 #include "main/W_Main.h"
 #include "track/TraceIGC.h"
@@ -11,7 +13,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -89,71 +90,42 @@ void W_ComGPS::buildControls()
 {
     auto *panel = new QWidget(this);
     setCentralWidget(panel);
-    const auto named = [](QWidget *w, const char *name) {
-        w->setObjectName(QLatin1String(name));
-        return w;
-    };
-
-    popGps = new QComboBox(panel);
-    named(popGps, "PopGPS")->setGeometry(36, 33, 118, 20);
-    led = new QLabel(panel);
-    named(led, "CanLed")->setGeometry(157, 34, 22, 22);
+    Placer p;
+    popGps = p.popup(panel, "PopGPS", {36, 33, 118, 20});
+    led = p.label(panel, "CanLed", {157, 34, 22, 22});
     led->setPixmap(picture(app().Led_red()));
     led->installEventFilter(this);
     led->hide();
-    config = new QToolButton(panel);
-    named(config, "bvConfig")->setGeometry(10, 33, 22, 22);
+    config = p.make<QToolButton>(panel, "bvConfig", {10, 33, 22, 22});
     config->setIcon(picture(app().Configuration()));
     config->hide();
-    retry = new QToolButton(panel);
-    named(retry, "bv_Retry")->setGeometry(189, 27, 31, 34);
+    retry = p.make<QToolButton>(panel, "bv_Retry", {189, 27, 31, 34});
     retry->setIcon(picture(app().Refresh()));
     retry->setIconSize(QSize(24, 24));
     retry->hide();
-    popSerial = new QComboBox(panel);
-    named(popSerial, "PopSerial")->setGeometry(227, 33, 134, 20);
+    popSerial = p.popup(panel, "PopSerial", {227, 33, 134, 20});
     popSerial->hide();
-    portLabel = new QLabel(panel);
-    named(portLabel, "lb_Port")->setGeometry(197, 53, 171, 20);
+    portLabel = p.label(panel, "lb_Port", {197, 53, 171, 20});
     QFont small = portLabel->font();
     small.setPointSize(9);
     portLabel->setFont(small);
     portLabel->hide();
-    status = new QLabel(panel);
-    named(status, "GPS_Retour")->setGeometry(8, 68, 365, 25);
+    status = p.label(panel, "GPS_Retour", {8, 68, 365, 25});
     status->hide();
-    progress = new QProgressBar(panel);
-    named(progress, "ProgressBar1")->setGeometry(97, 93, 194, 20);
+    progress = p.make<QProgressBar>(panel, "ProgressBar1", {97, 93, 194, 20});
     progress->setRange(0, 100);
     progress->setValue(0);
     progress->setTextVisible(false);
     progress->hide();
-    unselect = new QPushButton(panel);
-    named(unselect, "pb_Unselect")->setGeometry(146, 139, 88, 22);
+    unselect = p.button(panel, "pb_Unselect", {146, 139, 88, 22});
 
-    list = new QTableWidget(0, 6, panel);
-    named(list, "Lsb_Vols")->setGeometry(51, 187, 280, 173);
-    list->horizontalHeader()->hide();
-    list->verticalHeader()->hide();
-    list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setDragEnabled(false);
-    list->setShowGrid(false);
-    list->setWordWrap(false);
-    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
-    list->setColumnHidden(MarkColumn, true);
-    list->setColumnHidden(ReferenceColumn, true);
-    list->setColumnHidden(SqlDateColumn, true);
+    list = flightList(panel, {.name = "Lsb_Vols", .at = QRect(51, 187, 280, 173), .columns = 6,
+                              .selection = QAbstractItemView::SingleSelection,
+                              .verticalBar = Qt::ScrollBarAlwaysOn, .hiddenFrom = MarkColumn});
     list->setItemDelegate(new MarkDelegate(list));
 
-    simpleView = new QPushButton(panel);
-    named(simpleView, "pb_Vol_Sec")->setGeometry(20, 383, 158, 22);
-    update = new QPushButton(panel);
-    named(update, "pb_Maj")->setGeometry(197, 383, 158, 22);
+    simpleView = p.button(panel, "pb_Vol_Sec", {20, 383, 158, 22});
+    update = p.button(panel, "pb_Maj", {197, 383, 158, 22});
 
     connect(popGps, &QComboBox::currentIndexChanged, this, [this] { PopGPS_Change(); });
     connect(popSerial, &QComboBox::currentIndexChanged, this, [this] { PopSerial_Change(); });

@@ -96,9 +96,7 @@ void W_ComGPS::Avionics_List()
         const int row = list->rowCount();
         list->insertRow(row);
         const bool known = Vol_Existe_GPS(app().db, flight.start, flight.durationSeconds);
-        auto *number = readOnlyCell(flight.number);
-        number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
-        number->setCheckState(known ? Qt::Unchecked : Qt::Checked);
+        auto *number = tickableCell(flight.number, !known);
         if (!flight.tag.isEmpty())
             number->setData(Qt::UserRole, flight.tag);
         list->setItem(row, NumberColumn, number);

@@ -37,9 +37,7 @@ void W_ComGPS::fillFlightList(SerialFamily family, const QByteArray &answer)
         QString mark;
         if (flight.readable())
             mark = isStored(db, family, flight) ? MarkOld : MarkNew;
-        auto *number = readOnlyCell(flight.number);
-        number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
-        number->setCheckState(mark == MarkNew ? Qt::Checked : Qt::Unchecked);
+        auto *number = tickableCell(flight.number, mark == MarkNew);
         if (!flight.tag.isEmpty())
             number->setData(Qt::UserRole, flight.tag);
         list->setItem(row, NumberColumn, number);
@@ -81,9 +79,7 @@ void W_ComGPS::updateButtons()
 
 void W_ComGPS::pb_Unselect_Action()
 {
-    for (int row = 0; row < list->rowCount(); ++row)
-        if (QTableWidgetItem *box = list->item(row, NumberColumn))
-            box->setCheckState(Qt::Unchecked);
+    untickAll(list);
 }
 
 void W_ComGPS::pb_Maj_Action()
@@ -157,18 +153,14 @@ void W_ComGPS::pb_Vol_Sec_Action()
 
 void W_ComGPS::Vol_Sec_IGC(const QString &text)
 {
-    App &a = app();
     if (text.size() <= 100) {
-        Message_OK(a.T(TextDecodingProblem));
+        Message_OK(app().T(TextDecodingProblem));
         return;
     }
-    auto track = std::make_shared<TraceIGC>();
-    a.Thread_Trace = track;
-    track->ficIGC = text;
-    track->Decode_IGC(true);
-    if (!track->Decodage) {
-        Message_OK(a.T(TextDecodingProblem));
+    const RowTrack got = decodedIgcText(text);
+    if (!got.track) {
+        Message_OK(got.failure);
         return;
     }
-    previewInstrumentTrack(track);
+    previewInstrumentTrack(got.track);
 }

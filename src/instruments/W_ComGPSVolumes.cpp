@@ -157,9 +157,7 @@ void W_ComGPS::List_USB_Vols(int code)
     for (const VolumeFlight &flight : flights) {
         const int row = list->rowCount();
         list->insertRow(row);
-        auto *number = readOnlyCell(flight.numberText());
-        number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
-        number->setCheckState(flight.known ? Qt::Unchecked : Qt::Checked);
+        auto *number = tickableCell(flight.numberText(), !flight.known);
         list->setItem(row, NumberColumn, number);
         list->setItem(row, StartColumn,
                       readOnlyCell(locale.toString(flight.start.date(), QLocale::ShortFormat) + u' '
@@ -185,15 +183,18 @@ void W_ComGPS::Vol_sec_USB()
 {
     hideStatus();
     GPS_Question = QStringLiteral("lvolUSB");
-    const QList<QTableWidgetItem *> selected = list->selectedItems();
-    if (selected.isEmpty())
-        return;
-    const QTableWidgetItem *path = list->item(selected.first()->row(), ReferenceColumn);
-    QString text;
-    if (path && readTrackText(path->text(), text) && text.size() > 100)
-        Vol_Sec_IGC(text);
-    else
-        Message_OK(app().T(TextUnreadableTrack));
+    previewSelectedFile(
+        list,
+        [this](int row) {
+            const QTableWidgetItem *path = list->item(row, ReferenceColumn);
+            return path ? path->text() : QString();
+        },
+        [](const QString &path) -> RowTrack {
+            QString text;
+            if (!readTrackText(path, text) || text.size() <= 100)
+                return {};
+            return decodedIgcText(text);
+        });
 }
 
 bool W_ComGPS::Decodage_Complet(const QString &path)

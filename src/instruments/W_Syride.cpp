@@ -4,6 +4,7 @@
 #include "flight/FlightImport.h"
 #include "app/Openers.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "flight/MainListHooks.h"
 #include "flight/TrackFiles.h"
 #include "instruments/FlightListParts.h"
@@ -12,15 +13,11 @@
 #include "instruments/W_ComGPS.h"
 #include "logbook/FlightInsert.h"
 #include "main/W_Main.h"
-#include "maps/LeafMap.h"
-#include "tools/W_Html.h"
 #include "track/PointIGC.h"
 #include "track/TraceIGC.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -39,23 +36,6 @@ enum : int {
     TextCannotDelete = 644,
     TextArchiving = 645,
 };
-
-QLabel *transferLabel(QWidget *parent, const char *name, int top)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(8, top, 404, 42);
-    label->setAlignment(Qt::AlignCenter);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setItalic(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(128, 64, 0));
-    label->setPalette(palette);
-    label->hide();
-    return label;
-}
 } // namespace
 
 W_Syride::W_Syride() : CurrTrace(std::make_unique<TraceIGC>())
@@ -68,37 +48,16 @@ W_Syride::W_Syride() : CurrTrace(std::make_unique<TraceIGC>())
     setCentralWidget(panel);
     resize(450, 326);
 
-    list = new QTableWidget(0, 7, panel);
-    list->setObjectName(QStringLiteral("Lsb_igc"));
-    list->setGeometry(20, 20, 410, 247);
-    list->horizontalHeader()->hide();
-    list->verticalHeader()->hide();
-    list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setShowGrid(false);
-    list->setWordWrap(false);
-    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list, &QTableWidget::customContextMenuRequested, this, &W_Syride::showContextMenu);
     // The time column is a little wider than the layout's 50, so that a short time is not cut.
-    const int widths[] = {50, 105, 60, 190};
-    for (int c = 0; c < 4; ++c)
-        list->setColumnWidth(c, widths[c]);
-    for (int c = LatitudeColumn; c <= SqlColumn; ++c)
-        list->setColumnHidden(c, true);
+    list = flightList(panel, {.name = "Lsb_igc", .at = QRect(20, 20, 410, 247), .columns = 7,
+                              .widths = {50, 105, 60, 190}, .hiddenFrom = LatitudeColumn});
+    rowMenu().attachTo(list);
 
-    transfer = transferLabel(panel, "lb_Transfert", 98);
-    transfer1 = transferLabel(panel, "lb_Transfert1", 154);
-    unselect = new QPushButton(panel);
-    unselect->setObjectName(QStringLiteral("pb_Unselect"));
-    unselect->setGeometry(118, 286, 85, 20);
-    update = new QPushButton(panel);
-    update->setObjectName(QStringLiteral("pb_Maj"));
-    update->setGeometry(215, 286, 166, 20);
+    transfer = transferNotice(panel, "lb_Transfert", {8, 98, 404, 42});
+    transfer1 = transferNotice(panel, "lb_Transfert1", {8, 154, 404, 42});
+    Placer p;
+    unselect = p.button(panel, "pb_Unselect", {118, 286, 85, 20});
+    update = p.button(panel, "pb_Maj", {215, 286, 166, 20});
     setTabOrder(list, update);
     setTabOrder(update, unselect);
     connect(unselect, &QPushButton::clicked, this, &W_Syride::pb_Unselect_Action);
@@ -142,9 +101,7 @@ void W_Syride::Display_Vols()
     for (const SyrideFlight &f : flights) {
         const int row = list->rowCount();
         list->insertRow(row);
-        auto *number = readOnlyCell(syrideRowNumber(row));
-        number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
-        number->setCheckState(f.known ? Qt::Unchecked : Qt::Checked);
+        auto *number = tickableCell(syrideRowNumber(row), !f.known);
         number->setData(PathRole, f.path);
         number->setData(StatusRole, f.known ? QStringLiteral("OLD") : QStringLiteral("NEW"));
         list->setItem(row, NumberColumn, number);
@@ -162,9 +119,7 @@ void W_Syride::Display_Vols()
 
 void W_Syride::pb_Unselect_Action()
 {
-    for (int row = 0; row < list->rowCount(); ++row)
-        if (QTableWidgetItem *box = list->item(row, NumberColumn))
-            box->setCheckState(Qt::Unchecked);
+    untickAll(list);
 }
 
 bool W_Syride::Insertion_Dialog(int count)
@@ -227,69 +182,30 @@ void W_Syride::Archivage_Vols()
     }
 }
 
-int W_Syride::selectedRow() const
-{
-    int first = -1;
-    for (const QModelIndex &index : list->selectionModel()->selectedRows())
-        if (first < 0 || index.row() < first)
-            first = index.row();
-    return first;
-}
-
 void W_Syride::Visualisation()
 {
-    App &a = app();
-    const int row = selectedRow();
-    if (row < 0) {
-        Message_OK(a.T(TextSelectFlight));
-        return;
-    }
-    if (!Decodage_Complet(list->item(row, NumberColumn)->data(PathRole).toString())) {
-        Message_OK(a.T(TextUnreadableTrack));
-        return;
-    }
-    auto track = std::shared_ptr<TraceIGC>(std::move(CurrTrace));
-    CurrTrace = std::make_unique<TraceIGC>();
-    previewInstrumentTrack(track);
+    previewSelectedFile(
+        list, [this](int row) { return list->item(row, NumberColumn)->data(PathRole).toString(); },
+        [this](const QString &path) { return handOver(Decodage_Complet(path), CurrTrace); });
 }
 
 void W_Syride::Deco_Google_Map()
 {
-    LeafMap map;
-    const int row = selectedRow();
-    if (row < 0) {
-        Message_OK(app().T(TextSelectFlight));
-        return;
-    }
-    const auto text = [&](int column) { return list->item(row, column)->text(); };
-    auto point = std::make_shared<PointIGC>();
-    point->Comment = syrideMarkerText(text(DateColumn), text(TimeColumn), text(SiteColumn), app().T(TextTakeOff));
-    point->Latitude = text(LatitudeColumn).trimmed().toDouble();
-    point->Longitude = text(LongitudeColumn).trimmed().toDouble();
-    if (point->Latitude == 0 || point->Longitude == 0)
-        return;
-    map.Tb_Coord.push_back(point);
-    const QString page = map.Html_Marker();
-    if (page.isEmpty())
-        return;
-    W_Html::showMapPage(map.BuiltPage);
+    showSelectedTakeOff(list, [this](int row) {
+        const auto text = [&](int column) { return list->item(row, column)->text(); };
+        return takeOffPoint(syrideMarkerText(text(DateColumn), text(TimeColumn), text(SiteColumn), app().T(TextTakeOff)),
+                            text(LatitudeColumn), text(LongitudeColumn));
+    });
 }
 
 void W_Syride::contextAction(const QString &tag)
 {
-    if (tag == u"Visu")
-        Visualisation();
-    else if (tag == u"Deco")
-        Deco_Google_Map();
+    rowMenu().run(tag);
 }
 
-void W_Syride::showContextMenu(const QPoint &at)
+FlightRowMenu W_Syride::rowMenu()
 {
-    QMenu menu(this);
-    menu.addAction(app().T(TextSimpleView))->setData(QStringLiteral("Visu"));
-    menu.addAction(app().T(TextTakeOff))->setData(QStringLiteral("Deco"));
-    if (QAction *chosen = menu.exec(list->viewport()->mapToGlobal(at)))
-        contextAction(chosen->data().toString());
+    return {.preview = [this] { Visualisation(); }, .takeOff = [this] { Deco_Google_Map(); }};
 }
 
 void registerSyride()

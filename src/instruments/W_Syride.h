@@ -7,6 +7,7 @@
 
 #include <memory>
 
+struct FlightRowMenu;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -52,8 +53,7 @@ public:
 private:
     friend class SingleWindow<W_Syride>;
     W_Syride();
-    int selectedRow() const;
-    void showContextMenu(const QPoint &at);
+    FlightRowMenu rowMenu();
 
     QTableWidget *list;
     QLabel *transfer;

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "common/Anchors.h"
+#include "common/Placer.h"
 #include "jobs/JobRunner.h"
 
 #include <QCloseEvent>
@@ -17,10 +18,7 @@ constexpr int DoNotStopRow = 320;
 QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QString &text, int points,
               bool bold, bool italic, bool underline)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(geometry);
-    l->setAlignment(Qt::AlignCenter);
+    QLabel *l = Placer().label(parent, name, geometry, text, Qt::AlignCenter);
     l->setWordWrap(false);
     QFont font = l->font();
     font.setPointSize(points);
@@ -37,6 +35,7 @@ QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QS
 
 WaitDialog::WaitDialog(const QRect &barGeometry)
 {
+    Placer placer;
     setAttribute(Qt::WA_DeleteOnClose);
     // The layout's title is the window's internal name; the user sees the program's name until
     // a starter gives the job's title.
@@ -53,9 +52,7 @@ WaitDialog::WaitDialog(const QRect &barGeometry)
     skytraxx = label(this, "lbSkytraxx", QRect(0, 35, 295, 20),
                      QStringLiteral("Au premier accès, la lecture peut être très longue"), 10, false, true, false);
     skytraxx->hide();
-    bar = new QProgressBar(this);
-    bar->setObjectName(QStringLiteral("ProgressBar1"));
-    bar->setGeometry(barGeometry);
+    bar = placer.make<QProgressBar>(this, "ProgressBar1", {barGeometry});
     stop = label(this, "lbStop", QRect(20, 84, 255, 20), doNotInterrupt, 16, true, true, false);
 
     anchors = new Anchors(this);

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "common/ErrorProvider.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "mail/MailAddress.h"
 #include "mail/MailRelay.h"
 
@@ -19,9 +20,7 @@
 
 QPushButton *mailWindowButton(QWidget *parent, const char *name, QRect at)
 {
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(at);
+    QPushButton *b = Placer().button(parent, name, at);
     b->setAutoDefault(false);
     return b;
 }

@@ -4,6 +4,7 @@
 #include "app/MenuBar1.h"
 #include "common/ErrorProvider.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "mail/MailAddress.h"
 #include "mail/MailMessage.h"
 #include "mail/MailWindowParts.h"
@@ -46,18 +47,12 @@ constexpr int HelpExport = 8;
 
 QLabel *fieldLabel(QWidget *parent, const char *name, QRect at)
 {
-    auto *l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(at);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
+    return Placer().label(parent, name, at, {}, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 QPlainTextEdit *area(QWidget *parent, const char *name, QRect at, bool tabChangesFocus)
 {
-    auto *e = new QPlainTextEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setGeometry(at);
+    auto *e = Placer().make<QPlainTextEdit>(parent, name, at);
     e->setTabChangesFocus(tabChangesFocus);
     return e;
 }
@@ -66,33 +61,26 @@ QPlainTextEdit *area(QWidget *parent, const char *name, QRect at, bool tabChange
 
 W_Mail::W_Mail() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
+    Placer placer;
     setObjectName(QStringLiteral("W_Mail"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(528, 371);
     setMinimumSize(64, 64);
 
     fromLabel = fieldLabel(this, "lib_From", {4, 14, 80, 20});
-    from = new QLineEdit(this);
-    from->setObjectName(QStringLiteral("tx_From"));
-    from->setGeometry(92, 13, 259, 22);
+    from = placer.field(this, "tx_From", {92, 13, 259, 22});
     toLabel = fieldLabel(this, "lib_To", {4, 43, 80, 20});
     to = area(this, "Tx_To", {92, 41, 259, 26}, true);
     to->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ccLabel = fieldLabel(this, "lib_Cc", {4, 73, 80, 20});
     cc = area(this, "tx_Cc", {92, 73, 259, 44}, true);
-    attachment = new QLabel(this);
-    attachment->setObjectName(QStringLiteral("Lb_PJ"));
-    attachment->setGeometry(92, 123, 411, 20);
+    attachment = placer.label(this, "Lb_PJ", {92, 123, 411, 20});
     subjectLabel = fieldLabel(this, "lib_Subject", {4, 150, 80, 20});
-    subject = new QLineEdit(this);
-    subject->setObjectName(QStringLiteral("tx_Subject"));
-    subject->setGeometry(92, 149, 412, 22);
+    subject = placer.field(this, "tx_Subject", {92, 149, 412, 22});
     bodyLabel = fieldLabel(this, "lib_Body", {4, 178, 80, 20});
     body = area(this, "tx_Body", {92, 177, 412, 118}, false);
     body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    progress = new QProgressBar(this);
-    progress->setObjectName(QStringLiteral("ProgressBar1"));
-    progress->setGeometry(92, 303, 200, 14);
+    progress = placer.make<QProgressBar>(this, "ProgressBar1", {92, 303, 200, 14});
     progress->setRange(0, 0);
     progress->setTextVisible(false);
     progress->hide();

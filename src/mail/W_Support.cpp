@@ -4,6 +4,7 @@
 #include "app/MenuBar1.h"
 #include "common/ErrorProvider.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "mail/MailAddress.h"
 #include "mail/MailRelay.h"
 #include "mail/MailWindowParts.h"
@@ -44,9 +45,7 @@ constexpr int textPoints = 12;
 template <class W>
 W *placed(QWidget *parent, const char *name, QRect at)
 {
-    auto *w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(at);
+    auto *w = Placer().make<W>(parent, name, at);
     QFont f = w->font();
     f.setPointSize(textPoints);
     w->setFont(f);
@@ -64,6 +63,7 @@ QLabel *fieldLabel(QWidget *parent, const char *name, QRect at)
 
 W_Support::W_Support() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
+    Placer placer;
     setObjectName(QStringLiteral("W_Support"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(604, 402);
@@ -79,9 +79,7 @@ W_Support::W_Support() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint
     gps->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gps->setTabChangesFocus(true);
     subjectLabel = fieldLabel(this, "lib_Subject", {4, 110, 128, 20});
-    subject = new QComboBox(this);
-    subject->setObjectName(QStringLiteral("PopSubject"));
-    subject->setGeometry(140, 109, 141, 22);
+    subject = placer.popup(this, "PopSubject", {140, 109, 141, 22});
     bodyLabel = fieldLabel(this, "lib_Body", {4, 142, 128, 20});
     body = placed<QPlainTextEdit>(this, "tx_Body", {140, 141, 412, 191});
     body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/seams/UrlOpener.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "mail/TrackUpload.h"
 #include "mail/W_VisuGPS.h"
 
@@ -36,6 +37,7 @@ void W_Upload_IGC::run()
 
 W_Upload_IGC::W_Upload_IGC()
 {
+    Placer placer;
     setObjectName(QStringLiteral("W_Upload_IGC"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
@@ -46,18 +48,13 @@ W_Upload_IGC::W_Upload_IGC()
         move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
     }
 
-    progress = new QProgressBar(this);
-    progress->setObjectName(QStringLiteral("CountProgress"));
-    progress->setGeometry(20, 66, 349, 20);
+    progress = placer.make<QProgressBar>(this, "CountProgress", {20, 66, 349, 20});
     progress->setRange(0, 0); // no end known: the bar only shows that something goes on
     progress->setTextVisible(false);
-    stop = new QPushButton(app().T(TextCancel), this);
-    stop->setObjectName(QStringLiteral("bt_Stop"));
-    stop->setGeometry(289, 112, 80, 20);
+    stop = placer.button(this, "bt_Stop", {289, 112, 80, 20}, app().T(TextCancel));
     stop->setAutoDefault(false);
-    description = new QLabel(app().T(OwnText::byteCount).arg(FormatLen(0)), this);
-    description->setObjectName(QStringLiteral("lb_Description"));
-    description->setGeometry(20, 25, 341, 20);
+    description = placer.label(this, "lb_Description", {20, 25, 341, 20},
+                               app().T(OwnText::byteCount).arg(FormatLen(0)));
     description->setTextFormat(Qt::PlainText);
 
     timer = new QTimer(this);

@@ -5,6 +5,7 @@
 #include "app/Openers.h"
 #include "app/seams/UrlOpener.h"
 #include "common/Anchors.h"
+#include "common/Placer.h"
 #include "mail/TrackUpload.h"
 #include "mail/W_Upload_IGC.h"
 #include "main/W_Main.h"
@@ -24,9 +25,7 @@ enum : int { TextShowInBrowser = 628, TextAlwaysBrowser = 659 };
 
 QPushButton *iconButton(QWidget *parent, const char *name, const QImage &picture, const QRect &geometry)
 {
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(geometry);
+    QPushButton *b = Placer().button(parent, name, geometry);
     b->setIcon(QPixmap::fromImage(picture));
     b->setIconSize(geometry.size() - QSize(6, 6));
     b->setAutoDefault(false);
@@ -36,9 +35,7 @@ QPushButton *iconButton(QWidget *parent, const char *name, const QImage &picture
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(geometry);
+    QLabel *l = Placer().label(parent, name, geometry, text);
     l->setTextFormat(Qt::PlainText);
     return l;
 }
@@ -64,6 +61,7 @@ QUrl W_VisuGPS::address()
 
 W_VisuGPS::W_VisuGPS()
 {
+    Placer placer;
     setObjectName(QStringLiteral("W_VisuGPS"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
@@ -75,9 +73,7 @@ W_VisuGPS::W_VisuGPS()
     setCentralWidget(panel);
     panel->resize(625, 588);
 
-    viewer = new MapView(panel);
-    viewer->setObjectName(QStringLiteral("HTMLViewer1"));
-    viewer->setGeometry(19, 24, 585, 495);
+    viewer = placer.make<MapView>(panel, "HTMLViewer1", {19, 24, 585, 495});
     viewer->openNewWindowsOutside();
     closeButton = iconButton(panel, "bv_Close", a.Exit22(), {577, 549, 28, 28});
     line1 = label(panel, "Lb_1", QStringLiteral("11/04/2013 15H30 - 16h50 2h52 Nombre de points : 2456"),
@@ -92,9 +88,7 @@ W_VisuGPS::W_VisuGPS()
     markLabel(credit);
     doarama = label(panel, "lb_Doarama", QStringLiteral("zDoarama -> navigateur externe ->"), {246, 566, 260, 18});
     markLabel(doarama);
-    alwaysBrowser = new QCheckBox(panel);
-    alwaysBrowser->setObjectName(QStringLiteral("Ch_Visu_Browser"));
-    alwaysBrowser->setGeometry(20, 565, 290, 20);
+    alwaysBrowser = placer.make<QCheckBox>(panel, "Ch_Visu_Browser", {20, 565, 290, 20});
     QFont bold = alwaysBrowser->font();
     bold.setPointSize(10);
     bold.setBold(true);

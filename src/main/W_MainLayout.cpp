@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/Openers.h"
 #include "common/Anchors.h"
+#include "common/Placer.h"
 #include "flight/FlightWindows.h"
 #include "main/FlightListWidget.h"
 #include "mail/MailWindowParts.h"
@@ -30,52 +31,6 @@
 
 namespace {
 using A = Anchors;
-
-// The layout's places are window coordinates; each parent knows where it sits in them and
-// keeps the edge locks of its own children.
-class Placer
-{
-public:
-    void addParent(QWidget *parent, QPoint origin)
-    {
-        origins.insert(parent, origin);
-        anchors.insert(parent, new Anchors(parent));
-    }
-    Anchors *anchorsOf(QWidget *parent) const { return anchors.value(parent); }
-
-    template <class W>
-    W *make(QWidget *parent, const char *name, QRect windowRect, Anchors::Edges edges, int tabOrder)
-    {
-        auto *w = new W(parent);
-        w->setObjectName(QLatin1String(name));
-        w->setGeometry(windowRect.translated(-origins.value(parent)));
-        if (edges)
-            anchors.value(parent)->lock(w, edges);
-        if (tabOrder >= 0)
-            tabs[parent].insert(tabOrder, w);
-        return w;
-    }
-
-    // Keyboard focus follows the layout's order among the children of each parent.
-    void applyTabOrder() const
-    {
-        for (auto it = tabs.cbegin(); it != tabs.cend(); ++it) {
-            QWidget *previous = nullptr;
-            for (QWidget *w : it.value()) {
-                if (w->focusPolicy() == Qt::NoFocus)
-                    continue;
-                if (previous)
-                    QWidget::setTabOrder(previous, w);
-                previous = w;
-            }
-        }
-    }
-
-private:
-    QHash<QWidget *, QPoint> origins;
-    QHash<QWidget *, Anchors *> anchors;
-    QHash<QWidget *, QMultiMap<int, QWidget *>> tabs;
-};
 
 QLabel *styleLabel(QLabel *label, Qt::Alignment alignment, const QString &text)
 {
@@ -186,7 +141,7 @@ void W_Main::buildControls()
     bevel(c.bv_Ordi, a.Ordi2());
     c.Bv_Wayp = p.make<QToolButton>(bar, "Bv_Wayp", {374, 1, 50, 50}, LT, 24);
     bevel(c.Bv_Wayp, a.Waypoint2());
-    c.PopupYear = p.make<QComboBox>(bar, "PopupYear", {654, 17, 80, 20}, LT, 25);
+    c.PopupYear = p.popup(bar, "PopupYear", {654, 17, 80, 20}, {}, LT, 25);
     c.Bv_GMF = p.make<QToolButton>(bar, "Bv_GMF", {480, 1, 50, 50}, LT, 26);
     bevel(c.Bv_GMF, a.Gmap2());
     c.Bv_Cal = p.make<QToolButton>(bar, "Bv_Cal", {215, 1, 50, 50}, LT, 27);
@@ -238,12 +193,11 @@ void W_Main::buildControls()
     QWidget *edit = page[4];
     const A::Edges LB = A::Left | A::Bottom;
     const A::Edges LTB = A::Left | A::Top | A::Bottom;
-    c.Bt_Edit_Cancel = p.make<QPushButton>(edit, "Bt_Edit_Cancel", {350, 645, 80, 20}, LB, 0);
-    c.Bt_Edit_Cancel->setText(QStringLiteral("Annuler"));
+    c.Bt_Edit_Cancel = p.button(edit, "Bt_Edit_Cancel", {350, 645, 80, 20}, QStringLiteral("Annuler"), LB, 0);
     c.Tx_Edit_Comment = p.make<QTextEdit>(edit, "Tx_Edit_Comment", {68, 467, 463, 168}, LTB, 6);
     c.Tx_Edit_Comment->setTabChangesFocus(true);
     c.Tx_Edit_Comment->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    c.Tx_Edit_Engin = p.make<QLineEdit>(edit, "Tx_Edit_Engin", {399, 355, 132, 22}, LT, 9);
+    c.Tx_Edit_Engin = p.field(edit, "Tx_Edit_Engin", {399, 355, 132, 22}, {}, LT, 9);
     limitGliderTyping(c.Tx_Edit_Engin);
     keepUpperCase(c.Tx_Edit_Engin);
     c.lb_Edit_Engin = p.make<QLabel>(edit, "lb_Edit_Engin", {375, 329, 100, 20}, LT, 10);
@@ -255,8 +209,8 @@ void W_Main::buildControls()
     QWidget *mail = page[5];
     c.tx_Mail_To = p.make<QPlainTextEdit>(mail, "tx_Mail_To", {106, 367, 259, 22}, none, 1);
     textArea(c.tx_Mail_To, false);
-    c.tx_Mail_Subject = p.make<QLineEdit>(mail, "tx_Mail_Subject", {102, 459, 412, 22}, none, 3);
-    c.tx_Mail_From = p.make<QLineEdit>(mail, "tx_Mail_From", {105, 335, 259, 22}, none, 0);
+    c.tx_Mail_Subject = p.field(mail, "tx_Mail_Subject", {102, 459, 412, 22}, {}, none, 3);
+    c.tx_Mail_From = p.field(mail, "tx_Mail_From", {105, 335, 259, 22}, {}, none, 0);
     c.tx_Mail_Cc = p.make<QPlainTextEdit>(mail, "tx_Mail_Cc", {106, 400, 259, 45}, none, 2);
     textArea(c.tx_Mail_Cc, false);
     c.tx_Mail_Body = p.make<QPlainTextEdit>(mail, "tx_Mail_Body", {102, 493, 412, 118}, LTB, 4);
@@ -285,23 +239,18 @@ void W_Main::buildControls()
     c.ch_Mail_Trace->setChecked(true);
     c.ch_Mail_Photo = p.make<QCheckBox>(mail, "ch_Mail_Photo", {391, 613, 172, 20}, LB, 13);
     c.ch_Mail_Photo->setText(QStringLiteral("zJoindre la photo"));
-    c.bt_Mail_Send = p.make<QPushButton>(mail, "bt_Mail_Send", {415, 642, 87, 20}, LB, 5);
-    c.bt_Mail_Send->setText(QStringLiteral("xEnvoyer"));
-    c.bt_Mail_Cancel = p.make<QPushButton>(mail, "bt_Mail_Cancel", {316, 642, 87, 20}, LB, 6);
-    c.bt_Mail_Cancel->setText(QStringLiteral("xAnnuler"));
+    c.bt_Mail_Send = p.button(mail, "bt_Mail_Send", {415, 642, 87, 20}, QStringLiteral("xEnvoyer"), LB, 5);
+    c.bt_Mail_Cancel = p.button(mail, "bt_Mail_Cancel", {316, 642, 87, 20}, QStringLiteral("xAnnuler"), LB, 6);
     c.ProgressBar1 = p.make<QProgressBar>(mail, "ProgressBar1", {102, 643, 168, 12}, LB, -1);
     c.ProgressBar1->setRange(0, 0);
     c.ProgressBar1->setValue(0);
     c.ProgressBar1->setTextVisible(false);
     c.ProgressBar1->setVisible(false);
-    c.bt_Support = p.make<QPushButton>(mail, "bt_Support", {483, 392, 80, 20}, LT, 15);
-    c.bt_Support->setText(QStringLiteral("zSupport"));
+    c.bt_Support = p.button(mail, "bt_Support", {483, 392, 80, 20}, QStringLiteral("zSupport"), LT, 15);
 
     // Page 4 again: the layout creates these after the mail page's controls.
-    c.Bt_Edit_OK = p.make<QPushButton>(edit, "Bt_Edit_OK", {443, 646, 80, 20}, LB, 11);
-    c.Bt_Edit_OK->setText(QStringLiteral("Valider"));
-    c.pbFicheSite = p.make<QPushButton>(edit, "pbFicheSite", {120, 410, 156, 20}, LT, 12);
-    c.pbFicheSite->setText(QStringLiteral("Fiche Site"));
+    c.Bt_Edit_OK = p.button(edit, "Bt_Edit_OK", {443, 646, 80, 20}, QStringLiteral("Valider"), LB, 11);
+    c.pbFicheSite = p.button(edit, "pbFicheSite", {120, 410, 156, 20}, QStringLiteral("Fiche Site"), LT, 12);
     c.lb_Edit_Site = p.make<QLabel>(edit, "lb_Edit_Site", {68, 329, 216, 20}, LT, 13);
     styleLabel(c.lb_Edit_Site, Qt::AlignLeft, QStringLiteral("#Vol_Site"));
     setFontSize(c.lb_Edit_Site, 0, false, false, true);

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/seams/FolderChooser.h"
+#include "common/Placer.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -79,9 +80,7 @@ int PhotoListBox::selectedRow() const
 
 QToolButton *photoIconButton(QWidget *parent, const char *name, QRect at, const QImage &icon)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(at);
+    auto *b = Placer().make<QToolButton>(parent, name, at);
     b->setIcon(QPixmap::fromImage(icon));
     b->setIconSize(QSize(at.width() - 6, at.height() - 6));
     b->setFocusPolicy(Qt::NoFocus);

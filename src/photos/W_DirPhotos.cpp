@@ -1,6 +1,7 @@
 #include "photos/W_DirPhotos.h"
 
 #include "app/App.h"
+#include "common/Placer.h"
 #include "photos/PhotoFiles.h"
 
 #include <QFileInfo>
@@ -14,17 +15,14 @@ constexpr int TextSelectFolder = 35;
 
 W_DirPhotos::W_DirPhotos()
 {
+    Placer placer;
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setWindowTitle(QString());
     setMinimumSize(64, 64);
     resize(459, 428);
-    label = new QLabel(this);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setGeometry(20, 14, 380, 20);
-    list = new QListWidget(this);
-    list->setObjectName(QStringLiteral("LsbPhotos"));
-    list->setGeometry(20, 42, 419, 366);
+    label = placer.label(this, "Label1", {20, 14, 380, 20});
+    list = placer.make<QListWidget>(this, "LsbPhotos", {20, 42, 419, 366});
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     cancel = new QToolButton(this);
     cancel->setObjectName(QStringLiteral("BevelButton1"));

@@ -4,6 +4,7 @@
 #include "app/seams/FolderChooser.h"
 #include "common/LeadingNumber.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "jobs/JobRunner.h"
 #include "jobs/W_Wait.h"
 #include "photos/ExifTool.h"
@@ -70,30 +71,23 @@ QString plainNumber(double v)
 
 W_ImgExif::W_ImgExif()
 {
+    Placer placer;
     App &a = app();
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setWindowTitle(QString());
     setMinimumSize(64, 64);
     resize(828, 601);
-    c.LsbImg = new PhotoListBox(this);
-    c.LsbImg->setObjectName(QStringLiteral("LsbImg"));
-    c.LsbImg->setGeometry(20, 90, 362, 491);
+    c.LsbImg = placer.make<PhotoListBox>(this, "LsbImg", {20, 90, 362, 491});
     c.Bv_Folder = photoIconButton(this, "Bv_Folder", {20, 20, 30, 30}, a.Folder_pm());
-    c.Lb1 = new QLabel(this);
-    c.Lb1->setObjectName(QStringLiteral("Lb1"));
-    c.Lb1->setGeometry(58, 25, 320, 20);
-    c.Lb_Folder = new QLabel(this);
-    c.Lb_Folder->setObjectName(QStringLiteral("Lb_Folder"));
-    c.Lb_Folder->setGeometry(20, 58, 362, 20);
+    c.Lb1 = placer.label(this, "Lb1", {58, 25, 320, 20});
+    c.Lb_Folder = placer.label(this, "Lb_Folder", {20, 58, 362, 20});
     QFont small = c.Lb_Folder->font();
     small.setPointSize(10);
     c.Lb_Folder->setFont(small);
     c.Lb_Folder->setTextFormat(Qt::PlainText);
     c.Lb_Folder->hide();
-    c.tx_Res = new QTextEdit(this);
-    c.tx_Res->setObjectName(QStringLiteral("tx_Res"));
-    c.tx_Res->setGeometry(400, 90, 408, 491);
+    c.tx_Res = placer.make<QTextEdit>(this, "tx_Res", {400, 90, 408, 491});
     c.tx_Res->setReadOnly(true);
     c.tx_Res->setAcceptRichText(false);
     c.tx_Res->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

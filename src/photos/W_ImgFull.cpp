@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "common/Anchors.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "photos/FlightPhoto.h"
 
 #include <QEvent>
@@ -20,6 +21,7 @@ constexpr int TextImageError = 424;
 
 W_ImgFull::W_ImgFull()
 {
+    Placer placer;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setWindowTitle(QString());
@@ -29,19 +31,13 @@ W_ImgFull::W_ImgFull()
     p.setColor(QPalette::Window, QColor(251, 253, 236));
     setPalette(p);
     resize(728, 522);
-    canvas = new QWidget(this);
-    canvas->setObjectName(QStringLiteral("Canvas1"));
-    canvas->setGeometry(20, 12, 688, 460);
+    canvas = placer.make<QWidget>(this, "Canvas1", {20, 12, 688, 460});
     canvas->installEventFilter(this);
-    closeButton = new QToolButton(this);
-    closeButton->setObjectName(QStringLiteral("bv_Close"));
-    closeButton->setGeometry(680, 482, 28, 28);
+    closeButton = placer.make<QToolButton>(this, "bv_Close", {680, 482, 28, 28});
     closeButton->setIcon(QPixmap::fromImage(app().Exit22()));
     closeButton->setAutoRaise(true);
     closeButton->setFocusPolicy(Qt::NoFocus);
-    folder = new QLabel(this);
-    folder->setObjectName(QStringLiteral("Lb_Folder"));
-    folder->setGeometry(20, 482, 500, 20);
+    folder = placer.label(this, "Lb_Folder", {20, 482, 500, 20});
     QFont f = folder->font();
     f.setPointSize(10);
     folder->setFont(f);

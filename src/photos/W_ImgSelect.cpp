@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/seams/FolderChooser.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "jobs/JobRunner.h"
 #include "jobs/W_Wait.h"
 #include "jobs/WaitWindow.h"
@@ -38,9 +39,7 @@ constexpr int TextGap = 437;
 
 QLabel *label(QWidget *parent, const char *name, QRect at, const QString &text)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(at);
+    QLabel *l = Placer().label(parent, name, at, text);
     l->setTextFormat(Qt::PlainText);
     return l;
 }
@@ -60,9 +59,7 @@ QLabel *stepNumber(QWidget *parent, const char *name, QRect at, const QString &t
 
 QLineEdit *clockField(QWidget *parent, const char *name, QRect at)
 {
-    auto *f = new QLineEdit(QStringLiteral("0"), parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setGeometry(at);
+    QLineEdit *f = Placer().field(parent, name, at, QStringLiteral("0"));
     f->setAlignment(Qt::AlignRight);
     f->setEnabled(false);
     return f;
@@ -76,6 +73,7 @@ QDateTime naive(const CivilTime &t)
 
 W_ImgSelect::W_ImgSelect()
 {
+    Placer placer;
     App &a = app();
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
@@ -83,9 +81,7 @@ W_ImgSelect::W_ImgSelect()
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     resize(815, 449);
-    c.LsbImg = new PhotoListBox(this);
-    c.LsbImg->setObjectName(QStringLiteral("LsbImg"));
-    c.LsbImg->setGeometry(435, 14, 360, 415);
+    c.LsbImg = placer.make<PhotoListBox>(this, "LsbImg", {435, 14, 360, 415});
     c.Lb1 = label(this, "Lb1", {92, 78, 290, 20}, QStringLiteral("Choisir le dossier photos "));
     c.Lb_Folder = label(this, "Lb_Folder", {92, 99, 324, 20}, QStringLiteral("/home/pilot/Pictures"));
     QFont small = c.Lb_Folder->font();
@@ -114,13 +110,9 @@ W_ImgSelect::W_ImgSelect()
     c.Bv_Clock = photoIconButton(this, "Bv_Clock", {50, 233, 30, 30}, a.Clock2());
     c.Lb_GPSAffichait = label(this, "Lb_GPSAffichait", {85, 236, 178, 20}, QStringLiteral("Quand le GPS affichait :"));
     c.Lb_GPSAffichait->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    c.UpDownArrows1 = new UpDownArrows(this);
-    c.UpDownArrows1->setObjectName(QStringLiteral("UpDownArrows1"));
-    c.UpDownArrows1->setGeometry(329, 235, 13, 23);
+    c.UpDownArrows1 = placer.make<UpDownArrows>(this, "UpDownArrows1", {329, 235, 13, 23});
     c.tx_tGPS = clockField(this, "tx_tGPS", {270, 234, 57, 22});
-    c.UpDownArrows2 = new UpDownArrows(this);
-    c.UpDownArrows2->setObjectName(QStringLiteral("UpDownArrows2"));
-    c.UpDownArrows2->setGeometry(329, 260, 13, 23);
+    c.UpDownArrows2 = placer.make<UpDownArrows>(this, "UpDownArrows2", {329, 260, 13, 23});
     c.tx_tAppareil = clockField(this, "tx_tAppareil", {270, 259, 57, 22});
     c.Lb_AppAffichait = label(this, "Lb_AppAffichait", {79, 261, 184, 20}, QStringLiteral("l'appareil affichait :"));
     c.Lb_AppAffichait->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

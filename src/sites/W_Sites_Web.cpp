@@ -4,6 +4,7 @@
 #include "common/FileWriting.h"
 #include "common/HttpGet.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "imports/ImportStarters.h"
 #include "sites/SiteIndex.h"
 
@@ -22,6 +23,7 @@ constexpr int FileRole = Qt::UserRole;
 
 W_Sites_Web::W_Sites_Web()
 {
+    Placer placer;
     setObjectName(QStringLiteral("W_Sites_Web"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window);
@@ -53,9 +55,7 @@ W_Sites_Web::W_Sites_Web()
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { Lsb_Down_DoubleClick(); });
 
     // What the list cannot show (waiting, offline, an unreachable index) is said over it.
-    notice = new QLabel(this);
-    notice->setObjectName(QStringLiteral("lb_Notice"));
-    notice->setGeometry(list->geometry().adjusted(12, 12, -12, -12));
+    notice = placer.label(this, "lb_Notice", {list->geometry().adjusted(12, 12, -12, -12)});
     notice->setAlignment(Qt::AlignCenter);
     notice->setWordWrap(true);
     notice->setTextFormat(Qt::PlainText);

@@ -6,6 +6,7 @@
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
 #include "common/Anchors.h"
+#include "common/Placer.h"
 #include "main/W_Main.h"
 #include "common/WindowPlacement.h"
 
@@ -29,10 +30,7 @@ public:
     template <class W>
     W *make(const char *name, QRect place)
     {
-        auto *w = new W(content);
-        w->setObjectName(QLatin1String(name));
-        w->setGeometry(place);
-        return w;
+        return Placer().make<W>(content, name, place);
     }
 
     QFrame *rectangle(const char *name, QRect place, QColor fill)

@@ -4,6 +4,7 @@
 #include "app/seams/HostResolver.h"
 #include "common/Outils_Dialog.h"
 #include "common/Outils_Web.h"
+#include "common/Placer.h"
 #include "tools/InstallerDownload.h"
 #include "tools/W_Update.h"
 
@@ -25,9 +26,7 @@ enum : int {
 
 QLabel *label(QWidget *parent, const char *name, const QRect &r, const QString &text)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(r);
+    QLabel *l = Placer().label(parent, name, r, text);
     l->setTextFormat(Qt::PlainText);
     return l;
 }
@@ -35,6 +34,7 @@ QLabel *label(QWidget *parent, const char *name, const QRect &r, const QString &
 
 W_About::W_About()
 {
+    Placer placer;
     setObjectName(QStringLiteral("W_About"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
@@ -54,9 +54,7 @@ W_About::W_About()
     version = label(this, "lb_Version", QRect(211, 77, 156, 23), QString());
     big.setPointSize(16);
     version->setFont(big);
-    update = new QPushButton(this);
-    update->setObjectName(QStringLiteral("bv_Maj"));
-    update->setGeometry(183, 112, 213, 22);
+    update = placer.button(this, "bv_Maj", {183, 112, 213, 22});
     update->setAutoDefault(false);
     credits = label(this, "Lb_Credit1", QRect(20, 160, 304, 20), QString());
     credits->setAlignment(Qt::AlignLeft | Qt::AlignTop); // its text ends with a line end

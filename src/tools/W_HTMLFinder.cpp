@@ -6,6 +6,7 @@
 #include "common/Anchors.h"
 #include "common/Outils_Dialog.h"
 #include "common/Outils_Web.h"
+#include "common/Placer.h"
 #include "main/W_Main.h"
 #include "maps/LeafMap.h"
 #include "maps/MapView.h"
@@ -50,9 +51,7 @@ int nextField(int field)
 // coordinates at the design size.
 QFrame *group(QWidget *parent, const char *name, const QRect &geometry)
 {
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(QLatin1String(name));
-    frame->setGeometry(geometry);
+    auto *frame = Placer().make<QFrame>(parent, name, geometry);
     frame->setFrameStyle(QFrame::Box | QFrame::Plain);
     frame->setLineWidth(1);
     QPalette palette = frame->palette();
@@ -67,11 +66,10 @@ QFrame *group(QWidget *parent, const char *name, const QRect &geometry)
 template <class W>
 W *placed(QWidget *parent, const char *name, const QRect &windowGeometry)
 {
-    auto *w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    const QPoint origin = qobject_cast<QFrame *>(parent) ? parent->pos() : QPoint();
-    w->setGeometry(windowGeometry.translated(-origin));
-    return w;
+    Placer p;
+    if (qobject_cast<QFrame *>(parent))
+        p.addParent(parent, parent->pos());
+    return p.make<W>(parent, name, windowGeometry);
 }
 
 QLabel *caption(QWidget *parent, const char *name, const QRect &geometry, bool centred)
@@ -129,14 +127,13 @@ W_HTMLFinder::W_HTMLFinder()
 
 void W_HTMLFinder::buildControls()
 {
+    Placer placer;
     auto *panel = new QWidget(this);
     setCentralWidget(panel);
     panel->resize(DesignSize);
     App &a = app();
 
-    viewer = new MapView(panel);
-    viewer->setObjectName(QStringLiteral("HTMLViewer1"));
-    viewer->setGeometry(20, 32, 400, 580);
+    viewer = placer.make<MapView>(panel, "HTMLViewer1", {20, 32, 400, 580});
 
     closeButton = placed<QToolButton>(panel, "bv_Close", {729, 593, 28, 28});
     closeButton->setFocusPolicy(Qt::NoFocus);

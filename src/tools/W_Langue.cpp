@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/QtTranslations.h"
 #include "common/Anchors.h"
+#include "common/Placer.h"
 #include "main/W_Main.h"
 
 #include <QComboBox>
@@ -16,6 +17,7 @@ enum : int { TextLanguage = 221 };
 
 W_Langue::W_Langue()
 {
+    Placer placer;
     setObjectName(QStringLiteral("W_Langue"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -24,9 +26,7 @@ W_Langue::W_Langue()
     setMinimumSize(64, 64);
     setWindowTitle(app().T(TextLanguage));
 
-    picture = new QPushButton(this);
-    picture->setObjectName(QStringLiteral("Bv_Import"));
-    picture->setGeometry(20, 20, 100, 100);
+    picture = placer.button(this, "Bv_Import", {20, 20, 100, 100});
     picture->setFocusPolicy(Qt::NoFocus);
     picture->setFlat(true);
     const QImage flag = app().Lang_GM();
@@ -35,9 +35,7 @@ W_Langue::W_Langue()
         picture->setIconSize(flag.size());
     }
 
-    popup = new QComboBox(this);
-    popup->setObjectName(QStringLiteral("Pop_Langue"));
-    popup->setGeometry(132, 56, 134, 20);
+    popup = placer.popup(this, "Pop_Langue", {132, 56, 134, 20});
     // The window has no title bar: the empty pop-up says what it asks.
     popup->setPlaceholderText(app().T(TextLanguage));
     connect(popup, &QComboBox::currentIndexChanged, this, [this] { Pop_Langue_Change(); });

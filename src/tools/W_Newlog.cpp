@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "tools/LogbookChoice.h"
 #include "tools/W_Pref.h"
 
@@ -17,28 +18,21 @@ enum : int { TextCannotCreateDb = 38, TextCancel = 31, TextValidate = 32, TextGi
 
 W_Newlog::W_Newlog()
 {
+    Placer placer;
     setObjectName(QStringLiteral("W_Newlog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     resize(380, 153);
     setMinimumSize(64, 64);
-    caption = new QLabel(this);
-    caption->setObjectName(QStringLiteral("Label1"));
-    caption->setGeometry(82, 24, 271, 20);
-    name = new QLineEdit(this);
-    name->setObjectName(QStringLiteral("tx_Carnet"));
-    name->setGeometry(109, 52, 163, 22);
+    caption = placer.label(this, "Label1", {82, 24, 271, 20});
+    name = placer.field(this, "tx_Carnet", {109, 52, 163, 22});
     name->setMaxLength(10);
-    folder = new QLabel(this);
-    folder->setObjectName(QStringLiteral("Lb_folderdb"));
-    folder->setGeometry(20, 79, 340, 20);
+    folder = placer.label(this, "Lb_folderdb", {20, 79, 340, 20});
     folder->setTextFormat(Qt::PlainText);
     QFont bold = folder->font();
     bold.setBold(true);
     folder->setFont(bold);
-    auto *picture = new QPushButton(this);
-    picture->setObjectName(QStringLiteral("Bv_Creadb0"));
-    picture->setGeometry(20, 34, 50, 50);
+    QPushButton *picture = placer.button(this, "Bv_Creadb0", {20, 34, 50, 50});
     picture->setFocusPolicy(Qt::NoFocus);
     picture->setFlat(true);
     const QImage image = app().carnet2();
@@ -46,13 +40,9 @@ W_Newlog::W_Newlog()
         picture->setIcon(QPixmap::fromImage(image));
         picture->setIconSize(image.size().boundedTo(QSize(46, 46)));
     }
-    cancel = new QPushButton(this);
-    cancel->setObjectName(QStringLiteral("bt_Cancel"));
-    cancel->setGeometry(70, 113, 100, 20);
+    cancel = placer.button(this, "bt_Cancel", {70, 113, 100, 20});
     cancel->setAutoDefault(false);
-    valid = new QPushButton(this);
-    valid->setObjectName(QStringLiteral("bt_Valid"));
-    valid->setGeometry(209, 113, 100, 20);
+    valid = placer.button(this, "bt_Valid", {209, 113, 100, 20});
     valid->setAutoDefault(false);
     setTabOrder(name, valid);
     setTabOrder(valid, cancel);

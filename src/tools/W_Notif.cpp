@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "common/Outils_Web.h"
+#include "common/Placer.h"
 #include "tools/InstallerDownload.h"
 #include "tools/NewsText.h"
 #include "tools/W_Update.h"
@@ -17,9 +18,7 @@ enum : int { TextCancel = 31, TextNext = 546, TextDoNotShow = 547 };
 
 QPushButton *button(QWidget *parent, const char *name, const QRect &r, const QString &caption)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(r);
+    QPushButton *b = Placer().button(parent, name, r, caption);
     b->setAutoDefault(false);
     b->hide();
     return b;
@@ -28,13 +27,12 @@ QPushButton *button(QWidget *parent, const char *name, const QRect &r, const QSt
 
 W_Notif::W_Notif()
 {
+    Placer placer;
     setObjectName(QStringLiteral("W_Notif"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     resize(542, 338);
-    text = new QTextEdit(this);
-    text->setObjectName(QStringLiteral("tx_Notif"));
-    text->setGeometry(20, 14, 502, 273);
+    text = placer.make<QTextEdit>(this, "tx_Notif", {20, 14, 502, 273});
     text->setReadOnly(true);
     text->setAcceptRichText(false);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

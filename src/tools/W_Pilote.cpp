@@ -1,6 +1,7 @@
 #include "tools/W_Pilote.h"
 
 #include "app/App.h"
+#include "common/Placer.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -14,14 +15,13 @@ enum : int { TextPilot = 8, TextGlider = 9, TextCancel = 31, TextValidate = 32 }
 
 W_Pilote::W_Pilote() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
 {
+    Placer placer;
     setObjectName(QStringLiteral("W_Pilote"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     resize(460, 128);
     setMinimumSize(64, 64);
-    auto *picture = new QPushButton(this);
-    picture->setObjectName(QStringLiteral("Bv_Creadb01"));
-    picture->setGeometry(20, 15, 50, 50);
+    QPushButton *picture = placer.button(this, "Bv_Creadb01", {20, 15, 50, 50});
     picture->setFocusPolicy(Qt::NoFocus);
     picture->setFlat(true);
     const QImage image = app().Parapente1();
@@ -29,28 +29,16 @@ W_Pilote::W_Pilote() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
         picture->setIcon(QPixmap::fromImage(image));
         picture->setIconSize(image.size().boundedTo(QSize(46, 46)));
     }
-    pilotLabel = new QLabel(this);
-    pilotLabel->setObjectName(QStringLiteral("Label1"));
-    pilotLabel->setGeometry(90, 16, 114, 20);
-    pilot = new QLineEdit(this);
-    pilot->setObjectName(QStringLiteral("tx_Pilote"));
-    pilot->setGeometry(216, 15, 224, 22);
-    gliderLabel = new QLabel(this);
-    gliderLabel->setObjectName(QStringLiteral("Label2"));
-    gliderLabel->setGeometry(90, 44, 114, 20);
-    gliders = new QComboBox(this);
-    gliders->setObjectName(QStringLiteral("cb_Voiles"));
-    gliders->setGeometry(216, 44, 224, 20);
+    pilotLabel = placer.label(this, "Label1", {90, 16, 114, 20});
+    pilot = placer.field(this, "tx_Pilote", {216, 15, 224, 22});
+    gliderLabel = placer.label(this, "Label2", {90, 44, 114, 20});
+    gliders = placer.popup(this, "cb_Voiles", {216, 44, 224, 20});
     gliders->setEditable(true);
     gliders->setCompleter(nullptr);
     gliders->setInsertPolicy(QComboBox::NoInsert);
-    cancel = new QPushButton(this);
-    cancel->setObjectName(QStringLiteral("bt_Cancel"));
-    cancel->setGeometry(208, 88, 100, 20);
+    cancel = placer.button(this, "bt_Cancel", {208, 88, 100, 20});
     cancel->setAutoDefault(false);
-    valid = new QPushButton(this);
-    valid->setObjectName(QStringLiteral("bt_Valid"));
-    valid->setGeometry(332, 88, 100, 20);
+    valid = placer.button(this, "bt_Valid", {332, 88, 100, 20});
     valid->setAutoDefault(false);
     setTabOrder(pilot, valid);
     setTabOrder(valid, cancel);

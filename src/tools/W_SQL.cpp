@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "logbook/LogbookSchema.h"
 #include "main/W_Main.h"
 
@@ -14,22 +15,17 @@ enum : int { TextCannotConnect = 37, TextRunIt = 561, TextDone = 562 };
 
 W_SQL::W_SQL() : QWidget(nullptr, Qt::Window)
 {
+    Placer placer;
     setObjectName(QStringLiteral("W_SQL"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(600, 282);
     setMinimumSize(64, 64);
-    request = new QPlainTextEdit(this);
-    request->setObjectName(QStringLiteral("tx_Req"));
-    request->setGeometry(30, 25, 540, 188);
+    request = placer.make<QPlainTextEdit>(this, "tx_Req", {30, 25, 540, 188});
     request->setTabChangesFocus(true);
     request->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     request->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    cancel = new QPushButton(QStringLiteral("Annuler"), this);
-    cancel->setObjectName(QStringLiteral("Bt_Cancel"));
-    cancel->setGeometry(380, 242, 80, 20);
-    ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("Bt_OK"));
-    ok->setGeometry(490, 242, 80, 20);
+    cancel = placer.button(this, "Bt_Cancel", {380, 242, 80, 20}, QStringLiteral("Annuler"));
+    ok = placer.button(this, "Bt_OK", {490, 242, 80, 20}, QStringLiteral("OK"));
     setTabOrder(request, ok);
     setTabOrder(ok, cancel);
     connect(ok, &QPushButton::clicked, this, [this] { Bt_OK_Action(); });

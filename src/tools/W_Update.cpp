@@ -4,6 +4,7 @@
 #include "app/seams/UrlOpener.h"
 #include "common/Outils_Dialog.h"
 #include "common/Outils_Web.h"
+#include "common/Placer.h"
 #include "common/RunTempFolder.h"
 #include "main/W_Main.h"
 #include "tools/InstallerDownload.h"
@@ -56,6 +57,7 @@ void startInstallerDownload()
 
 W_Update::W_Update()
 {
+    Placer placer;
     setObjectName(QStringLiteral("W_Update"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -66,12 +68,8 @@ W_Update::W_Update()
         move(int(s.width() / 2.0 - 150), int(s.height() / 2.0 - 50));
     }
     setWindowTitle(a.T(TextUpdateTitle));
-    wait = new QLabel(a.T(TextWait), this);
-    wait->setObjectName(QStringLiteral("Lb_Wait"));
-    wait->setGeometry(8, 12, 284, 20);
-    bar = new QProgressBar(this);
-    bar->setObjectName(QStringLiteral("ProgressBar1"));
-    bar->setGeometry(20, 41, 260, 20);
+    wait = placer.label(this, "Lb_Wait", {8, 12, 284, 20}, a.T(TextWait));
+    bar = placer.make<QProgressBar>(this, "ProgressBar1", {20, 41, 260, 20});
     bar->setRange(0, BarMaximum);
     bar->setValue(0);
     transfer = new InstallerDownload(this);

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
+#include "common/Placer.h"
 #include "flight/FlightWindows.h"
 #include "main/W_Main.h"
 #include "common/Anchors.h"
@@ -53,9 +54,8 @@ void installWebToolMenus(QMainWindow *window, MapView *viewer, int helpRow)
 
 QPushButton *closeButton(QWidget *parent, const QRect &geometry)
 {
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QStringLiteral("bv_Close"));
-    b->setGeometry(geometry);
+    Placer placer;
+    QPushButton *b = placer.button(parent, "bv_Close", {geometry});
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoDefault(false);
     const QImage picture = app().Exit22();
@@ -75,6 +75,7 @@ void coverScreen(QWidget *window)
 
 MapView *buildWebToolWindow(QMainWindow *window, QSize size, QRect viewerPlace)
 {
+    Placer placer;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                            | Qt::WindowMinimizeButtonHint);
@@ -83,9 +84,7 @@ MapView *buildWebToolWindow(QMainWindow *window, QSize size, QRect viewerPlace)
     auto *panel = new QWidget(window);
     window->setCentralWidget(panel);
     panel->resize(size);
-    auto *viewer = new MapView(panel);
-    viewer->setObjectName(QStringLiteral("HTMLViewer1"));
-    viewer->setGeometry(viewerPlace);
+    auto *viewer = placer.make<MapView>(panel, "HTMLViewer1", {viewerPlace});
     (new Anchors(panel))->lock(viewer, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
     return viewer;
 }

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "common/LeadingNumber.h"
+#include "common/Placer.h"
 #include "waypoints/W_Balises_Full.h"
 #include "waypoints/WaypointMarkers.h"
 #include "waypoints/WaypointTexts.h"
@@ -42,39 +43,22 @@ bool managesShortNames(const W_Balises_Full *manager)
 
 W_Balises_Ed::W_Balises_Ed() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
 {
+    Placer placer;
     setObjectName(QStringLiteral("W_Balises_Ed"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setFixedSize(362, 192);
-    altLabel = new QLabel(this);
-    altLabel->setObjectName(QStringLiteral("lb_Alt"));
-    altLabel->setGeometry(20, 15, 114, 20);
-    alt = new QLineEdit(this);
-    alt->setObjectName(QStringLiteral("txAlt"));
-    alt->setGeometry(133, 14, 71, 22);
-    descLabel = new QLabel(this);
-    descLabel->setObjectName(QStringLiteral("lb_Desc"));
-    descLabel->setGeometry(20, 47, 114, 20);
-    desc = new QLineEdit(this);
-    desc->setObjectName(QStringLiteral("txDesc"));
-    desc->setGeometry(133, 46, 185, 22);
-    codeLabel = new QLabel(this);
-    codeLabel->setObjectName(QStringLiteral("lb_Court"));
-    codeLabel->setGeometry(20, 79, 114, 20);
-    code = new QLineEdit(this);
-    code->setObjectName(QStringLiteral("txCourt"));
-    code->setGeometry(133, 79, 71, 22);
-    help = new QLabel(this);
-    help->setObjectName(QStringLiteral("lb_Help"));
-    help->setGeometry(20, 111, 322, 36);
+    altLabel = placer.label(this, "lb_Alt", {20, 15, 114, 20});
+    alt = placer.field(this, "txAlt", {133, 14, 71, 22});
+    descLabel = placer.label(this, "lb_Desc", {20, 47, 114, 20});
+    desc = placer.field(this, "txDesc", {133, 46, 185, 22});
+    codeLabel = placer.label(this, "lb_Court", {20, 79, 114, 20});
+    code = placer.field(this, "txCourt", {133, 79, 71, 22});
+    help = placer.label(this, "lb_Help", {20, 111, 322, 36});
     help->setAlignment(Qt::AlignCenter);
     help->setWordWrap(true);
-    cancel = new QPushButton(this);
-    cancel->setObjectName(QStringLiteral("bt_Cancel"));
-    cancel->setGeometry(77, 152, 87, 20);
-    valid = new QPushButton(this);
-    valid->setObjectName(QStringLiteral("bt_Valid"));
-    valid->setGeometry(192, 152, 87, 20);
+    cancel = placer.button(this, "bt_Cancel", {77, 152, 87, 20});
+    valid = placer.button(this, "bt_Valid", {192, 152, 87, 20});
     for (QPushButton *b : {cancel, valid}) {
         b->setAutoDefault(false);
         b->setDefault(false);

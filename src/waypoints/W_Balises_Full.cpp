@@ -7,6 +7,7 @@
 #include "common/Anchors.h"
 #include "common/LeadingNumber.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "maps/LeafMap.h"
 #include "maps/MapView.h"
 #include "track/PointIGC.h"
@@ -52,9 +53,7 @@ enum : int {
 
 QToolButton *pictureButton(QWidget *parent, const char *name, const QRect &place, const QImage &picture)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(place);
+    auto *b = Placer().make<QToolButton>(parent, name, place);
     b->setAutoRaise(true);
     if (!picture.isNull()) {
         b->setIcon(QPixmap::fromImage(picture));
@@ -111,15 +110,14 @@ W_Balises_Full *W_Balises_Full::shown()
 
 void W_Balises_Full::buildControls()
 {
+    Placer placer;
     App &a = app();
     // The controls sit on a page below the shared menu bar, at the layout's places.
     auto *page = new QWidget(this);
     page->resize(DesignWidth, DesignHeight);
     locks = new Anchors(page);
     using A = Anchors;
-    map = new MapView(page);
-    map->setObjectName(QStringLiteral("HTMLViewer1"));
-    map->setGeometry(20, 24, 375, 526);
+    map = placer.make<MapView>(page, "HTMLViewer1", {20, 24, 375, 526});
     locks->lock(map, A::Left | A::Top | A::Right | A::Bottom);
 
     closeButton = pictureButton(page, "bv_Close", {726, 560, 28, 28}, a.Exit22());
@@ -145,28 +143,16 @@ void W_Balises_Full::buildControls()
     list->hide();
     locks->lock(list, A::Top | A::Right | A::Bottom);
 
-    send = new QPushButton(QStringLiteral("PC > GPS"), page);
-    send->setObjectName(QStringLiteral("PushButton1"));
-    send->setGeometry(348, 564, 80, 20);
-    popupWrite = new QComboBox(page);
-    popupWrite->setObjectName(QStringLiteral("PopupWrite"));
-    popupWrite->setGeometry(190, 564, 154, 20);
-    popupNom = new QComboBox(page);
-    popupNom->setObjectName(QStringLiteral("PopupNom"));
-    popupNom->setGeometry(431, 564, 110, 20);
-    receive = new QPushButton(QStringLiteral("GPS > PC"), page);
-    receive->setObjectName(QStringLiteral("PushButton2"));
-    receive->setGeometry(106, 565, 80, 20);
-    readButton = new QPushButton(QStringLiteral("zLire"), page);
-    readButton->setObjectName(QStringLiteral("pbRead"));
-    readButton->setGeometry(20, 565, 80, 20);
+    send = placer.button(page, "PushButton1", {348, 564, 80, 20}, QStringLiteral("PC > GPS"));
+    popupWrite = placer.popup(page, "PopupWrite", {190, 564, 154, 20});
+    popupNom = placer.popup(page, "PopupNom", {431, 564, 110, 20});
+    receive = placer.button(page, "PushButton2", {106, 565, 80, 20}, QStringLiteral("GPS > PC"));
+    readButton = placer.button(page, "pbRead", {20, 565, 80, 20}, QStringLiteral("zLire"));
     for (QWidget *w : {static_cast<QWidget *>(send), static_cast<QWidget *>(popupWrite), static_cast<QWidget *>(popupNom),
                        static_cast<QWidget *>(receive), static_cast<QWidget *>(readButton)})
         locks->lock(w, A::Left | A::Bottom);
 
-    count = new QLabel(QStringLiteral("xxx waypoint(s)"), page);
-    count->setObjectName(QStringLiteral("Lb_Nb_Wayp"));
-    count->setGeometry(417, 532, 340, 20);
+    count = placer.label(page, "Lb_Nb_Wayp", {417, 532, 340, 20}, QStringLiteral("xxx waypoint(s)"));
     count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont small = count->font();
     small.setPointSize(10);
@@ -180,14 +166,11 @@ void W_Balises_Full::buildControls()
     for (QWidget *w : {mail, globe, sites})
         locks->lock(w, A::Left | A::Bottom);
 
-    newList = new QPushButton(QStringLiteral("fNouvelle liste"), page);
-    newList->setObjectName(QStringLiteral("bt_NewWayp"));
-    newList->setGeometry(508, 289, 161, 20);
+    newList = placer.button(page, "bt_NewWayp", {508, 289, 161, 20}, QStringLiteral("fNouvelle liste"));
     locks->lock(newList, A::Right | A::Bottom);
 
-    hint = new QLabel(QStringLiteral("zDeplacer le marqueur pour valider sa position"), page);
-    hint->setObjectName(QStringLiteral("LB_Deplacer"));
-    hint->setGeometry(407, 99, 360, 20);
+    hint = placer.label(page, "LB_Deplacer", {407, 99, 360, 20},
+                        QStringLiteral("zDeplacer le marqueur pour valider sa position"));
     hint->setAlignment(Qt::AlignCenter);
     QFont bold = hint->font();
     bold.setBold(true);

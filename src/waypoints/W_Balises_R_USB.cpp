@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "instruments/W_ComGPS.h"
 #include "waypoints/UsbWaypoints.h"
 #include "waypoints/W_Balises_Full.h"
@@ -17,17 +18,14 @@ enum : int { TextCancel = 31, TextCannotRead = 321 };
 
 W_Balises_R_USB::W_Balises_R_USB() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
+    Placer placer;
     setObjectName(QStringLiteral("W_Balises_R_USB"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(216, 277);
     setMinimumSize(64, 64);
-    list = new QListWidget(this);
-    list->setObjectName(QStringLiteral("Lsb_Wayp"));
-    list->setGeometry(20, 22, 176, 196);
+    list = placer.make<QListWidget>(this, "Lsb_Wayp", {20, 22, 176, 196});
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    cancel = new QPushButton(this);
-    cancel->setObjectName(QStringLiteral("pb_Cancel"));
-    cancel->setGeometry(68, 237, 80, 20);
+    cancel = placer.button(this, "pb_Cancel", {68, 237, 80, 20});
     cancel->setAutoDefault(false);
     cancel->setText(app().T(TextCancel));
     connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { Lsb_Wayp_CellClick(list->row(item)); });

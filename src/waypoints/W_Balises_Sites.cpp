@@ -4,6 +4,7 @@
 #include "app/MenuBar1.h"
 #include "app/seams/Clock.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "waypoints/W_Balises_Full.h"
 
 #include <QButtonGroup>
@@ -30,9 +31,7 @@ enum : int {
 
 QLineEdit *capitalsField(QWidget *parent, const char *name, const QRect &place)
 {
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(QLatin1String(name));
-    field->setGeometry(place);
+    QLineEdit *field = Placer().field(parent, name, place);
     QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString &text) {
         const QString upper = text.toUpper();
         if (upper != text) {
@@ -46,15 +45,13 @@ QLineEdit *capitalsField(QWidget *parent, const char *name, const QRect &place)
 
 QLabel *label(QWidget *parent, const char *name, const QRect &place)
 {
-    auto *l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(place);
-    return l;
+    return Placer().label(parent, name, place);
 }
 } // namespace
 
 W_Balises_Sites::W_Balises_Sites() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
+    Placer placer;
     setObjectName(QStringLiteral("W_Balises_Sites"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(680, 390);
@@ -70,25 +67,15 @@ W_Balises_Sites::W_Balises_Sites() : QWidget(nullptr, Qt::Window | Qt::WindowClo
     postcode = capitalsField(this, "tx_CP", {466, 78, 71, 22});
     countryLabel = label(this, "Label3", {12, 118, 100, 20});
     country = capitalsField(this, "tx_Pays", {124, 117, 211, 22});
-    takeOff = new QRadioButton(this);
-    takeOff->setObjectName(QStringLiteral("rd_Deco"));
-    takeOff->setGeometry(391, 117, 122, 20);
-    landing = new QRadioButton(this);
-    landing->setObjectName(QStringLiteral("rd_Attero"));
-    landing->setGeometry(535, 118, 125, 20);
+    takeOff = placer.make<QRadioButton>(this, "rd_Deco", {391, 117, 122, 20});
+    landing = placer.make<QRadioButton>(this, "rd_Attero", {535, 118, 125, 20});
     auto *group = new QButtonGroup(this);
     group->addButton(takeOff);
     group->addButton(landing);
     commentLabel = label(this, "Label6", {12, 162, 100, 20});
-    comment = new QPlainTextEdit(this);
-    comment->setObjectName(QStringLiteral("tx_Comment"));
-    comment->setGeometry(124, 162, 536, 161);
-    cancel = new QPushButton(this);
-    cancel->setObjectName(QStringLiteral("Bt_Cancel"));
-    cancel->setGeometry(412, 343, 80, 20);
-    ok = new QPushButton(this);
-    ok->setObjectName(QStringLiteral("Bt_OK"));
-    ok->setGeometry(522, 343, 80, 20);
+    comment = placer.make<QPlainTextEdit>(this, "tx_Comment", {124, 162, 536, 161});
+    cancel = placer.button(this, "Bt_Cancel", {412, 343, 80, 20});
+    ok = placer.button(this, "Bt_OK", {522, 343, 80, 20});
     ok->setDefault(true);
     setTabOrder(locality, postcode);
     setTabOrder(postcode, country);

@@ -4,6 +4,7 @@
 #include "common/ErrorProvider.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "instruments/W_ComGPS.h"
 #include "waypoints/UsbWaypoints.h"
 #include "waypoints/W_Balises_Full.h"
@@ -18,24 +19,17 @@ enum : int { TextCancel = 31, TextWrite = 333, TextFileName = 136, TextNoName = 
 
 W_Balises_W_USB::W_Balises_W_USB() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
+    Placer placer;
     const App &a = app();
     setObjectName(QStringLiteral("W_Balises_W_USB"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(341, 118);
     setMinimumSize(64, 64);
-    label = new QLabel(a.T(TextFileName), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setGeometry(40, 31, 129, 20);
-    name = new QLineEdit(this);
-    name->setObjectName(QStringLiteral("txNomFic"));
-    name->setGeometry(175, 30, 146, 22);
+    label = placer.label(this, "Label1", {40, 31, 129, 20}, a.T(TextFileName));
+    name = placer.field(this, "txNomFic", {175, 30, 146, 22});
     name->setMaxLength(UsbNameLength);
-    cancel = new QPushButton(a.T(TextCancel), this);
-    cancel->setObjectName(QStringLiteral("pb_Cancel"));
-    cancel->setGeometry(79, 78, 90, 20);
-    write = new QPushButton(a.T(TextWrite), this);
-    write->setObjectName(QStringLiteral("pb_Wpt"));
-    write->setGeometry(195, 78, 90, 20);
+    cancel = placer.button(this, "pb_Cancel", {79, 78, 90, 20}, a.T(TextCancel));
+    write = placer.button(this, "pb_Wpt", {195, 78, 90, 20}, a.T(TextWrite));
     for (QPushButton *b : {cancel, write})
         b->setAutoDefault(false);
     setTabOrder(cancel, name);

@@ -3,6 +3,7 @@
 // the Syride's flight folders archived.
 #include "app/Openers.h"
 #include "flight/MainListHooks.h"
+#include "flight/W_TraceOrdi.h"
 #include "instruments/InstrumentWindows.h"
 #include "instruments/VolumeInstruments.h"
 #include "instruments/W_ComGPS.h"
@@ -103,6 +104,8 @@ struct Rig
     {
         delete W_ComGPS::ifOpen();
         delete W_Syride::ifOpen();
+        delete W_TraceOrdi::ifOpen();
+        Openers::remove(TrackPreviewOpener);
         setVolumeProvider(nullptr);
         mainListHooks().yearsChanged = nullptr;
         Openers::remove(MainOpeners::Syride);
@@ -269,6 +272,50 @@ private slots:
         QVERIFY(QFileInfo::exists(QDir::home().filePath(QStringLiteral("syride/archives/2023/a.igc"))));
         QVERIFY(!QFileInfo::exists(parapente + QStringLiteral("/2024")));
         QVERIFY(QFileInfo::exists(parapente + QStringLiteral("/loose.igc")));
+    }
+
+    // A file shown from an instrument's list is the last track afterwards, as a file opened from
+    // the File menu is.
+    void aPreviewedInstrumentFileBecomesTheLastTrack()
+    {
+        Rig r;
+        r.f.t.home.redirectProcessHome();
+        registerTrackPreviewAndScoring();
+        registerInstruments();
+        const QString syride = QDir::home().filePath(QStringLiteral("syride/parapente/2024/b.IGC"));
+        makeFile(syride, flight("020724", 12));
+        makeFile(QDir::home().filePath(QStringLiteral("syride/parapente/2024/a.igc")), flight("010724", 12));
+        Openers::open(MainOpeners::Syride);
+        W_Syride *w = W_Syride::ifOpen();
+        QVERIFY(w);
+        w->contextAction(QStringLiteral("Visu"));
+        QCOMPARE(r.f.messages(), QStringList{r.f.app().T(254)});
+        QVERIFY(!W_TraceOrdi::ifOpen());
+        w->Lsb_igc()->selectRow(0);
+        QCOMPARE(QFileInfo(w->Lsb_igc()->item(0, 0)->data(W_Syride::PathRole).toString()).fileName(),
+                 QStringLiteral("b.IGC"));
+        w->contextAction(QStringLiteral("Visu"));
+        QVERIFY(W_TraceOrdi::ifOpen());
+        QCOMPARE(r.f.app().LastTrace, QFileInfo(syride).absoluteFilePath());
+        QCOMPARE(r.f.app().recentTrack, QFileInfo(syride).absoluteFilePath());
+        delete W_TraceOrdi::ifOpen();
+
+        // A volume instrument's file, shown through the download window's button.
+        QTemporaryDir dir;
+        const QString root = dir.filePath(QStringLiteral("OUDIE"));
+        QDir().mkpath(root + QStringLiteral("/Settings"));
+        const QString oudie = root + QStringLiteral("/Flights/c.igc");
+        makeFile(oudie, flight("030523", 13));
+        setVolumeProvider(std::make_unique<ListedVolumes>(QStringList{root}));
+        r.f.app().MonGPS = 7;
+        W_ComGPS *g = W_ComGPS::openWithRequest(QStringLiteral("lvol"));
+        QCOMPARE(g->Lsb_Vols()->rowCount(), 1);
+        g->Lsb_Vols()->selectRow(0);
+        g->pb_Vol_Sec()->click();
+        QTRY_VERIFY(W_TraceOrdi::ifOpen());
+        QCOMPARE(r.f.app().LastTrace, QFileInfo(oudie).absoluteFilePath());
+        QCOMPARE(g->GPS_Question, QStringLiteral("lvolUSB"));
+        QCOMPARE(r.f.messages().size(), 1);
     }
 
     void theNewerFlymasterIsServedThroughTheCompanion()

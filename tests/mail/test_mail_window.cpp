@@ -195,10 +195,10 @@ private slots:
         a.FinderLong = QStringLiteral("6.1725");
         W_Pref *pref = W_Pref::instance();
         pref->Timer1()->stop();
-        QVERIFY(pref->field("tx_MailHost")->text().isEmpty());
-        pref->field("tx_MailHost")->setText(QStringLiteral("127.0.0.1 "));
-        pref->field("tx_MailPort")->setText(QString::number(relay.port()));
-        auto *security = qobject_cast<QComboBox *>(pref->control(QStringLiteral("Pop_MailSecurity")));
+        QVERIFY(pref->controls().tx_MailHost->text().isEmpty());
+        pref->controls().tx_MailHost->setText(QStringLiteral("127.0.0.1 "));
+        pref->controls().tx_MailPort->setText(QString::number(relay.port()));
+        auto *security = pref->controls().Pop_MailSecurity;
         QVERIFY(security);
         QCOMPARE(security->currentText(), QStringLiteral("STARTTLS"));
         pref->bt_Valid_Action();

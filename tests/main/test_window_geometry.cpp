@@ -188,9 +188,9 @@ private slots:
             W_Pref *w = W_Pref::instance();
             w->Timer1()->stop();
             w->TabPanel1()->setCurrentIndex(5); // the mail page
-            w->field("tx_MailHost")->setText(QStringLiteral("smtp.club-vol-libre.example.fr"));
-            w->field("tx_MailAccount")->setText(QStringLiteral("jean-luc.dupont-martin@example.fr"));
-            w->field("tx_SupportMailbox")->setText(QStringLiteral("support@vantil.example.org"));
+            w->controls().tx_MailHost->setText(QStringLiteral("smtp.club-vol-libre.example.fr"));
+            w->controls().tx_MailAccount->setText(QStringLiteral("jean-luc.dupont-martin@example.fr"));
+            w->controls().tx_SupportMailbox->setText(QStringLiteral("support@vantil.example.org"));
             shown = w;
             break;
         }

@@ -76,7 +76,7 @@ class TestPickerWeb : public QObject
     {
         W_Html *w = W_Html::ifOpen();
         QSignalSpy loaded(w->HTMLViewer1(), &MapView::pageLoaded);
-        qobject_cast<QPushButton *>(pref->control(QStringLiteral("bv_Finder")))->click();
+        pref->controls().bv_Finder->click();
         if (!loaded.wait(20000) || !loaded.first().first().toBool())
             return nullptr;
         if (!waitForPageCondition(page, QStringLiteral("document.readyState == 'complete' && typeof marker != 'undefined'"),

@@ -103,11 +103,11 @@ private slots:
         QCOMPARE(w->TabPanel1()->currentIndex(), 0);
         QCOMPARE(w->PopGPS()->currentIndex(), 3);
         QCOMPARE(w->PopCarte()->currentText(), a.LangRef(511, 2));
-        QCOMPARE(w->field("tx_Integration")->text(), QStringLiteral("15"));
-        QCOMPARE(w->field("tx_MailPass")->text(), QStringLiteral("relay secret"));
-        QCOMPARE(w->field("tx_Pass")->text(), QStringLiteral("contest secret"));
-        QCOMPARE(w->field("tx_Pass")->echoMode(), QLineEdit::Password);
-        QVERIFY(!w->field("tx_urlSite")->isEnabled());
+        QCOMPARE(w->controls().tx_Integration->text(), QStringLiteral("15"));
+        QCOMPARE(w->controls().tx_MailPass->text(), QStringLiteral("relay secret"));
+        QCOMPARE(w->controls().tx_Pass->text(), QStringLiteral("contest secret"));
+        QCOMPARE(w->controls().tx_Pass->echoMode(), QLineEdit::Password);
+        QVERIFY(!w->controls().tx_urlSite->isEnabled());
         QVERIFY(!w->bt_Valid()->isDefault() && !w->bt_Cancel()->isDefault());
 
         // The user's first choice counts: the window turns English and says so in English.
@@ -425,7 +425,7 @@ private slots:
         QVERIFY(f.open("Vantil.db"));
         W_Pref *w = f.pref();
         w->Lance_Verif();
-        w->field(control.toLatin1().constData())->setText(typed);
+        w->findChild<QLineEdit *>(control)->setText(typed);
         w->bt_Valid_Action();
         QVERIFY(!W_Pref::ifOpen() || !W_Pref::ifOpen()->isVisible());
         QCOMPARE(settingsLines(f.app()).value(line - 1), written);
@@ -439,8 +439,8 @@ private slots:
         QVERIFY(f.open("Vantil.db"));
         W_Pref *w = f.pref();
         w->Lance_Verif();
-        w->field("tx_MailPass")->setText("relay-7");
-        w->field("tx_Pass")->setText("contest-9");
+        w->controls().tx_MailPass->setText("relay-7");
+        w->controls().tx_Pass->setText("contest-9");
         w->PopGPS()->setCurrentIndex(0);
         w->PopCarte()->setCurrentIndex(0);
         w->bt_Valid_Action();
@@ -507,7 +507,7 @@ private slots:
         server.route("/plain", QByteArray("just text"));
         server.route("/missing", FakeHttpServer::Response{404, "<html><body>Not Found</body></html>"});
         W_Pref *w = f.pref();
-        QLineEdit *site = w->field("tx_urlSite");
+        QLineEdit *site = w->controls().tx_urlSite;
         site->setText(path == "file" ? QUrl::fromLocalFile(f.app().paths.settingsFile()).toString()
                                      : server.url(path).toString());
         QGuiApplication::clipboard()->setText("before");

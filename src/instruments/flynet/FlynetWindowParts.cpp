@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "instruments/flynet/W_Flynetfw.h"
 
 #include <QApplication>
@@ -112,9 +113,7 @@ private:
 
 QFrame *band(QWidget *parent, const char *name, const QRect &geometry)
 {
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(QLatin1String(name));
-    frame->setGeometry(geometry);
+    auto *frame = Placer().make<QFrame>(parent, name, geometry);
     frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: #E6E6E6; border: 1px solid black; }")
                              .arg(QLatin1String(name)));
     frame->lower();
@@ -123,20 +122,12 @@ QFrame *band(QWidget *parent, const char *name, const QRect &geometry)
 
 QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QString &text)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(geometry);
-    return l;
+    return Placer().label(parent, name, geometry, text);
 }
 
 QComboBox *popup(QWidget *parent, const char *name, const QRect &geometry, const QStringList &items)
 {
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(geometry);
-    box->addItems(items);
-    box->setCurrentIndex(0);
-    return box;
+    return Placer().popup(parent, name, geometry, items);
 }
 
 QStringList offOn()
@@ -151,9 +142,7 @@ QStringList volumes()
 
 QLineEdit *nameField(QWidget *parent, const char *name, const QRect &geometry)
 {
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(QLatin1String(name));
-    field->setGeometry(geometry);
+    QLineEdit *field = Placer().field(parent, name, geometry);
     field->setMaxLength(22);
     field->installEventFilter(new NameKeys(field));
     QObject::connect(field, &QLineEdit::textEdited, field, [field](const QString &text) {
@@ -169,9 +158,7 @@ QLineEdit *nameField(QWidget *parent, const char *name, const QRect &geometry)
 
 QLineEdit *numberField(QWidget *parent, const char *name, const QRect &geometry, int low, int high)
 {
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(QLatin1String(name));
-    field->setGeometry(geometry);
+    QLineEdit *field = Placer().field(parent, name, geometry);
     field->setMaxLength(3);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field->installEventFilter(new NumberKeys(field, low, high));
@@ -180,9 +167,7 @@ QLineEdit *numberField(QWidget *parent, const char *name, const QRect &geometry,
 
 QPushButton *button(QWidget *parent, const char *name, const QRect &geometry)
 {
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(geometry);
+    QPushButton *b = Placer().button(parent, name, geometry);
     b->setAutoDefault(false);
     b->setDefault(false);
     return b;

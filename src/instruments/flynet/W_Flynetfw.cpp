@@ -4,6 +4,7 @@
 #include "common/FileDownload.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Zip.h"
+#include "common/Placer.h"
 #include "common/RunTempFolder.h"
 #include "instruments/W_ComGPS.h"
 #include "instruments/flynet/FlynetFirmware.h"
@@ -55,6 +56,7 @@ void closeOrigin(const QString &name)
 
 W_Flynetfw::W_Flynetfw() : download(new FileDownload(this))
 {
+    Placer placer;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("W_Flynetfw"));
     setMinimumSize(64, 64);
@@ -62,24 +64,16 @@ W_Flynetfw::W_Flynetfw() : download(new FileDownload(this))
     auto *panel = new QWidget(this);
     setCentralWidget(panel);
 
-    text = new QTextEdit(panel);
-    text->setObjectName(QStringLiteral("TextArea1"));
-    text->setGeometry(20, 14, 453, 214);
+    text = placer.make<QTextEdit>(panel, "TextArea1", {20, 14, 453, 214});
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    progress = new QProgressBar(panel);
-    progress->setObjectName(QStringLiteral("DownloadProgress"));
-    progress->setGeometry(20, 236, 453, 16);
+    progress = placer.make<QProgressBar>(panel, "DownloadProgress", {20, 236, 453, 16});
     progress->setRange(0, 100);
     progress->setValue(0);
     progress->hide();
 
-    cancel = new QPushButton(panel);
-    cancel->setObjectName(QStringLiteral("bt_Cancel"));
-    cancel->setGeometry(20, 264, 100, 22);
-    update = new QPushButton(panel);
-    update->setObjectName(QStringLiteral("bt_Update"));
-    update->setGeometry(373, 264, 100, 22);
+    cancel = placer.button(panel, "bt_Cancel", {20, 264, 100, 22});
+    update = placer.button(panel, "bt_Update", {373, 264, 100, 22});
     update->setEnabled(false); // the procedure runs by itself
 
     connect(cancel, &QPushButton::clicked, this, &W_Flynetfw::bt_Cancel_Action);

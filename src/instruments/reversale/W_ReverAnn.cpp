@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Openers.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "instruments/reversale/ReverAcces.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ enum : int { TextDuration = 4, TextUnselect = 46, TextUnreadableTrack = 293, Tex
 
 W_ReverAnn::W_ReverAnn()
 {
+    Placer placer;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("W_ReverAnn"));
     setWindowTitle(QString());
@@ -42,15 +44,9 @@ W_ReverAnn::W_ReverAnn()
     list->setColumnWidth(0, 200);
     list->setColumnWidth(1, 180);
 
-    read = new QPushButton(QStringLiteral("Lire"), this);
-    read->setObjectName(QStringLiteral("pb_Lire"));
-    read->setGeometry(61, 367, 80, 20);
-    unselect = new QPushButton(QStringLiteral("Décocher"), this);
-    unselect->setObjectName(QStringLiteral("pb_Decoche"));
-    unselect->setGeometry(162, 367, 101, 20);
-    write = new QPushButton(QStringLiteral("Ecrire"), this);
-    write->setObjectName(QStringLiteral("pb_Write"));
-    write->setGeometry(278, 367, 102, 20);
+    read = placer.button(this, "pb_Lire", {61, 367, 80, 20}, QStringLiteral("Lire"));
+    unselect = placer.button(this, "pb_Decoche", {162, 367, 101, 20}, QStringLiteral("Décocher"));
+    write = placer.button(this, "pb_Write", {278, 367, 102, 20}, QStringLiteral("Ecrire"));
     purge = new QCheckBox(QStringLiteral("Purge des traces non sélectionnées"), this);
     purge->setObjectName(QStringLiteral("Ch_Purge"));
     purge->setGeometry(74, 406, 277, 20);

@@ -2,6 +2,7 @@
 #include "instruments/reversale/W_ReverParam.h"
 
 #include "app/App.h"
+#include "common/Placer.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -14,20 +15,14 @@ using namespace ReversaleParamMenus;
 
 QFrame *W_ReverParam::rectangle(const char *name, int x, int y, int w, int h)
 {
-    auto *frame = new QFrame(this);
-    frame->setObjectName(QLatin1String(name));
-    frame->setGeometry(x, y, w, h);
+    auto *frame = Placer().make<QFrame>(this, name, {x, y, w, h});
     frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: #E6E6E6; border: 1px solid black; }").arg(QLatin1String(name)));
     return frame;
 }
 
 QLabel *W_ReverParam::label(const char *name, int x, int y, int w, int h, const QString &caption)
 {
-    auto *l = new QLabel(caption, this);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(x, y, w, h);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
+    return Placer().label(this, name, {x, y, w, h}, caption, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 QLabel *W_ReverParam::header(const char *name, int x, int y, int w, int h, const QString &caption)
@@ -43,9 +38,7 @@ QLabel *W_ReverParam::header(const char *name, int x, int y, int w, int h, const
 
 QLineEdit *W_ReverParam::field(const char *name, int x, int y, int w, int h, const QString &text, int maxLength, bool right)
 {
-    auto *edit = new QLineEdit(this);
-    edit->setObjectName(QLatin1String(name));
-    edit->setGeometry(x, y, w, h);
+    QLineEdit *edit = Placer().field(this, name, {x, y, w, h});
     edit->setMaxLength(maxLength);
     edit->setText(text);
     edit->setAlignment(right ? Qt::AlignRight : Qt::AlignLeft);
@@ -55,28 +48,21 @@ QLineEdit *W_ReverParam::field(const char *name, int x, int y, int w, int h, con
 
 QComboBox *W_ReverParam::popup(const char *name, int x, int y, int w, int h, const QStringList &items, int selected)
 {
-    auto *box = new QComboBox(this);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(x, y, w, h);
-    box->addItems(items);
+    QComboBox *box = Placer().popup(this, name, {x, y, w, h}, items);
     box->setCurrentIndex(selected);
     return box;
 }
 
 QToolButton *W_ReverParam::bevel(const char *name, int x, int y, int w, int h)
 {
-    auto *button = new QToolButton(this);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(x, y, w, h);
+    auto *button = Placer().make<QToolButton>(this, name, {x, y, w, h});
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
 QPushButton *W_ReverParam::push(const char *name, int x, int y, int w, int h, const QString &caption)
 {
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(x, y, w, h);
+    QPushButton *button = Placer().button(this, name, {x, y, w, h}, caption);
     button->setAutoDefault(false);
     button->setDefault(false);
     button->setFocusPolicy(Qt::NoFocus);

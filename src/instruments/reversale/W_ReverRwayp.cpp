@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "instruments/W_ComGPS.h"
 #include "instruments/reversale/CardWaypoints.h"
 #include "instruments/reversale/ReverAcces.h"
@@ -19,6 +20,7 @@ enum : int { TextCancel = 31, TextCardUnreadable = 292, TextAccessProblem = 321,
 
 W_ReverRwayp::W_ReverRwayp()
 {
+    Placer placer;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("W_ReverRwayp"));
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
@@ -27,16 +29,12 @@ W_ReverRwayp::W_ReverRwayp()
     resize(216, 303);
 
     const App &a = app();
-    list = new QListWidget(this);
-    list->setObjectName(QStringLiteral("Lsb_Wayp"));
-    list->setGeometry(20, 22, 176, 173);
+    list = placer.make<QListWidget>(this, "Lsb_Wayp", {20, 22, 176, 173});
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setSortingEnabled(false);
-    cancel = new QPushButton(a.T(TextCancel), this);
-    cancel->setObjectName(QStringLiteral("pb_Cancel"));
-    cancel->setGeometry(68, 263, 80, 20);
+    cancel = placer.button(this, "pb_Cancel", {68, 263, 80, 20}, a.T(TextCancel));
     cancel->setAutoDefault(false);
     wpt = new QRadioButton(a.T(TextWaypoints), this);
     wpt->setObjectName(QStringLiteral("rd_Wpt"));

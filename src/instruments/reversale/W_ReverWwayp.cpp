@@ -4,6 +4,7 @@
 #include "common/ErrorProvider.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "instruments/W_ComGPS.h"
 #include "instruments/reversale/CardWaypoints.h"
 #include "instruments/reversale/ReverAcces.h"
@@ -19,6 +20,7 @@ constexpr int NameLength = 8;
 
 W_ReverWwayp::W_ReverWwayp()
 {
+    Placer placer;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("W_ReverWwayp"));
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
@@ -27,22 +29,12 @@ W_ReverWwayp::W_ReverWwayp()
     resize(341, 118);
 
     const App &a = app();
-    label = new QLabel(a.T(TextFileName), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setGeometry(40, 31, 129, 20);
-    name = new QLineEdit(this);
-    name->setObjectName(QStringLiteral("txNomFic"));
-    name->setGeometry(187, 30, 102, 22);
+    label = placer.label(this, "Label1", {40, 31, 129, 20}, a.T(TextFileName));
+    name = placer.field(this, "txNomFic", {187, 30, 102, 22});
     name->setMaxLength(NameLength);
-    kml = new QPushButton(QStringLiteral("Google"), this);
-    kml->setObjectName(QStringLiteral("pb_Kml"));
-    kml->setGeometry(23, 78, 90, 20);
-    wpt = new QPushButton(a.T(TextWaypoints), this);
-    wpt->setObjectName(QStringLiteral("pb_Wpt"));
-    wpt->setGeometry(125, 78, 90, 20);
-    cancel = new QPushButton(a.T(TextCancel), this);
-    cancel->setObjectName(QStringLiteral("pb_Cancel"));
-    cancel->setGeometry(231, 78, 90, 20);
+    kml = placer.button(this, "pb_Kml", {23, 78, 90, 20}, QStringLiteral("Google"));
+    wpt = placer.button(this, "pb_Wpt", {125, 78, 90, 20}, a.T(TextWaypoints));
+    cancel = placer.button(this, "pb_Cancel", {231, 78, 90, 20}, a.T(TextCancel));
     errors = new ErrorProvider(this);
     errors->setObjectName(QStringLiteral("ErrorProvider1"));
 

@@ -16,8 +16,6 @@
 #include "instruments/reversale/W_ReverParam.h"
 #include "logbook/FlightInsert.h"
 #include "main/W_Main.h"
-#include "maps/LeafMap.h"
-#include "tools/W_Html.h"
 #include "track/PointIGC.h"
 #include "track/TraceIGC.h"
 
@@ -27,7 +25,6 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QLabel>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
@@ -68,17 +65,6 @@ enum : int {
 
 const QString DefaultPilot = QStringLiteral("PILOTX    ");
 
-QColor stateColour(const QString &state)
-{
-    if (state == u"BAD")
-        return QColor(255, 0, 0);
-    if (state == u"OLD")
-        return QColor(0, 102, 0);
-    if (state == u"NEW")
-        return QColor(51, 51, 255);
-    return {};
-}
-
 // Paints every cell of a row in the colour of the row's mark (cell 8), white when selected.
 class MarkDelegate : public QStyledItemDelegate
 {
@@ -90,7 +76,7 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         const QString mark = index.sibling(index.row(), W_Reversale::StatusColumn).data().toString();
-        const QColor colour = stateColour(mark);
+        const QColor colour = rowMarkColour(mark);
         if (!colour.isValid())
             return;
         option->palette.setColor(QPalette::Text, colour);
@@ -120,7 +106,7 @@ W_Reversale::W_Reversale()
     resize(666, 430 + (menuBar() ? menuBar()->sizeHint().height() : 0));
     CreateControls();
     list->setItemDelegate(new MarkDelegate(list));
-    connect(list, &QTableWidget::customContextMenuRequested, this, &W_Reversale::showContextMenu);
+    rowMenu().attachTo(list);
     connect(years, &QComboBox::currentIndexChanged, this, [this] { PopupYear_Change(); });
     connect(update, &QPushButton::clicked, this, &W_Reversale::pb_Maj_Action);
     connect(unselect, &QPushButton::clicked, this, &W_Reversale::pb_Unselect_Action);
@@ -246,9 +232,7 @@ void W_Reversale::Remplit_Lsb_Vols()
     for (const CardFlightRow &r : rows) {
         const int row = list->rowCount();
         list->insertRow(row);
-        auto *number = readOnlyCell(r.number);
-        number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
-        number->setCheckState(r.known ? Qt::Unchecked : Qt::Checked);
+        auto *number = tickableCell(r.number, !r.known);
         number->setData(DayRole, QString::number(r.dayRank));
         list->setItem(row, NumberColumn, number);
         list->setItem(row, DateColumn, readOnlyCell(r.date));
@@ -281,38 +265,24 @@ QList<CardFlightRow> W_Reversale::shownRows() const
 
 void W_Reversale::pb_Unselect_Action()
 {
-    for (int row = 0; row < list->rowCount(); ++row)
-        if (QTableWidgetItem *box = list->item(row, NumberColumn))
-            box->setCheckState(Qt::Unchecked);
+    untickAll(list);
 }
 
 int W_Reversale::selectedRow() const
 {
-    const QModelIndexList rows = list->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    return selectedFlightRow(list);
 }
 
-void W_Reversale::showContextMenu(const QPoint &at)
+FlightRowMenu W_Reversale::rowMenu()
 {
-    const App &a = app();
-    QMenu menu(this);
-    menu.addAction(a.T(TextSimpleView))->setData(QStringLiteral("Visu"));
-    menu.addAction(a.T(TextTakeOff))->setData(QStringLiteral("Deco"));
-    menu.addAction(a.T(TextDelete))->setData(QStringLiteral("Del"));
-    if (QAction *chosen = menu.exec(list->viewport()->mapToGlobal(at)))
-        contextAction(chosen->data().toString());
+    return {.preview = [this] { Visualisation(); },
+            .takeOff = [this] { Deco_Google_Map(); },
+            .remove = [this] { Del_Vol(); }};
 }
 
 void W_Reversale::contextAction(const QString &tag)
 {
-    if (tag == u"Del") {
-        Del_Vol();
-        return;
-    }
-    if (tag == u"Visu")
-        Visualisation();
-    else if (tag == u"Deco")
-        Deco_Google_Map();
+    rowMenu().run(tag);
 }
 
 // ---- Captions -------------------------------------------------------------------------------
@@ -434,49 +404,28 @@ void W_Reversale::bv_Build_Action()
 
 void W_Reversale::Deco_Google_Map()
 {
-    const App &a = app();
-    LeafMap map;
-    const int row = selectedRow();
-    if (row < 0) {
-        Message_OK(a.T(TextSelectFlight));
-        return;
-    }
-    const auto text = [&](int column) { return list->item(row, column)->text(); };
-    // The second line names the duration, the cell it shows.
-    const std::shared_ptr<PointIGC> point = takeOffMarker(text(DateColumn), text(TimeColumn), a.T(TextDuration),
-                                                          text(DurationColumn), text(LatitudeColumn),
-                                                          text(LongitudeColumn));
-    if (!point)
-        return;
-    map.Tb_Coord.push_back(point);
-    if (map.Html_Marker().isEmpty())
-        return;
-    W_Html::showMapPage(map.BuiltPage);
+    showSelectedTakeOff(list, [this](int row) {
+        const auto text = [&](int column) { return list->item(row, column)->text(); };
+        // The second line names the duration, the cell it shows.
+        return takeOffMarker(text(DateColumn), text(TimeColumn), app().T(TextDuration), text(DurationColumn),
+                             text(LatitudeColumn), text(LongitudeColumn));
+    });
 }
 
 void W_Reversale::Visualisation()
 {
-    App &a = app();
-    const int row = selectedRow();
-    if (row < 0) {
-        Message_OK(a.T(TextSelectFlight));
-        return;
-    }
-    const Rever_Acces *c = card();
-    if (!c || row >= c->Revers_Ligne.size()) {
-        Message_OK(a.T(TextUnreadableCard));
-        return;
-    }
-    Rever_Trace trace(row, list->item(row, NumberColumn)->data(DayRole).toInt(), years->currentText(),
-                      c->Revers_Ligne.at(row), c->No_Volume);
-    if (trackEnv)
-        trace.Trace->env = trackEnv;
-    if (!trace.Trace_Locate()) {
-        Message_OK(a.T(TextUnreadableTrack));
-        return;
-    }
-    const std::shared_ptr<TraceIGC> track = trace.Trace;
-    previewInstrumentTrack(track);
+    previewSelectedRow(list, [this](int row) -> RowTrack {
+        const Rever_Acces *c = card();
+        if (!c || row >= c->Revers_Ligne.size())
+            return {nullptr, app().T(TextUnreadableCard)};
+        Rever_Trace trace(row, list->item(row, NumberColumn)->data(DayRole).toInt(), years->currentText(),
+                          c->Revers_Ligne.at(row), c->No_Volume);
+        if (trackEnv)
+            trace.Trace->env = trackEnv;
+        if (!trace.Trace_Locate())
+            return {};
+        return {trace.Trace, {}};
+    });
 }
 
 bool W_Reversale::Sauvegarde_Vol(const QString &f)

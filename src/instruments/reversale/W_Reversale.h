@@ -7,6 +7,7 @@
 
 #include <memory>
 
+struct FlightRowMenu;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -80,7 +81,7 @@ private:
     friend class SingleWindow<W_Reversale>;
     W_Reversale();
     void CreateControls();
-    void showContextMenu(const QPoint &at);
+    FlightRowMenu rowMenu();
     void setBusy(bool busy);
     void clearGrid();
     QList<CardFlightRow> shownRows() const;

@@ -4,10 +4,11 @@
 #include "instruments/reversale/W_Reversale.h"
 
 #include "app/App.h"
+#include "common/Placer.h"
+#include "instruments/FlightListParts.h"
 
 #include <QComboBox>
 #include <QFrame>
-#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
@@ -37,10 +38,8 @@ const char *const MonthPlaceholders[12] = {"zJanvier", "zFévrier",   "zMars",  
 QLabel *label(QWidget *parent, const QString &name, int left, int top, int width, int height, const QString &text,
               bool bold = false, Qt::Alignment align = Qt::AlignLeft)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(left, top, width, height);
-    l->setAlignment(align | Qt::AlignVCenter);
+    QLabel *l = Placer().label(parent, name.toLatin1().constData(), {left, top, width, height}, text,
+                               align | Qt::AlignVCenter);
     l->setTextInteractionFlags(Qt::NoTextInteraction);
     if (bold) {
         QFont f = l->font();
@@ -52,28 +51,15 @@ QLabel *label(QWidget *parent, const QString &name, int left, int top, int width
 
 QLabel *transferLabel(QWidget *parent, const char *name, int top, const QString &text)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(8, top, 322, 42);
-    l->setAlignment(Qt::AlignCenter);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setItalic(true);
-    f.setPointSize(25);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor(128, 64, 0));
-    l->setPalette(p);
+    QLabel *l = transferNotice(parent, name, {8, top, 322, 42}, 25);
+    l->setText(text);
     l->setAutoFillBackground(true);
-    l->hide();
     return l;
 }
 
 QToolButton *iconButton(QWidget *parent, const char *name, int left, const QImage &icon)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(left, 14, 30, 30);
+    auto *b = Placer().make<QToolButton>(parent, name, {left, 14, 30, 30});
     b->setFocusPolicy(Qt::NoFocus);
     b->setIcon(QIcon(QPixmap::fromImage(icon)));
     b->setIconSize(QSize(24, 24));
@@ -82,9 +68,7 @@ QToolButton *iconButton(QWidget *parent, const char *name, int left, const QImag
 
 QPushButton *bevelButton(QWidget *parent, const char *name, int left, int width, const QString &text)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(left, 390, width, 22);
+    QPushButton *b = Placer().button(parent, name, {left, 390, width, 22}, text);
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoDefault(false);
     return b;
@@ -102,27 +86,11 @@ void W_Reversale::CreateControls()
     App &a = app();
     QWidget *panel = centralWidget();
 
-    list = new QTableWidget(0, 3, panel);
-    list->setObjectName(QStringLiteral("Lsb_Vols"));
-    list->setGeometry(20, 47, 301, 324);
-    list->horizontalHeader()->hide();
-    list->verticalHeader()->hide();
-    list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    list->horizontalHeader()->setSortIndicatorShown(false);
-    list->setSortingEnabled(false);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setDragEnabled(false);
-    list->setWordWrap(false);
-    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The card's list alone keeps its grid.
+    list = flightList(panel, {.name = "Lsb_Vols", .at = QRect(20, 47, 301, 324), .columns = 3,
+                              .selection = QAbstractItemView::SingleSelection, .grid = true});
 
-    years = new QComboBox(panel);
-    years->setObjectName(QStringLiteral("PopupYear"));
-    years->setGeometry(92, 14, 80, 20);
+    years = Placer().popup(panel, "PopupYear", {92, 14, 80, 20});
     update = bevelButton(panel, "pb_Maj", 163, 140, QStringLiteral("zMise à jour carnet"));
     unselect = bevelButton(panel, "pb_Unselect", 64, 88, QStringLiteral("zDécocher"));
 
@@ -147,9 +115,7 @@ void W_Reversale::CreateControls()
     for (int m = 12; m >= 1; --m)
         label(panel, QStringLiteral("Nb_Mn_") + two(m), 599, MonthTops[m - 1], 22, 20, QStringLiteral("60"));
 
-    separator = new QFrame(panel);
-    separator->setObjectName(QStringLiteral("Separator1"));
-    separator->setGeometry(366, 344, 275, 4);
+    separator = Placer().make<QFrame>(panel, "Separator1", {366, 344, 275, 4});
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
     transfer = transferLabel(panel, "lb_Transfert", 158, QStringLiteral("zTransfert en cours"));

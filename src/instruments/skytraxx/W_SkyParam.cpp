@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "instruments/skytraxx/Sky_Acces.h"
 #include "common/WindowPlacement.h"
 
@@ -75,20 +76,10 @@ QString defaultChooser(bool save, QWidget *parent, const QString &title, const Q
                 : QFileDialog::getOpenFileName(parent, title, folder, filter);
 }
 
-template <class T> T *named(T *widget, const char *name, QWidget *parent, const QRect &place)
-{
-    widget->setParent(parent);
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(place);
-    return widget;
-}
-
 QLabel *label(QWidget *parent, const char *name, const QRect &place, const QString &text = {},
               Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter)
 {
-    auto *l = named(new QLabel(text), name, parent, place);
-    l->setAlignment(align);
-    return l;
+    return Placer().label(parent, name, place, text, align);
 }
 
 QLabel *title(QWidget *parent, const char *name, const QRect &place, const QString &text = {})
@@ -103,7 +94,8 @@ QLabel *title(QWidget *parent, const char *name, const QRect &place, const QStri
 
 QSlider *slider(QWidget *parent, const char *name, const QRect &place, int low, int high, int line, int page)
 {
-    auto *s = named(new QSlider(Qt::Horizontal), name, parent, place);
+    auto *s = new QSlider(Qt::Horizontal, parent);
+    Placer().place(s, name, place);
     s->setRange(low, high);
     s->setSingleStep(line);
     s->setPageStep(page);
@@ -115,7 +107,7 @@ QSlider *slider(QWidget *parent, const char *name, const QRect &place, int low, 
 QLineEdit *field(QWidget *parent, const char *name, const QRect &place, int maxLength, bool readOnly = false,
                  bool right = true)
 {
-    auto *f = named(new QLineEdit, name, parent, place);
+    QLineEdit *f = Placer().field(parent, name, place);
     f->setMaxLength(maxLength);
     f->setReadOnly(readOnly);
     if (right)
@@ -125,8 +117,7 @@ QLineEdit *field(QWidget *parent, const char *name, const QRect &place, int maxL
 
 QComboBox *popup(QWidget *parent, const char *name, const QRect &place, const QStringList &rows, int selected)
 {
-    auto *c = named(new QComboBox, name, parent, place);
-    c->addItems(rows);
+    QComboBox *c = Placer().popup(parent, name, place, rows);
     c->setCurrentIndex(selected);
     return c;
 }
@@ -141,7 +132,7 @@ QStringList numbers(int from, int to, bool sign = false)
 
 QFrame *group(QWidget *parent, const char *name, const QRect &place)
 {
-    auto *f = named(new QFrame, name, parent, place);
+    auto *f = Placer().make<QFrame>(parent, name, place);
     f->setStyleSheet(QStringLiteral("QFrame#%1 { background: rgb(230, 230, 230); border: 1px solid black; }")
                          .arg(QLatin1String(name)));
     return f;
@@ -256,15 +247,16 @@ void W_SkyParam::buildControls()
     glider = field(this, "txVoile", {172, 534, 210, 22}, Sky_Param::TextWidth - 1, false, false);
     label(this, "pLbClasse", {22, 560, 145, 20});
     compClass = field(this, "txClasse", {173, 559, 209, 22}, Sky_Param::TextWidth - 1, false, false);
-    auto *open = named(new QToolButton, "bt_Open", this, {396, 510, 30, 30});
+    Placer p;
+    auto *open = p.make<QToolButton>(this, "bt_Open", {396, 510, 30, 30});
     open->setIcon(QIcon(QPixmap::fromImage(app().Folder_pm())));
     open->setFocusPolicy(Qt::NoFocus);
-    auto *save = named(new QToolButton, "bt_Save", this, {397, 548, 30, 30});
+    auto *save = p.make<QToolButton>(this, "bt_Save", {397, 548, 30, 30});
     save->setIcon(QIcon(QPixmap::fromImage(app().Save())));
     save->setFocusPolicy(Qt::NoFocus);
 
-    auto *cancel = named(new QPushButton, "bt_Cancel", this, {124, 615, 100, 20});
-    auto *valid = named(new QPushButton, "bt_Valid", this, {236, 615, 100, 20});
+    QPushButton *cancel = p.button(this, "bt_Cancel", {124, 615, 100, 20});
+    QPushButton *valid = p.button(this, "bt_Valid", {236, 615, 100, 20});
     for (QPushButton *b : {cancel, valid}) {
         b->setAutoDefault(false);
         b->setDefault(false);

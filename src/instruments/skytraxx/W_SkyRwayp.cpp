@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "instruments/W_ComGPS.h"
 #include "instruments/skytraxx/Sky_Acces.h"
 #include "instruments/skytraxx/SkyReading.h"
@@ -23,19 +24,16 @@ enum : int {
 
 W_SkyRwayp::W_SkyRwayp()
 {
+    Placer placer;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("W_SkyRwayp"));
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setMinimumSize(64, 64);
     resize(216, 277);
-    list = new QListWidget(this);
-    list->setObjectName(QStringLiteral("Lsb_Wayp"));
-    list->setGeometry(20, 22, 176, 196);
+    list = placer.make<QListWidget>(this, "Lsb_Wayp", {20, 22, 176, 196});
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    cancel = new QPushButton(this);
-    cancel->setObjectName(QStringLiteral("pb_Cancel"));
-    cancel->setGeometry(58, 237, 100, 20);
+    cancel = placer.button(this, "pb_Cancel", {58, 237, 100, 20});
     connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { Lsb_Wayp_CellClick(list->row(item)); });
     connect(cancel, &QPushButton::clicked, this, &W_SkyRwayp::pb_Cancel_Action);
     if (QWidget *opener = QApplication::activeWindow())

@@ -5,6 +5,7 @@
 #include "common/ErrorProvider.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "instruments/W_ComGPS.h"
 #include "instruments/skytraxx/Sky_Acces.h"
 #include "instruments/skytraxx/SkyReading.h"
@@ -29,26 +30,19 @@ enum : int {
 
 W_SkyWwayp::W_SkyWwayp()
 {
+    Placer placer;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("W_SkyWwayp"));
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setMinimumSize(64, 64);
     resize(341, 118);
-    caption = new QLabel(this);
-    caption->setObjectName(QStringLiteral("Label1"));
-    caption->setGeometry(20, 31, 149, 20);
+    caption = placer.label(this, "Label1", {20, 31, 149, 20});
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    name = new QLineEdit(this);
-    name->setObjectName(QStringLiteral("txNomFic"));
-    name->setGeometry(175, 30, 146, 22);
+    name = placer.field(this, "txNomFic", {175, 30, 146, 22});
     name->setMaxLength(12);
-    write = new QPushButton(this);
-    write->setObjectName(QStringLiteral("pb_Wpt"));
-    write->setGeometry(69, 78, 100, 20);
+    write = placer.button(this, "pb_Wpt", {69, 78, 100, 20});
     write->setAutoDefault(false);
-    cancel = new QPushButton(this);
-    cancel->setObjectName(QStringLiteral("pb_Cancel"));
-    cancel->setGeometry(177, 78, 100, 20);
+    cancel = placer.button(this, "pb_Cancel", {177, 78, 100, 20});
     cancel->setAutoDefault(false);
     signs = new ErrorProvider(this);
     setTabOrder(name, write);

@@ -6,6 +6,7 @@
 #include "app/Openers.h"
 #include "app/seams/UrlOpener.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "flight/MainListHooks.h"
 #include "flight/TrackFiles.h"
 #include "instruments/FlightListParts.h"
@@ -16,8 +17,6 @@
 #include "instruments/skytraxx/W_SkyParam.h"
 #include "logbook/FlightInsert.h"
 #include "main/W_Main.h"
-#include "maps/LeafMap.h"
-#include "tools/W_Html.h"
 #include "track/PointIGC.h"
 #include "track/TraceIGC.h"
 
@@ -26,11 +25,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QIcon>
 #include <QPixmap>
 #include <QLabel>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -58,35 +55,6 @@ enum : int {
     TextReadHint = 661,
 };
 
-QLabel *transferLabel(QWidget *parent, const char *name, int top)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(8, top, 404, 42);
-    label->setAlignment(Qt::AlignCenter);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setItalic(true);
-    font.setPointSize(25);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(128, 64, 0));
-    label->setPalette(palette);
-    label->hide();
-    return label;
-}
-
-QColor stateColour(const QString &state)
-{
-    if (state == u"NEW")
-        return QColor(51, 51, 255);
-    if (state == u"OLD")
-        return QColor(0, 102, 0);
-    if (state == u"BAD")
-        return QColor(255, 0, 0);
-    return {};
-}
-
 constexpr auto HelpPage = "/index.php?id=skytraxx-et-macos";
 } // namespace
 
@@ -104,61 +72,30 @@ W_Skytraax::W_Skytraax() : CurrTrace(std::make_unique<TraceIGC>())
     // 420 x 380 of content below the menu bar.
     resize(420, 380 + (menuBar() ? menuBar()->sizeHint().height() : 0));
 
-    list = new QTableWidget(0, 7, panel);
-    list->setObjectName(QStringLiteral("Lsb_igc"));
-    list->setGeometry(20, 46, 380, 247);
-    list->horizontalHeader()->hide();
-    list->verticalHeader()->hide();
-    list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setShowGrid(false);
-    list->setWordWrap(false);
-    list->setDragEnabled(false);
-    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list, &QTableWidget::customContextMenuRequested, this, &W_Skytraax::showContextMenu);
     // The layout's widths are 50, 85, 50, 200; the date and time columns take a little more so
     // that the locale's short forms are not cut.
-    const int widths[] = {50, 95, 70, 160};
-    for (int c = 0; c < 4; ++c)
-        list->setColumnWidth(c, widths[c]);
-    for (int c = LatitudeColumn; c <= SqlColumn; ++c)
-        list->setColumnHidden(c, true);
+    list = flightList(panel, {.name = "Lsb_igc", .at = QRect(20, 46, 380, 247), .columns = 7,
+                              .widths = {50, 95, 70, 160}, .hiddenFrom = LatitudeColumn});
+    rowMenu().attachTo(list);
 
-    unselect = new QPushButton(panel);
-    unselect->setObjectName(QStringLiteral("pb_Unselect"));
-    unselect->setGeometry(106, 314, 95, 20);
-    update = new QPushButton(panel);
-    update->setObjectName(QStringLiteral("pb_Maj"));
-    update->setGeometry(209, 314, 163, 20);
-    years = new QComboBox(panel);
-    years->setObjectName(QStringLiteral("PopupYear"));
-    years->setGeometry(161, 14, 80, 20);
-    transfer = transferLabel(panel, "lb_Transfert", 124);
-    transfer1 = transferLabel(panel, "lb_Transfert1", 180);
-    settings = new QToolButton(panel);
-    settings->setObjectName(QStringLiteral("bv_Reglages"));
-    settings->setGeometry(381, 6, 30, 30);
+    Placer p;
+    unselect = p.button(panel, "pb_Unselect", {106, 314, 95, 20});
+    update = p.button(panel, "pb_Maj", {209, 314, 163, 20});
+    years = p.popup(panel, "PopupYear", {161, 14, 80, 20});
+    transfer = transferNotice(panel, "lb_Transfert", {8, 124, 404, 42}, 25);
+    transfer1 = transferNotice(panel, "lb_Transfert1", {8, 180, 404, 42}, 25);
+    settings = p.make<QToolButton>(panel, "bv_Reglages", {381, 6, 30, 30});
     settings->setFocusPolicy(Qt::NoFocus);
     settings->setIcon(QIcon(QPixmap::fromImage(app().Settings())));
     settings->setIconSize(QSize(24, 24));
-    readHint = new QLabel(panel);
-    readHint->setObjectName(QStringLiteral("Lb_Lire"));
     // Two lines where one does not hold the hint in every language.
-    readHint->setGeometry(8, 338, 318, 36);
-    readHint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    readHint = p.label(panel, "Lb_Lire", {8, 338, 318, 36}, {}, Qt::AlignRight | Qt::AlignVCenter);
     readHint->setWordWrap(true);
     QFont hintFont = readHint->font();
     hintFont.setItalic(true);
     hintFont.setPointSize(10);
     readHint->setFont(hintFont);
-    read = new QPushButton(panel);
-    read->setObjectName(QStringLiteral("pb_Lire"));
-    read->setGeometry(332, 347, 72, 20);
+    read = p.button(panel, "pb_Lire", {332, 347, 72, 20});
 
     setTabOrder(list, unselect);
     setTabOrder(unselect, update);
@@ -268,9 +205,7 @@ void W_Skytraax::Display_Vols()
         const int row = list->rowCount();
         list->insertRow(row);
         const QString state = f.known ? QStringLiteral("OLD") : QStringLiteral("NEW");
-        auto *number = readOnlyCell(syrideRowNumber(row));
-        number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
-        number->setCheckState(f.known ? Qt::Unchecked : Qt::Checked);
+        auto *number = tickableCell(syrideRowNumber(row), !f.known);
         number->setData(PathRole, f.path);
         number->setData(StatusRole, state);
         list->setItem(row, NumberColumn, number);
@@ -282,16 +217,14 @@ void W_Skytraax::Display_Vols()
         list->setItem(row, SqlColumn, readOnlyCell(f.sqlStart));
         // A selected row is drawn in the selection's text colour whatever its state.
         for (int c = 0; c < list->columnCount(); ++c)
-            list->item(row, c)->setForeground(stateColour(state));
+            list->item(row, c)->setForeground(rowMarkColour(state));
     }
     endSearch();
 }
 
 void W_Skytraax::pb_Unselect_Action()
 {
-    for (int row = 0; row < list->rowCount(); ++row)
-        if (QTableWidgetItem *box = list->item(row, NumberColumn))
-            box->setCheckState(Qt::Unchecked);
+    untickAll(list);
 }
 
 bool W_Skytraax::Insertion_Dialog(int count)
@@ -343,51 +276,24 @@ void W_Skytraax::Insertion_Carnet()
 
 int W_Skytraax::selectedRow() const
 {
-    int first = -1;
-    for (const QModelIndex &index : list->selectionModel()->selectedRows())
-        if (first < 0 || index.row() < first)
-            first = index.row();
-    return first;
+    return selectedFlightRow(list);
 }
 
 void W_Skytraax::Visualisation()
 {
-    App &a = app();
-    const int row = selectedRow();
-    if (row < 0) {
-        Message_OK(a.T(TextSelectFlight));
-        return;
-    }
-    const QString path = list->item(row, NumberColumn)->data(PathRole).toString();
-    if (!Decodage_Complet(path)) {
-        Message_OK(a.T(TextUnreadableTrack));
-        return;
-    }
-    auto track = std::shared_ptr<TraceIGC>(std::move(CurrTrace));
-    CurrTrace = std::make_unique<TraceIGC>();
-    track->fOrigine = path;
-    previewInstrumentTrack(track);
+    previewSelectedFile(
+        list, [this](int row) { return list->item(row, NumberColumn)->data(PathRole).toString(); },
+        [this](const QString &path) { return handOver(Decodage_Complet(path), CurrTrace); });
 }
 
 void W_Skytraax::Deco_Google_Map()
 {
-    LeafMap map;
-    const int row = selectedRow();
-    if (row < 0) {
-        Message_OK(app().T(TextSelectFlight));
-        return;
-    }
-    const auto text = [&](int column) { return list->item(row, column)->text(); };
-    auto point = std::make_shared<PointIGC>();
-    point->Comment = skytraxxMarkerText(text(DateColumn), text(TimeColumn), text(SiteColumn), app().T(TextTakeOff));
-    point->Latitude = text(LatitudeColumn).trimmed().toDouble();
-    point->Longitude = text(LongitudeColumn).trimmed().toDouble();
-    if (point->Latitude == 0 || point->Longitude == 0)
-        return;
-    map.Tb_Coord.push_back(point);
-    if (map.Html_Marker().isEmpty())
-        return;
-    W_Html::showMapPage(map.BuiltPage);
+    showSelectedTakeOff(list, [this](int row) {
+        const auto text = [&](int column) { return list->item(row, column)->text(); };
+        return takeOffPoint(
+            skytraxxMarkerText(text(DateColumn), text(TimeColumn), text(SiteColumn), app().T(TextTakeOff)),
+            text(LatitudeColumn), text(LongitudeColumn));
+    });
 }
 
 void W_Skytraax::Del_Vol()
@@ -425,22 +331,12 @@ void W_Skytraax::pb_Lire_Action()
 
 void W_Skytraax::contextAction(const QString &tag)
 {
-    if (tag == u"Del") {
-        Del_Vol();
-        return;
-    }
-    if (tag == u"Visu")
-        Visualisation();
-    else if (tag == u"Deco")
-        Deco_Google_Map();
+    rowMenu().run(tag);
 }
 
-void W_Skytraax::showContextMenu(const QPoint &at)
+FlightRowMenu W_Skytraax::rowMenu()
 {
-    QMenu menu(this);
-    menu.addAction(app().T(TextSimpleView))->setData(QStringLiteral("Visu"));
-    menu.addAction(app().T(TextTakeOff))->setData(QStringLiteral("Deco"));
-    menu.addAction(app().T(TextDelete))->setData(QStringLiteral("Del"));
-    if (QAction *chosen = menu.exec(list->viewport()->mapToGlobal(at)))
-        contextAction(chosen->data().toString());
+    return {.preview = [this] { Visualisation(); },
+            .takeOff = [this] { Deco_Google_Map(); },
+            .remove = [this] { Del_Vol(); }};
 }

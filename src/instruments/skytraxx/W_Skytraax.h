@@ -7,6 +7,7 @@
 
 #include <memory>
 
+struct FlightRowMenu;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -69,7 +70,7 @@ private:
     friend class SingleWindow<W_Skytraax>;
     W_Skytraax();
     void AddMenuHandlers();
-    void showContextMenu(const QPoint &at);
+    FlightRowMenu rowMenu();
     void endSearch();
 
     std::shared_ptr<Sky_Acces> sky;
