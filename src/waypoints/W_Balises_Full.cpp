@@ -180,9 +180,8 @@ void W_Balises_Full::buildControls()
     hint->hide();
     locks->lock(hint, A::Right | A::Bottom);
 
-    shortNames = new QCheckBox(QStringLiteral("zGérer les noms courts des balises"), page);
-    shortNames->setObjectName(QStringLiteral("Ch_Balises"));
-    shortNames->setGeometry(417, 508, 340, 20);
+    shortNames = placer.make<QCheckBox>(page, "Ch_Balises", {417, 508, 340, 20});
+    shortNames->setText(QStringLiteral("zGérer les noms courts des balises"));
     QFont smallBox = shortNames->font();
     smallBox.setPointSize(10);
     shortNames->setFont(smallBox);
