@@ -123,11 +123,9 @@ void W_Balises_Full::buildControls()
     closeButton = pictureButton(page, "bv_Close", {726, 560, 28, 28}, a.Exit22());
     locks->lock(closeButton, A::Right | A::Bottom);
 
-    list = new WaypointListWidget(page);
-    list->setObjectName(QStringLiteral("Lsb_Point"));
     // The check box and the count below take the list's whole width, so that the caption fits in
     // every language and the count stays clear of the picture buttons.
-    list->setGeometry(417, 24, 340, 480);
+    list = placer.make<WaypointListWidget>(page, "Lsb_Point", {417, 24, 340, 480});
     list->setRootIsDecorated(false);
     list->setColumnCount(6);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
