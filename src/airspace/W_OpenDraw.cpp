@@ -68,8 +68,7 @@ W_OpenDraw::W_OpenDraw() : QWidget(nullptr, Qt::Window)
     resize(479, 360);
 
     list = new QTableWidget(0, 4, this);
-    list->setObjectName(QStringLiteral("Lsz"));
-    list->setGeometry(20, 20, 439, 280);
+    placer.place(list, "Lsz", {20, 20, 439, 280});
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -60,13 +60,11 @@ W_Export::W_Export()
     auto *panel = new QWidget(this);
     setCentralWidget(panel);
 
-    logbook = new QCheckBox(QStringLiteral("Export carnet de vol"), panel);
-    logbook->setObjectName(QStringLiteral("ch_Carnet"));
-    logbook->setGeometry(36, 70, 167, 20);
+    logbook = placer.make<QCheckBox>(panel, "ch_Carnet", {36, 70, 167, 20});
+    logbook->setText(QStringLiteral("Export carnet de vol"));
     logbook->setChecked(true);
-    tracks = new QCheckBox(QStringLiteral("Export traces IGC"), panel);
-    tracks->setObjectName(QStringLiteral("ch_IGC"));
-    tracks->setGeometry(36, 102, 192, 20);
+    tracks = placer.make<QCheckBox>(panel, "ch_IGC", {36, 102, 192, 20});
+    tracks->setText(QStringLiteral("Export traces IGC"));
     exportButton = placer.button(panel, "pb_Export", {92, 206, 86, 20}, QStringLiteral("Exporter"));
     exportButton->setAutoDefault(false);
     year = placer.popup(panel, "PopupYear", {79, 28, 80, 20});

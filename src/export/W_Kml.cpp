@@ -87,6 +87,7 @@ W_Kml::SaveChooser W_Kml::saveChooser = systemSaveChooser;
 W_Kml::W_Kml()
     : QWidget(W_HTMLVisu::ifOpen(), Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
+    Placer placer;
     setObjectName(QStringLiteral("W_Kml"));
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(64, 64);
@@ -105,10 +106,8 @@ W_Kml::W_Kml()
     lbKml_Path->hide();
     Ch_Save_Kml = placed<QCheckBox>(Rectangle2, "Ch_Save_Kml", QStringLiteral("Sauvegarder le fichier Google Earth"),
                                     {10, 8, 352, 20});
-    bvFolder = new QToolButton(Rectangle2);
-    bvFolder->setObjectName(QStringLiteral("bvFolder"));
+    bvFolder = placer.make<QToolButton>(Rectangle2, "bvFolder", {372, 7, 24, 22});
     bvFolder->setText(QStringLiteral("..."));
-    bvFolder->setGeometry(372, 7, 24, 22);
     bvFolder->setFocusPolicy(Qt::NoFocus);
     Ch_Mail = placed<QCheckBox>(Rectangle2, "Ch_Mail", QStringLiteral("Envoyer par mail"), {10, 56, 388, 20});
     Ch_Run_GE = placed<QCheckBox>(Rectangle2, "Ch_Run_GE", QStringLiteral("Lancer Google Earth"), {10, 84, 388, 20});

@@ -24,10 +24,8 @@ W_DirPhotos::W_DirPhotos()
     label = placer.label(this, "Label1", {20, 14, 380, 20});
     list = placer.make<QListWidget>(this, "LsbPhotos", {20, 42, 419, 366});
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    cancel = new QToolButton(this);
-    cancel->setObjectName(QStringLiteral("BevelButton1"));
+    cancel = placer.make<QToolButton>(this, "BevelButton1", {411, 12, 28, 24});
     cancel->setText(QStringLiteral("X"));
-    cancel->setGeometry(411, 12, 28, 24);
     cancel->setFocusPolicy(Qt::NoFocus);
     connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { LsbPhotos_CellClick(list->row(item)); });
     connect(cancel, &QToolButton::clicked, this, &W_DirPhotos::BevelButton1_Action);

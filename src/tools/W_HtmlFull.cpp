@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "common/Anchors.h"
 #include "common/Outils_Dialog.h"
+#include "common/Placer.h"
 #include "maps/LeafMap.h"
 #include "maps/MapView.h"
 #include "tools/WebToolWindows.h"
@@ -18,13 +19,12 @@ namespace {
 
 W_HtmlFull::W_HtmlFull()
 {
+    Placer placer;
     viewer = buildWebToolWindow(this, {607, 588}, {20, 24, 567, 515});
     QWidget *panel = centralWidget();
     closeButton = ::closeButton(panel, {556, 549, 28, 28});
-    title = new QLabel(QStringLiteral("Vol du 12 08 2012 1h28mn"), panel);
-    title->setObjectName(QStringLiteral("Lb_Titre"));
+    title = placer.label(panel, "Lb_Titre", {20, 552, 415, 20}, QStringLiteral("Vol du 12 08 2012 1h28mn"));
     title->setTextFormat(Qt::PlainText);
-    title->setGeometry(20, 552, 415, 20);
     title->hide();
     auto *anchors = new Anchors(panel);
     anchors->lock(closeButton, Anchors::Right | Anchors::Bottom);

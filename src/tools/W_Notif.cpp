@@ -39,9 +39,8 @@ W_Notif::W_Notif()
     next = button(this, "bt_Next", QRect(426, 302, 80, 20), QStringLiteral("Suivant"));
     cancel = button(this, "bt_Cancel", QRect(322, 302, 80, 20), QStringLiteral("Annuler"));
     ok = button(this, "bt_OK", QRect(426, 302, 80, 20), QStringLiteral("Suivant"));
-    display = new QCheckBox(QStringLiteral("Ne plus afficher cette information"), this);
-    display->setObjectName(QStringLiteral("ch_Display"));
-    display->setGeometry(48, 302, 249, 20);
+    display = placer.make<QCheckBox>(this, "ch_Display", {48, 302, 249, 20});
+    display->setText(QStringLiteral("Ne plus afficher cette information"));
     connect(next, &QPushButton::clicked, this, [this] { bt_Next_Action(); });
     connect(cancel, &QPushButton::clicked, this, [this] { bt_Cancel_Action(); });
     connect(ok, &QPushButton::clicked, this, [this] { bt_OK_Action(); });

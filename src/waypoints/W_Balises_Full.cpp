@@ -123,11 +123,9 @@ void W_Balises_Full::buildControls()
     closeButton = pictureButton(page, "bv_Close", {726, 560, 28, 28}, a.Exit22());
     locks->lock(closeButton, A::Right | A::Bottom);
 
-    list = new WaypointListWidget(page);
-    list->setObjectName(QStringLiteral("Lsb_Point"));
     // The check box and the count below take the list's whole width, so that the caption fits in
     // every language and the count stays clear of the picture buttons.
-    list->setGeometry(417, 24, 340, 480);
+    list = placer.make<WaypointListWidget>(page, "Lsb_Point", {417, 24, 340, 480});
     list->setRootIsDecorated(false);
     list->setColumnCount(6);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -180,9 +178,8 @@ void W_Balises_Full::buildControls()
     hint->hide();
     locks->lock(hint, A::Right | A::Bottom);
 
-    shortNames = new QCheckBox(QStringLiteral("zGérer les noms courts des balises"), page);
-    shortNames->setObjectName(QStringLiteral("Ch_Balises"));
-    shortNames->setGeometry(417, 508, 340, 20);
+    shortNames = placer.make<QCheckBox>(page, "Ch_Balises", {417, 508, 340, 20});
+    shortNames->setText(QStringLiteral("zGérer les noms courts des balises"));
     QFont smallBox = shortNames->font();
     smallBox.setPointSize(10);
     shortNames->setFont(smallBox);

@@ -30,8 +30,7 @@ W_ReverAnn::W_ReverAnn()
     resize(422, 446);
 
     list = new QTableWidget(0, 2, this);
-    list->setObjectName(QStringLiteral("Lsb_Traces"));
-    list->setGeometry(20, 20, 382, 321);
+    placer.place(list, "Lsb_Traces", {20, 20, 382, 321});
     list->horizontalHeader()->hide();
     list->verticalHeader()->hide();
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -47,9 +46,8 @@ W_ReverAnn::W_ReverAnn()
     read = placer.button(this, "pb_Lire", {61, 367, 80, 20}, QStringLiteral("Lire"));
     unselect = placer.button(this, "pb_Decoche", {162, 367, 101, 20}, QStringLiteral("Décocher"));
     write = placer.button(this, "pb_Write", {278, 367, 102, 20}, QStringLiteral("Ecrire"));
-    purge = new QCheckBox(QStringLiteral("Purge des traces non sélectionnées"), this);
-    purge->setObjectName(QStringLiteral("Ch_Purge"));
-    purge->setGeometry(74, 406, 277, 20);
+    purge = placer.make<QCheckBox>(this, "Ch_Purge", {74, 406, 277, 20});
+    purge->setText(QStringLiteral("Purge des traces non sélectionnées"));
     for (QPushButton *b : {read, unselect, write})
         b->setAutoDefault(false);
     unselect->hide();

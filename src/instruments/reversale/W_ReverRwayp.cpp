@@ -36,12 +36,10 @@ W_ReverRwayp::W_ReverRwayp()
     list->setSortingEnabled(false);
     cancel = placer.button(this, "pb_Cancel", {68, 263, 80, 20}, a.T(TextCancel));
     cancel->setAutoDefault(false);
-    wpt = new QRadioButton(a.T(TextWaypoints), this);
-    wpt->setObjectName(QStringLiteral("rd_Wpt"));
-    wpt->setGeometry(29, 204, 100, 20);
-    google = new QRadioButton(QStringLiteral("Google"), this);
-    google->setObjectName(QStringLiteral("rd_Google"));
-    google->setGeometry(29, 230, 100, 20);
+    wpt = placer.make<QRadioButton>(this, "rd_Wpt", {29, 204, 100, 20});
+    wpt->setText(a.T(TextWaypoints));
+    google = placer.make<QRadioButton>(this, "rd_Google", {29, 230, 100, 20});
+    google->setText(QStringLiteral("Google"));
     setTabOrder(list, cancel);
     setTabOrder(cancel, wpt);
     setTabOrder(wpt, google);
