@@ -6,6 +6,8 @@
 //   node bench/igc_parser_peer.js --expected <file>...         flight figures from igc-parser's fixes
 //   node bench/igc_parser_peer.js --report <vantil.json> <rounds> <file>...
 //                                  times igc-parser and prints it beside Vantil's benchmark output
+//   node bench/igc_parser_peer.js --report-measured <vantil.json> <peer.json> <file>...
+//                                  the same with igc-parser's times of --bench read back
 //
 // The figures follow the logbook's reading rules on igc-parser's own fixes: a time of day
 // earlier than both the previous and the first fix starts the next day, and a fix whose time
@@ -118,7 +120,7 @@ function bench(rounds, files) {
 
 // One line per file: our time from the benchmark's JSON output (names "<prefix><file>"), the
 // peer's two times, and the ratios peer / ours. Files of 1,000 fixes or more are the goal's.
-function report(vantilJson, rounds, files) {
+function report(vantilJson, measured, files) {
     const ours = new Map();
     for (const b of JSON.parse(fs.readFileSync(vantilJson, 'utf8')).benchmarks) {
         const factor = { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 }[b.time_unit];
@@ -126,7 +128,7 @@ function report(vantilJson, rounds, files) {
     }
     const rows = [['file', 'fixes', 'Vantil ms', 'peer read+parse ms', 'ratio', 'peer parse ms', 'ratio']];
     const ratios = [];
-    for (const { file, ms, parseMs } of bench(rounds, files)) {
+    for (const { file, ms, parseMs } of measured) {
         const mine = ours.get(file) ?? ours.get(file.replace(/\.igc$/, ''));
         const fixes = fs.readFileSync(files.find((f) => path.basename(f) === file), 'latin1').split('\n').filter((l) => /^B/.test(l)).length;
         const ratio = (x) => (mine === undefined ? '-' : (x / mine).toFixed(1) + ' x');
@@ -146,10 +148,13 @@ const [mode, ...rest] = process.argv.slice(2);
 if (mode === '--expected') {
     process.stdout.write(JSON.stringify(rest.map(expected), null, 1) + '\n');
 } else if (mode === '--report') {
-    report(rest[0], Number(rest[1]), rest.slice(2));
+    report(rest[0], bench(Number(rest[1]), rest.slice(2)), rest.slice(2));
+} else if (mode === '--report-measured') {
+    report(rest[0], JSON.parse(fs.readFileSync(rest[1], 'utf8')), rest.slice(2));
 } else if (mode === '--bench') {
     process.stdout.write(JSON.stringify(bench(Number(rest[0]), rest.slice(1))) + '\n');
 } else {
-    process.stderr.write('usage: igc_parser_peer.js --expected <file>... | --bench <rounds> <file>... | --report <json> <rounds> <file>...\n');
+    process.stderr.write('usage: igc_parser_peer.js --expected <file>... | --bench <rounds> <file>... | --report <json> <rounds> <file>...'
+        + ' | --report-measured <json> <peer json> <file>...\n');
     process.exit(2);
 }

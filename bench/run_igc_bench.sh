@@ -14,13 +14,31 @@ if [[ ! -d "$root/node_modules/igc-parser" ]]; then
     (cd "$root" && npm ci --silent --no-audit --no-fund)
 fi
 "$build/bin/bench_igc_decode" --write-synthetic="$work/synthetic-10h-5Hz.igc"
-"$build/bin/bench_igc_decode" --synthetic-dir="$work" --benchmark_filter="^$kind/[^/]*\$" --benchmark_min_time=0.5 \
-    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
-    --benchmark_out="$work/vantil.json" --benchmark_out_format=json >/dev/null
+files=("$root"/tests/data/igc/*.igc "$work/synthetic-10h-5Hz.igc")
+# File by file, ours then igc-parser's, so that both meet about the same load of a shared machine.
+for i in "${!files[@]}"; do
+    name=$(basename "${files[$i]}")
+    stem=${name%.igc}
+    printf -v n '%02d' "$i"
+    "$build/bin/bench_igc_decode" --synthetic-dir="$work" --benchmark_filter="^$kind/(${name//./\\.}|$stem)\$" \
+        --benchmark_min_time=0.5 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+        --benchmark_out="$work/vantil-$n.json" --benchmark_out_format=json >/dev/null 2>&1
+    node "$root/bench/igc_parser_peer.js" --bench 20 "${files[$i]}" >"$work/peer-$n.json"
+done
 # Keep the medians of the repetitions.
 node -e '
 const fs = require("fs");
-const j = JSON.parse(fs.readFileSync(process.argv[1], "utf8"));
-j.benchmarks = j.benchmarks.filter((b) => b.aggregate_name === "median").map((b) => ({ ...b, name: b.run_name }));
-fs.writeFileSync(process.argv[1], JSON.stringify(j));' "$work/vantil.json"
-node "$root/bench/igc_parser_peer.js" --report "$work/vantil.json" 20 "$root"/tests/data/igc/*.igc "$work/synthetic-10h-5Hz.igc"
+const [out, peerOut, ...parts] = process.argv.slice(1);
+const ours = [];
+const peer = [];
+for (const p of parts) {
+    if (p.includes("/vantil-")) {
+        const j = JSON.parse(fs.readFileSync(p, "utf8"));
+        ours.push(...j.benchmarks.filter((b) => b.aggregate_name === "median").map((b) => ({ ...b, name: b.run_name })));
+    } else {
+        peer.push(...JSON.parse(fs.readFileSync(p, "utf8")));
+    }
+}
+fs.writeFileSync(out, JSON.stringify({ benchmarks: ours }));
+fs.writeFileSync(peerOut, JSON.stringify(peer));' "$work/vantil.json" "$work/peer.json" "$work"/vantil-*.json "$work"/peer-*.json
+node "$root/bench/igc_parser_peer.js" --report-measured "$work/vantil.json" "$work/peer.json" "${files[@]}"

@@ -5,7 +5,11 @@
 
 #include <QStringView>
 
+#include <atomic>
+#include <cstddef>
 #include <cstdlib>
+#include <memory>
+#include <new>
 
 // IGC text to track: text checks, the line loop with the header records, the fix records
 // and the end of decoding.
@@ -28,6 +32,9 @@ struct DecodeState
 
 QChar upper(QChar c)
 {
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return QChar(u >= u'a' && u <= u'z' ? char16_t(u - 0x20) : u);
     return c.toUpper();
 }
 
@@ -89,6 +96,27 @@ int digitColumn(QStringView line, int from, int count)
     return value;
 }
 
+// Whether the columns from .. from + count - 1 of the line are all digits: one test for the
+// fixed columns of a record, which nearly always are.
+bool digitsOnly(QStringView line, int from, int count)
+{
+    const char16_t *c = line.utf16() + (from - 1);
+    unsigned other = 0;
+    for (int i = 0; i < count; ++i)
+        other |= unsigned(unsigned(c[i]) - u'0' > 9);
+    return other == 0;
+}
+
+// The value of a column that digitsOnly passed.
+int digitValue(QStringView line, int from, int count)
+{
+    const char16_t *c = line.utf16() + (from - 1);
+    int value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value * 10 + int(c[i] - u'0');
+    return value;
+}
+
 // intField of a column within the line, read directly when it holds digits only.
 int fixedField(QStringView line, int from, int count)
 {
@@ -125,13 +153,9 @@ std::optional<CivilTime> headerDate(QStringView line, int currentYear)
 std::vector<QStringView> splitLines(QStringView text)
 {
     std::vector<QStringView> lines;
-    QChar sep = QLatin1Char('\n');
-    qsizetype count = text.count(sep);
-    if (count == 0) {
-        sep = QLatin1Char('\r');
-        count = text.count(sep);
-    }
-    lines.reserve(static_cast<std::size_t>(count) + 1);
+    const QChar sep = text.contains(QLatin1Char('\n')) ? QLatin1Char('\n') : QLatin1Char('\r');
+    // Fix records are 35 characters and more: room for them without a pass to count the lines.
+    lines.reserve(static_cast<std::size_t>(text.size() / 35) + 16);
     qsizetype start = 0;
     for (;;) {
         const qsizetype end = text.indexOf(sep, start);
@@ -161,6 +185,86 @@ bool looksLikeIgc(const std::vector<QStringView> &lines)
     return false;
 }
 
+// The fixes of a decoding are carved one after the other from blocks of memory instead of
+// taking a heap allocation each (a tenth of the decoding's time went to them, and as much
+// again to freeing them). Each point keeps its block: a block goes with the last of its points,
+// whichever thread lets go of it, and a point kept on its own holds one block only.
+class PointBlock
+{
+public:
+    static constexpr std::size_t Capacity = 48 * 1024;
+
+    // Room for one more point of the size carved so far.
+    bool hasRoom() const { return used + last <= Capacity; }
+    void *carve(std::size_t size)
+    {
+        size = (size + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+        if (used + size > Capacity)
+            throw std::bad_alloc();
+        void *p = bytes + used;
+        used += size;
+        last = size;
+        users.fetch_add(1, std::memory_order_relaxed);
+        return p;
+    }
+    void release()
+    {
+        if (users.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete this;
+    }
+
+private:
+    std::atomic<int> users{1}; // the points carved, and the reader while it carves
+    std::size_t used = 0;
+    std::size_t last = 0;
+    alignas(std::max_align_t) unsigned char bytes[Capacity];
+};
+
+template<class T>
+struct BlockAllocator
+{
+    using value_type = T;
+    PointBlock *block;
+    explicit BlockAllocator(PointBlock *b) : block(b) {}
+    template<class U>
+    BlockAllocator(const BlockAllocator<U> &other) : block(other.block)
+    {
+    }
+    T *allocate(std::size_t n) { return static_cast<T *>(block->carve(n * sizeof(T))); }
+    void deallocate(T *, std::size_t) { block->release(); }
+    template<class U>
+    bool operator==(const BlockAllocator<U> &other) const
+    {
+        return block == other.block;
+    }
+};
+
+class PointCarver
+{
+public:
+    PointCarver() = default;
+    PointCarver(const PointCarver &) = delete;
+    PointCarver &operator=(const PointCarver &) = delete;
+    ~PointCarver()
+    {
+        if (block)
+            block->release();
+    }
+    std::shared_ptr<PointIGC> make()
+    {
+        if (!block || !block->hasRoom()) {
+            if (block)
+                block->release();
+            block = nullptr;
+            block = new PointBlock;
+        }
+        return std::allocate_shared<PointIGC>(BlockAllocator<PointIGC>(block));
+    }
+
+private:
+    PointBlock *block = nullptr;
+};
+
 class IgcReader
 {
 public:
@@ -173,6 +277,7 @@ public:
 private:
     TraceIGC &t;
     DecodeState &s;
+    PointCarver points;
 };
 
 void IgcReader::header(QStringView line)
@@ -210,13 +315,16 @@ bool IgcReader::fix(QStringView line)
     const QChar validity = upper(line[24]);
     int baro = 0;
     int gps = 0;
-    if (validity == QLatin1Char('A')) {
-        baro = fixedField(line, 26, 5);
-        gps = fixedField(line, 31, 5);
-    } else if (validity == QLatin1Char('V')) {
-        baro = fixedField(line, 26, 5);
+    if (validity == QLatin1Char('A') || validity == QLatin1Char('V')) {
+        if (digitsOnly(line, 26, 10)) {
+            baro = digitValue(line, 26, 5);
+            gps = validity == QLatin1Char('A') ? digitValue(line, 31, 5) : 0;
+        } else {
+            baro = fixedField(line, 26, 5);
+            gps = validity == QLatin1Char('A') ? fixedField(line, 31, 5) : 0;
+        }
     }
-    auto p = std::make_shared<PointIGC>();
+    std::shared_ptr<PointIGC> p = points.make();
     p->AltiBaro = baro;
     p->AltiGPS = gps;
     // 00000 is a recorder without altitude; a value below zero is a measured one (below sea
@@ -229,22 +337,55 @@ bool IgcReader::fix(QStringView line)
         p->Comment = QStringLiteral("BAD");
     if (line.size() > 37) {
         const int tas = digitColumn(line, 36, 3);
-        p->TAS = tas >= 0 ? tas : leadingNumber(column(line, 36, 3));
+        // Two digits before the line's CR read as leadingNumber reads them.
+        if (tas >= 0)
+            p->TAS = tas;
+        else if (line.size() == 38 && line[37] == QLatin1Char('\r') && digitsOnly(line, 36, 2))
+            p->TAS = digitValue(line, 36, 2);
+        else
+            p->TAS = leadingNumber(column(line, 36, 3));
     }
 
     const QStringView latLetter = column(line, 15, 1);
     const QStringView lonLetter = column(line, 24, 1);
-    const int latDeg = fixedField(line, 8, 2);
-    const int lonDeg = fixedField(line, 16, 3);
+    int hh;
+    int mm;
+    int ss;
     // A position of digits only is read once for both of its forms; the decimal degrees and the
     // thousandths of a minute then hold the same value, so the point's cosine of latitude
     // serves the distance to the previous fix.
-    const int latMin = digitColumn(line, 10, 2);
-    const int latThousandths = digitColumn(line, 12, 3);
-    const int lonMin = digitColumn(line, 19, 2);
-    const int lonThousandths = digitColumn(line, 21, 3);
-    const bool plain = digitColumn(line, 8, 2) >= 0 && digitColumn(line, 16, 3) >= 0 && latMin >= 0
-        && latThousandths >= 0 && lonMin >= 0 && lonThousandths >= 0;
+    bool plain;
+    int latDeg;
+    int lonDeg;
+    int latMin;
+    int latThousandths;
+    int lonMin;
+    int lonThousandths;
+    if (digitsOnly(line, 2, 13) && digitsOnly(line, 16, 8)) {
+        // The usual record: time and position of digits only, each column read once.
+        hh = digitValue(line, 2, 2);
+        mm = digitValue(line, 4, 2);
+        ss = digitValue(line, 6, 2);
+        latDeg = digitValue(line, 8, 2);
+        latMin = digitValue(line, 10, 2);
+        latThousandths = digitValue(line, 12, 3);
+        lonDeg = digitValue(line, 16, 3);
+        lonMin = digitValue(line, 19, 2);
+        lonThousandths = digitValue(line, 21, 3);
+        plain = true;
+    } else {
+        hh = fixedField(line, 2, 2);
+        mm = fixedField(line, 4, 2);
+        ss = fixedField(line, 6, 2);
+        latDeg = fixedField(line, 8, 2);
+        lonDeg = fixedField(line, 16, 3);
+        latMin = digitColumn(line, 10, 2);
+        latThousandths = digitColumn(line, 12, 3);
+        lonMin = digitColumn(line, 19, 2);
+        lonThousandths = digitColumn(line, 21, 3);
+        plain = digitColumn(line, 8, 2) >= 0 && digitColumn(line, 16, 3) >= 0 && latMin >= 0 && latThousandths >= 0
+            && lonMin >= 0 && lonThousandths >= 0;
+    }
     if (plain) {
         p->SetLatitudeDMS(latDeg, latMin, latThousandths / 1000.0 * 60, latLetter);
         p->SetLatitudeSec(latDeg, latMin * 1000 + latThousandths, latLetter);
@@ -256,10 +397,6 @@ bool IgcReader::fix(QStringView line)
         p->SetLongitudeDMS(lonDeg, intField(line, 19, 2), intField(line, 21, 3) / 1000.0 * 60, lonLetter);
         p->SetLongitudeSec(lonDeg, intField(line, 19, 5), lonLetter);
     }
-
-    const int hh = fixedField(line, 2, 2);
-    const int mm = fixedField(line, 4, 2);
-    const int ss = fixedField(line, 6, 2);
     p->Periode = hh * 3600 + mm * 60 + ss;
 
     const auto stamp = [&] { p->dHeure = t.Date_Vol->withTime(hh, mm, ss); };

@@ -6,34 +6,30 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTimeZone>
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <optional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace Outils_UTC {
 
 namespace {
 // Each thread keeps its own connection (Qt connections belong to the thread that opened
-// them) and its search statements, prepared once for the file; they go when the thread ends.
-constexpr int Searches = 5; // the four boxes, then the whole table
+// them); it goes when the thread ends.
 struct ThreadConnection
 {
     QString name;
     QString file;
     QSqlDatabase db;
-    std::array<std::optional<QSqlQuery>, Searches> searches;
-    void forgetStatements()
-    {
-        for (auto &q : searches)
-            q.reset();
-    }
     ~ThreadConnection()
     {
-        forgetStatements();
         db = QSqlDatabase();
         if (!name.isEmpty() && QSqlDatabase::contains(name))
             QSqlDatabase::removeDatabase(name);
@@ -41,15 +37,228 @@ struct ThreadConnection
 };
 thread_local ThreadConnection connection;
 
-const char *const SearchSql =
-    "SELECT City, GMTOffset , GMTName, BackMonth, BackSunday, ForwMonth, ForwSunday, ZoneName, "
-    "((? - Latitude) * (? - Latitude) + (? - Longitude) * (? - Longitude)) AS Distance "
-    "FROM Cities %1ORDER BY Distance ASC LIMIT 1";
-// The nearest entry inside a box around the place is the nearest of all when it lies no farther
-// than the box's half-width; the box lets SQLite read a few hundred of the table's points
-// instead of all of them. The last try has no box.
-const char *const BoxSql = "WHERE Latitude BETWEEN ? AND ? AND Longitude BETWEEN ? AND ? ";
+// The entries of a database file, read once per process into a grid of half-degree cells. A
+// search answers what the one statement
+//   SELECT ... ((lat - Latitude)^2 + (lon - Longitude)^2) AS Distance FROM Cities
+//   WHERE Latitude BETWEEN lat - w AND lat + w AND Longitude BETWEEN lon - w AND lon + w
+//   ORDER BY Distance LIMIT 1
+// answered for the half-widths w below, taken in turn until the nearest entry in the box lies
+// no farther than w, then over the whole table: the same arithmetic on the same doubles, and
+// of entries at the same distance the first in the table's order, as SQLite returns them. The
+// boxes, not a plain nearest search, keep the answer the same to the last bit at a box's edge.
 constexpr double BoxHalfWidths[] = {0.1, 0.5, 2, 30};
+constexpr int CellsPerDegree = 2;
+constexpr int Rows = 180 * CellsPerDegree;
+constexpr int Columns = 360 * CellsPerDegree;
+
+struct ZoneRow
+{
+    QString city;
+    QString zoneName;
+    int standard = 0; // minutes
+    SummerRule rule;
+};
+
+struct Entry
+{
+    double lat = 0;
+    double lon = 0;
+    quint32 order = 0; // place in the table's order, which settles ties
+    quint32 zone = 0;  // index into ZoneIndex::zones
+};
+
+int cellOf(double v, double lowest, int count)
+{
+    // Clamped as doubles first: a finite place far outside the map must not overflow an int.
+    return int(std::clamp(std::floor((v + lowest) * CellsPerDegree), 0.0, double(count - 1)));
+}
+int rowOf(double lat)
+{
+    return cellOf(lat, 90, Rows);
+}
+int columnOf(double lon)
+{
+    return cellOf(lon, 180, Columns);
+}
+
+double squaredDistance(double lat, double lon, const Entry &e)
+{
+    const double dLat = lat - e.lat;
+    const double dLon = lon - e.lon;
+    const double a = dLat * dLat;
+    const double b = dLon * dLon;
+    return a + b;
+}
+
+class ZoneIndex
+{
+public:
+    std::vector<ZoneRow> zones;
+
+    // Reads the table Cities on this thread's connection; false when it cannot be read.
+    bool load(const QSqlDatabase &db);
+    // The nearest entry, or none in an empty table.
+    const Entry *nearest(double lat, double lon) const;
+
+private:
+    bool readGenerated(const QSqlDatabase &db, std::vector<Entry> &read);
+    bool readCities(const QSqlDatabase &db, std::vector<Entry> &read);
+
+    std::vector<Entry> entries;      // by cell, then in the table's order
+    std::vector<quint32> cellStarts; // Rows * Columns + 1
+
+    struct Best
+    {
+        const Entry *entry = nullptr;
+        double distance = 0;
+        void offer(const Entry &e, double d)
+        {
+            if (!entry || d < distance || (d == distance && e.order < entry->order)) {
+                entry = &e;
+                distance = d;
+            }
+        }
+    };
+};
+
+bool ZoneIndex::load(const QSqlDatabase &db)
+{
+    std::vector<Entry> read;
+    if (!readGenerated(db, read) && !readCities(db, read))
+        return false;
+    // Counting sort into the cells keeps the table's order within each cell.
+    cellStarts.assign(std::size_t(Rows) * Columns + 1, 0);
+    const auto cell = [](const Entry &e) { return std::size_t(rowOf(e.lat)) * Columns + std::size_t(columnOf(e.lon)); };
+    for (const Entry &e : read)
+        ++cellStarts[cell(e) + 1];
+    for (std::size_t i = 1; i < cellStarts.size(); ++i)
+        cellStarts[i] += cellStarts[i - 1];
+    std::vector<quint32> next(cellStarts.begin(), cellStarts.end() - 1);
+    entries.resize(read.size());
+    for (const Entry &e : read)
+        entries[next[cell(e)]++] = e;
+    return true;
+}
+
+// The zone of a row whose columns City, GMTOffset, BackMonth, BackSunday, ForwMonth, ForwSunday
+// and ZoneName start at first.
+ZoneRow zoneRow(const QSqlQuery &q, int first)
+{
+    ZoneRow z;
+    z.city = q.value(first).toString();
+    z.standard = q.value(first + 1).toInt();
+    z.rule.BackMonth = q.value(first + 2).toInt();
+    z.rule.BackSunday = q.value(first + 3).toInt();
+    z.rule.ForwMonth = q.value(first + 4).toInt();
+    z.rule.ForwSunday = q.value(first + 5).toInt();
+    z.zoneName = q.value(first + 6).toString();
+    return z;
+}
+
+// The generator's file: the view Cities joins each point of Points to its zone in Zones. Read
+// apart, the points are three numbers a row, several times quicker than the view's rows with
+// their texts; the points come in the view's order, the join reading Points first.
+bool ZoneIndex::readGenerated(const QSqlDatabase &db, std::vector<Entry> &read)
+{
+    QSqlQuery view(db);
+    if (!view.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = 'Cities'"))
+        || !view.next() || !view.value(0).toString().endsWith(QLatin1String(" FROM Points JOIN Zones ON Zones.Id = Points.Zone")))
+        return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT Id, City, GMTOffset, BackMonth, BackSunday, ForwMonth, ForwSunday, ZoneName"
+                               " FROM Zones")))
+        return false;
+    QHash<qint64, quint32> ids;
+    while (q.next()) {
+        ids.insert(q.value(0).toLongLong(), quint32(zones.size()));
+        zones.push_back(zoneRow(q, 1));
+    }
+    if (!q.exec(QStringLiteral("SELECT Latitude, Longitude, Zone FROM Points")))
+        return false;
+    while (q.next()) {
+        const QVariant lat = q.value(0);
+        const QVariant lon = q.value(1);
+        const QVariant zone = q.value(2);
+        // The join drops a point without its zone; one without both numbers has no distance.
+        if (lat.isNull() || lon.isNull() || zone.isNull())
+            continue;
+        const auto id = ids.constFind(zone.toLongLong());
+        if (id != ids.cend())
+            read.push_back({lat.toDouble(), lon.toDouble(), quint32(read.size()), *id});
+    }
+    return !q.lastError().isValid();
+}
+
+// Any other file with the table or view Cities: its rows, each zone kept once.
+bool ZoneIndex::readCities(const QSqlDatabase &db, std::vector<Entry> &read)
+{
+    zones.clear();
+    read.clear();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // No ORDER BY: the rows come in the order the searches scanned them.
+    if (!q.exec(QStringLiteral("SELECT Latitude, Longitude, City, GMTOffset, BackMonth, BackSunday, ForwMonth,"
+                               " ForwSunday, ZoneName FROM Cities")))
+        return false;
+    QHash<QString, quint32> ids; // by zone name and city, with the rule's figures
+    while (q.next()) {
+        // A place without both numbers has no distance: the searches never found it.
+        if (q.isNull(0) || q.isNull(1))
+            continue;
+        ZoneRow z = zoneRow(q, 2);
+        const QString key = z.zoneName + QLatin1Char('\n') + z.city + QLatin1Char('\n')
+            + QString::number(z.standard) + QLatin1Char(',') + QString::number(z.rule.BackMonth) + QLatin1Char(',')
+            + QString::number(z.rule.BackSunday) + QLatin1Char(',') + QString::number(z.rule.ForwMonth)
+            + QLatin1Char(',') + QString::number(z.rule.ForwSunday);
+        auto id = ids.constFind(key);
+        if (id == ids.cend()) {
+            id = ids.insert(key, quint32(zones.size()));
+            zones.push_back(std::move(z));
+        }
+        read.push_back({q.value(0).toDouble(), q.value(1).toDouble(), quint32(read.size()), *id});
+    }
+    return !q.lastError().isValid();
+}
+
+const Entry *ZoneIndex::nearest(double lat, double lon) const
+{
+    for (const double w : BoxHalfWidths) {
+        const double latFrom = lat - w;
+        const double latTo = lat + w;
+        const double lonFrom = lon - w;
+        const double lonTo = lon + w;
+        Best best;
+        const int c0 = columnOf(lonFrom);
+        const int c1 = columnOf(lonTo);
+        for (int r = rowOf(latFrom), r1 = rowOf(latTo); r <= r1; ++r) {
+            const std::size_t rowStart = std::size_t(r) * Columns;
+            const Entry *e = entries.data() + cellStarts[rowStart + std::size_t(c0)];
+            const Entry *end = entries.data() + cellStarts[rowStart + std::size_t(c1) + 1];
+            for (; e != end; ++e) {
+                if (e->lat >= latFrom && e->lat <= latTo && e->lon >= lonFrom && e->lon <= lonTo)
+                    best.offer(*e, squaredDistance(lat, lon, *e));
+            }
+        }
+        if (best.entry && best.distance <= w * w)
+            return best.entry;
+    }
+    Best best;
+    for (const Entry &e : entries)
+        best.offer(e, squaredDistance(lat, lon, e));
+    return best.entry;
+}
+
+// One index per database file, built at its first search in the process and shared by every
+// thread; a file changed on disk since is read again.
+struct LoadedIndex
+{
+    qint64 size = -1;
+    QDateTime modified;
+    std::shared_ptr<const ZoneIndex> index; // null: the file's table could not be read
+};
+std::mutex indexesMutex;
+std::map<QString, LoadedIndex> indexes;
 
 // Zones by IANA name, read once per thread from the system's zone data.
 QTimeZone systemZone(const QString &name)
@@ -60,7 +269,6 @@ QTimeZone systemZone(const QString &name)
         it = zones.insert(name, QTimeZone(name.toUtf8()));
     return *it;
 }
-
 QString twoDigits(int v)
 {
     return QString::number(v).rightJustified(2, QLatin1Char('0'));
@@ -95,7 +303,6 @@ int Ouvre_Timezone_Db(const QString &file)
         return Connected;
     if (connection.name.isEmpty())
         connection.name = QStringLiteral("timezone-%1").arg(reinterpret_cast<quintptr>(&connection), 0, 16);
-    connection.forgetStatements();
     QSqlDatabase db = QSqlDatabase::contains(connection.name)
         ? QSqlDatabase::database(connection.name, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection.name);
@@ -114,81 +321,64 @@ int Ouvre_Timezone_Db(const QString &file)
 }
 
 namespace {
-// The search statement of try i on this thread's connection, prepared at its first use.
-QSqlQuery *searchStatement(int i)
+// The index of a database file, read on this thread's connection when the process has none of
+// the file as it is on disk; OpenCode's failures as its code, null when the table is unreadable.
+std::shared_ptr<const ZoneIndex> indexOf(const QString &file, int &code)
 {
-    std::optional<QSqlQuery> &q = connection.searches[std::size_t(i)];
-    if (!q) {
-        q.emplace(connection.db);
-        q->setForwardOnly(true);
-        const bool boxed = i < int(std::size(BoxHalfWidths));
-        if (!q->prepare(QString::fromLatin1(SearchSql).arg(boxed ? QLatin1String(BoxSql) : QLatin1String()))) {
-            q.reset();
-            return nullptr;
-        }
+    const QFileInfo info(file);
+    if (file.isEmpty() || !info.isFile()) {
+        code = NotFound;
+        return {};
     }
-    return &*q;
+    const qint64 size = info.size();
+    const QDateTime modified = info.lastModified();
+    const std::lock_guard<std::mutex> lock(indexesMutex);
+    const auto known = indexes.find(file);
+    if (known != indexes.end() && known->second.size == size && known->second.modified == modified) {
+        code = Connected;
+        return known->second.index;
+    }
+    code = Ouvre_Timezone_Db(file);
+    if (code != Connected)
+        return {};
+    auto index = std::make_shared<ZoneIndex>();
+    LoadedIndex &kept = indexes[file];
+    kept.size = size;
+    kept.modified = modified;
+    kept.index = index->load(connection.db) ? std::move(index) : nullptr;
+    return kept.index;
 }
 } // namespace
 
 ZoneSearch Cherche_Fuseau(const QString &file, double latitude, double longitude, const CivilTime &t)
 {
     ZoneSearch r;
-    if (Ouvre_Timezone_Db(file) != Connected) {
+    int opened = NotFound;
+    const std::shared_ptr<const ZoneIndex> index = indexOf(file, opened);
+    if (opened != Connected) {
         r.code = NotOpened;
         return r;
     }
     r.code = NoRow;
-    if (!std::isfinite(latitude) || !std::isfinite(longitude))
+    if (!index || !std::isfinite(latitude) || !std::isfinite(longitude))
         return r;
-    QSqlQuery *q = nullptr;
-    bool found = false;
-    for (int i = 0; i <= int(std::size(BoxHalfWidths)) && !found; ++i) {
-        const bool boxed = i < int(std::size(BoxHalfWidths));
-        q = searchStatement(i);
-        if (!q)
-            return r;
-        q->bindValue(0, latitude);
-        q->bindValue(1, latitude);
-        q->bindValue(2, longitude);
-        q->bindValue(3, longitude);
-        const double w = boxed ? BoxHalfWidths[i] : 0;
-        if (boxed) {
-            q->bindValue(4, latitude - w);
-            q->bindValue(5, latitude + w);
-            q->bindValue(6, longitude - w);
-            q->bindValue(7, longitude + w);
-        }
-        if (!q->exec())
-            return r;
-        found = q->next() && (!boxed || q->value(8).toDouble() <= w * w);
-        if (!found)
-            q->finish();
-    }
-    if (!found)
+    const Entry *nearest = index->nearest(latitude, longitude);
+    if (!nearest)
         return r;
+    const ZoneRow &row = index->zones[nearest->zone];
     r.code = Found;
-    r.GMTZone = q->value(0).toString() + QLatin1Char(' ') + q->value(7).toString();
-    const QString zoneName = q->value(7).toString();
-    SummerRule rule;
-    rule.BackMonth = q->value(3).toInt();
-    rule.BackSunday = q->value(4).toInt();
-    rule.ForwMonth = q->value(5).toInt();
-    rule.ForwSunday = q->value(6).toInt();
-    const int standard = q->value(1).toInt();
-    // The statement is kept for the next search: let go of its row now.
-    q->finish();
+    r.GMTZone = row.city + QLatin1Char(' ') + row.zoneName;
     // The zone's own history gives the offset of that very day, also where the rules have
     // changed since; the row's one-year rule serves only for a zone the system does not know.
-    const QTimeZone zone = systemZone(zoneName);
+    const QTimeZone zone = systemZone(row.zoneName);
     if (zone.isValid()) {
         const QDateTime at = QDateTime::fromSecsSinceEpoch(t.seconds(), Qt::UTC);
         r.GMTOffset = zone.offsetFromUtc(at) / 60;
         r.GMTName = offsetText(r.GMTOffset) + (summerTime(zone, at) ? QStringLiteral(" *") : QString());
         return r;
     }
-    const int summer = Calc_Heure_Ete(rule, t);
-    r.GMTOffset = standard + summer;
+    const int summer = Calc_Heure_Ete(row.rule, t);
+    r.GMTOffset = row.standard + summer;
     r.GMTName = offsetText(r.GMTOffset) + (summer > 0 ? QStringLiteral(" *") : QString());
     return r;
 }

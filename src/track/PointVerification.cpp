@@ -2,15 +2,15 @@
 #include "track/TraceIGC.h"
 #include "common/Outils_Geo.h"
 
-#include <algorithm>
 
 // Point verification: spike filter, good points, take-off, speed and climb rate averaged over
 // the integration span, the eight extremes and the track length, in one scan.
 //
 // The two backward walks of each good point (over the clean points of the full list for the
-// speed, over the good points for the climb rate) are done by binary search over prefix data
-// whenever the times never go back, which gives the same points and sums as a step-by-step
-// walk; tracks without times would otherwise cost a walk to the start for every point.
+// speed, over the good points for the climb rate) are done over prefix data and kept times,
+// their stopping points found by cursors that only move forward whenever the times never go
+// back, which gives the same points and sums as a step-by-step walk; tracks without times
+// would otherwise cost a walk to the start for every point.
 
 namespace {
 constexpr double SpeedLimit = 99;
@@ -21,7 +21,7 @@ constexpr double ClimbLow = -55;
 
 bool isFlag(const PointIGC &p, QStringView flag)
 {
-    return p.Comment.compare(flag, Qt::CaseInsensitive) == 0;
+    return !p.Comment.isEmpty() && p.Comment.compare(flag, Qt::CaseInsensitive) == 0;
 }
 
 // A point's time as seconds; a point without time counts as the epoch.
@@ -64,10 +64,20 @@ private:
     Extremes e;
 
     // Clean points (flag exactly empty) whose flags can no longer change, in list order,
-    // with the sum of the whole-metre legs that end just after each of them.
+    // with their times and the sum of the whole-metre legs that end just after each of them.
     std::vector<int> clean;
+    std::vector<qint64> cleanTime;
     std::vector<long long> cleanLegSum;
     int settled = -1;
+    // The times of the good points.
+    std::vector<qint64> goodTime;
+    // With ordered times both walks stop at a point that never moves back from one visit to
+    // the next: where the last search ended is where the next one starts. The count of clean
+    // points at or before c - 2, the first clean point within the span of the speed's point,
+    // the first good point within the span of the climb rate's point.
+    std::size_t cleanBefore = 0;
+    int speedFrom = 0;
+    int climbFrom = 0;
 };
 
 void Verifier::run()
@@ -92,7 +102,9 @@ void Verifier::run()
         }
     }
     t.Tb_Good_Points.reserve(all.size());
+    goodTime.reserve(all.size());
     clean.reserve(all.size());
+    cleanTime.reserve(all.size());
     cleanLegSum.reserve(all.size());
 
     for (int j = 1; j <= U - 1; ++j) {
@@ -117,7 +129,7 @@ void Verifier::run()
             P.Vitesse = 0;
             P.DistPtPcdt = 0;
         }
-        if (prev.Comment.trimmed().isEmpty() || avecAberrants)
+        if (prev.Comment.isEmpty() || prev.Comment.trimmed().isEmpty() || avecAberrants)
             accept(j - 1);
     }
 
@@ -145,6 +157,7 @@ void Verifier::settle(int x)
         return;
     const long long leg = toInt32Trunc(all[x + 1]->DistPtPcdt);
     clean.push_back(x);
+    cleanTime.push_back(timeOf(*all[x]));
     cleanLegSum.push_back((cleanLegSum.empty() ? 0 : cleanLegSum.back()) + leg);
 }
 
@@ -171,25 +184,20 @@ int Verifier::speedWindow(int c, PointIGC &C)
     int lastTested = c - 1;
     if (span < spanLimit && c - 2 >= 0) {
         const qint64 tc = timeOf(C);
-        // Clean points at or before c - 2.
-        const auto end = std::upper_bound(clean.begin(), clean.end(), c - 2);
-        const int count = static_cast<int>(end - clean.begin());
+        // Clean points at or before c - 2; c grows from visit to visit.
+        while (cleanBefore < clean.size() && clean[cleanBefore] <= c - 2)
+            ++cleanBefore;
+        const int count = static_cast<int>(cleanBefore);
         int stop = -1; // position in clean of the point where the walk stops on its span
         if (ordered) {
-            // The last clean point whose span from C exceeds the span limit.
-            int lo = 0;
-            int hi = count; // first position whose time is too recent
-            while (lo < hi) {
-                const int mid = (lo + hi) / 2;
-                if (tc - timeOf(*all[clean[mid]]) > spanLimit)
-                    lo = mid + 1;
-                else
-                    hi = mid;
-            }
-            stop = lo - 1;
+            // The last clean point whose span from C exceeds the span limit: the spans shrink
+            // along clean, and grow with C's time.
+            while (speedFrom < count && tc - cleanTime[std::size_t(speedFrom)] > spanLimit)
+                ++speedFrom;
+            stop = speedFrom - 1;
         } else {
             for (int k = count - 1; k >= 0; --k) {
-                if (tc - timeOf(*all[clean[k]]) > spanLimit) {
+                if (tc - cleanTime[std::size_t(k)] > spanLimit) {
                     stop = k;
                     break;
                 }
@@ -197,7 +205,7 @@ int Verifier::speedWindow(int c, PointIGC &C)
         }
         const int from = stop >= 0 ? stop : 0;
         if (count > 0 && from < count) {
-            span = tc - timeOf(*all[clean[from]]);
+            span = tc - cleanTime[std::size_t(from)];
             distance += cleanLegSum[count - 1] - (from > 0 ? cleanLegSum[from - 1] : 0);
         }
         lastTested = stop >= 0 ? clean[stop] : 0;
@@ -216,26 +224,19 @@ void Verifier::climbRate(int n, PointIGC &C)
         const qint64 tc = timeOf(C);
         int found = -1;
         if (ordered) {
-            int lo = 0;
-            int hi = n;
-            while (lo < hi) {
-                const int mid = (lo + hi) / 2;
-                if (tc - timeOf(*good[mid]) > spanLimit)
-                    lo = mid + 1;
-                else
-                    hi = mid;
-            }
-            found = lo - 1;
+            while (climbFrom < n && tc - goodTime[std::size_t(climbFrom)] > spanLimit)
+                ++climbFrom;
+            found = climbFrom - 1;
         } else {
             for (int k = n - 1; k >= 0; --k) {
-                if (tc - timeOf(*good[k]) > spanLimit) {
+                if (tc - goodTime[std::size_t(k)] > spanLimit) {
                     found = k;
                     break;
                 }
             }
         }
         r = found >= 0 ? found : 0;
-        span = tc - timeOf(*good[r]);
+        span = tc - goodTime[std::size_t(r)];
     }
     const PointIGC &R = *good[r];
     if (span < 1) {
@@ -260,6 +261,7 @@ void Verifier::accept(int c)
     if (n == 0) {
         takeOff(cp);
         t.Tb_Good_Points.push_back(cp);
+        goodTime.push_back(timeOf(C));
         return;
     }
     const int lastTested = speedWindow(c, C);
@@ -282,6 +284,7 @@ void Verifier::accept(int c)
     if (C.Vario < e.minVario->Vario)
         e.minVario = cp;
     t.Tb_Good_Points.push_back(cp);
+    goodTime.push_back(timeOf(C));
 }
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <thread>
+
 // IGC text to track: text checks, header records, fix records and flags, the end of decoding.
 class TestIgcDecoding : public QObject
 {
@@ -172,6 +174,28 @@ private slots:
                                   false);
         QCOMPARE(south->LatDeco, -45.50833333333333);
         QCOMPARE(south->LongDeco, 6.20575);
+    }
+
+    // The fixes of a track share blocks of memory: a point kept after its track has gone, or let
+    // go of on another thread, stays whole, over more fixes than one block holds.
+    void keptPointsOutliveTheirTrack()
+    {
+        std::shared_ptr<PointIGC> first;
+        std::shared_ptr<PointIGC> middle;
+        std::shared_ptr<PointIGC> last;
+        {
+            const auto t = decode(igcText(igcHeader() + climbingFixes(2000)));
+            QCOMPARE(t->Tb_Tot_Points.size(), std::size_t(2000));
+            first = t->Tb_Tot_Points.front();
+            middle = t->Tb_Tot_Points[1000];
+            last = t->Tb_Tot_Points.back();
+        }
+        std::thread([&] { middle.reset(); }).join();
+        QCOMPARE(first->AltiBaro, 1000);
+        QCOMPARE(first->Periode, 12 * 3600);
+        QCOMPARE(last->AltiBaro, 2999);
+        QCOMPARE(last->AltiGPS, 3009);
+        QCOMPARE(last->Periode, 12 * 3600 + 1999);
     }
 
     void recordLengths_data()

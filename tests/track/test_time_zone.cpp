@@ -10,6 +10,12 @@
 #include <QTimeZone>
 #include <QtTest>
 
+#include <atomic>
+#include <optional>
+#include <vector>
+#include <cmath>
+#include <thread>
+
 // The zone of a place from timezone.db: nearest city, summer-time rule, offset texts, and
 // what a track does with the result.
 namespace {
@@ -30,6 +36,10 @@ const City FixtureCities[] = {
     {"Nosummer", 0, 30, 120, 10, 5, 3, 0},
     {"East", -17, 170, 720, 0, 0, 0, 0},
     {"West", -17, -179.9, -660, 0, 0, 0, 0},
+    // Two entries at the same distance from (10, 60), the second in the table's order first in
+    // the order of coordinates.
+    {"Ocean B", 10, 61, 240, 0, 0, 0, 0},
+    {"Ocean A", 10, 59, 180, 0, 0, 0, 0},
 };
 
 void makeZoneDb(const QString &file, bool withRows)
@@ -56,6 +66,86 @@ void makeZoneDb(const QString &file, bool withRows)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
 }
+
+// The search as the look-up made it in SQL, the reference of the one in memory: the nearest
+// entry in boxes of growing half-width around the place, taken once the entry lies no farther
+// than the half-width, then in the whole table. "City ZoneName", or nothing.
+class TableSearch
+{
+public:
+    TableSearch(const QString &file, const QString &connection) : name(connection)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.open();
+        const QString sql = QStringLiteral(
+            "SELECT City, GMTOffset , GMTName, BackMonth, BackSunday, ForwMonth, ForwSunday, ZoneName, "
+            "((? - Latitude) * (? - Latitude) + (? - Longitude) * (? - Longitude)) AS Distance "
+            "FROM Cities %1ORDER BY Distance ASC LIMIT 1");
+        for (int i = 0; i <= int(std::size(Widths)); ++i) {
+            statements.emplace_back(db);
+            statements.back().setForwardOnly(true);
+            statements.back().prepare(sql.arg(
+                i < int(std::size(Widths)) ? "WHERE Latitude BETWEEN ? AND ? AND Longitude BETWEEN ? AND ? " : ""));
+        }
+        tie.emplace(db);
+        tie->prepare(QStringLiteral("SELECT COUNT(DISTINCT ZoneName) FROM Cities WHERE Latitude BETWEEN ? AND ?"
+                                    " AND ((? - Latitude) * (? - Latitude) + (? - Longitude) * (? - Longitude)) = ?"));
+    }
+    ~TableSearch()
+    {
+        statements.clear();
+        tie.reset();
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    QString zone(double lat, double lon)
+    {
+        for (std::size_t i = 0; i < statements.size(); ++i) {
+            QSqlQuery &q = statements[i];
+            const bool boxed = i < std::size(Widths);
+            for (int k = 0; k < 4; ++k)
+                q.bindValue(k, k < 2 ? lat : lon);
+            const double w = boxed ? Widths[i] : 0;
+            if (boxed) {
+                q.bindValue(4, lat - w);
+                q.bindValue(5, lat + w);
+                q.bindValue(6, lon - w);
+                q.bindValue(7, lon + w);
+            }
+            if (!q.exec())
+                return QStringLiteral("(failed)");
+            if (q.next() && (!boxed || q.value(8).toDouble() <= w * w)) {
+                distance = q.value(8).toDouble();
+                const QString found = q.value(0).toString() + QLatin1Char(' ') + q.value(7).toString();
+                q.finish();
+                return found;
+            }
+            q.finish();
+        }
+        return {};
+    }
+
+    // Whether entries of more than one zone lie at the distance of the last zone found.
+    bool tiedZones(double lat, double lon)
+    {
+        const double reach = std::sqrt(distance) + 1e-6;
+        for (int k = 0; k < 6; ++k)
+            tie->bindValue(k, k == 0 ? lat - reach : k == 1 ? lat + reach : k < 4 ? lat : lon);
+        tie->bindValue(6, distance);
+        const bool tied = tie->exec() && tie->next() && tie->value(0).toInt() > 1;
+        tie->finish();
+        return tied;
+    }
+
+private:
+    static constexpr double Widths[] = {0.1, 0.5, 2, 30};
+    QString name;
+    std::vector<QSqlQuery> statements;
+    std::optional<QSqlQuery> tie;
+    double distance = 0;
+};
 } // namespace
 
 class TestTimeZone : public QObject
@@ -93,6 +183,7 @@ private slots:
         QTest::newRow("zero offset") << 64.0 << -22.0 << "2015-07-15 12:00:00" << 0 << "GMT+00:00" << "Reykjavik Zone/Reykjavik";
         QTest::newRow("forward Sunday 0") << 1.0 << 31.0 << "2015-07-15 12:00:00" << 120 << "GMT+02:00" << "Nosummer Zone/Nosummer";
         QTest::newRow("no wrap at 180") << -17.0 << 179.9 << "2015-07-15 12:00:00" << 720 << "GMT+12:00" << "East Zone/East";
+        QTest::newRow("tie: the table's first") << 10.0 << 60.0 << "2015-07-15 12:00:00" << 240 << "GMT+04:00" << "Ocean B Zone/Ocean B";
     }
 
     void search()
@@ -291,6 +382,84 @@ private slots:
         QCOMPARE(r.GMTZone.section(QLatin1Char(' '), -1), zone);
         QCOMPARE(r.GMTOffset, offset);
         QCOMPARE(r.GMTName, Outils_UTC::offsetText(offset) + (summer ? QStringLiteral(" *") : QString()));
+    }
+
+    // The search in memory answers what the SQL search answered, to the entry: at every place of
+    // a grid over the whole world (every 5 degrees; VANTIL_ZONE_GRID_STEP=0.5 for the half
+    // degree, which takes a quarter of an hour) and on finer grids where pilots fly, where the
+    // borders are dense and entries at the same distance from a place are common.
+    void sameZonesAsTheTableSearch()
+    {
+        const QString file = QStringLiteral(VANTIL_LIBRARY_DIR "/timezone.db");
+        if (!QFileInfo::exists(file))
+            QSKIP("this build generates no time-zone database");
+        struct Area
+        {
+            double lat0, lat1, lon0, lon1, step;
+        };
+        bool stepOk = false;
+        const double worldStep = qEnvironmentVariable("VANTIL_ZONE_GRID_STEP").toDouble(&stepOk);
+        const Area world{-90, 90, -180, 180, stepOk && worldStep > 0 ? worldStep : 5};
+        const Area flown[] = {
+            {43.5, 48.5, 5, 16.5, 0.1},       // the Alps
+            {41.8, 43.6, -2.5, 3.5, 0.1},     // the Pyrenees
+            {-25, -15, -52, -38, 0.25},       // south-east Brazil
+            {26, 31, 79.5, 89, 0.1},          // Nepal
+            {-21, -15, 176, 180, 0.1},        // Fiji, up to the antimeridian
+            {-21, -15, -180, -178, 0.1},      // and beyond it
+            {63, 68, 175, 180, 0.25},         // Chukotka
+            {63, 68, -180, -170, 0.25},
+            {84, 90, -180, 180, 10},          // the poles
+            {-90, -84, -180, 180, 10},
+        };
+        struct Place
+        {
+            double lat, lon;
+            bool flown;
+        };
+        std::vector<Place> places;
+        const auto add = [&](const Area &a, bool flownArea) {
+            const int rows = int(std::lround((a.lat1 - a.lat0) / a.step));
+            const int columns = int(std::lround((a.lon1 - a.lon0) / a.step));
+            for (int i = 0; i <= rows; ++i)
+                for (int j = 0; j <= columns; ++j)
+                    places.push_back({a.lat0 + i * a.step, a.lon0 + j * a.step, flownArea});
+        };
+        add(world, false);
+        for (const Area &a : flown)
+            add(a, true);
+
+        const CivilTime at = CivilTime::fromFields(2019, 7, 15, 12);
+        constexpr int Threads = 4;
+        std::atomic<int> ties{0};
+        std::vector<QStringList> differences(Threads);
+        std::vector<std::thread> workers;
+        for (int w = 0; w < Threads; ++w) {
+            workers.emplace_back([&, w] {
+                TableSearch table(file, QStringLiteral("reference-%1").arg(w));
+                for (std::size_t i = std::size_t(w); i < places.size(); i += Threads) {
+                    const Place &p = places[i];
+                    const QString expected = table.zone(p.lat, p.lon);
+                    const Outils_UTC::ZoneSearch r = Outils_UTC::Cherche_Fuseau(file, p.lat, p.lon, at);
+                    const QString found = r.code == Outils_UTC::Found ? r.GMTZone : QString();
+                    if (found != expected && differences[std::size_t(w)].size() < 20)
+                        differences[std::size_t(w)] << QStringLiteral("%1 %2: %3 instead of %4")
+                                                           .arg(p.lat)
+                                                           .arg(p.lon)
+                                                           .arg(found, expected);
+                    if (p.flown && table.tiedZones(p.lat, p.lon))
+                        ++ties;
+                }
+            });
+        }
+        for (std::thread &t : workers)
+            t.join();
+        QStringList all;
+        for (const QStringList &d : differences)
+            all << d;
+        QVERIFY2(all.isEmpty(), qPrintable(all.join(QLatin1Char('\n'))));
+        // The grids do meet places between entries of two zones at the same distance.
+        QVERIFY(ties > 0);
     }
 
     // The generator writes what the look-up reads, and stops on a zone the system does not
