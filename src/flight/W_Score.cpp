@@ -2,13 +2,10 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "app/TextRows.h"
 #include "track/TraceIGC.h"
 
 #include <QPlainTextEdit>
-
-namespace {
-enum : int { TextScorerAnswerIncorrect = 588 };
-}
 
 W_Score::W_Score()
 {

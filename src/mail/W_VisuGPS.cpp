@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
+#include "app/TextRows.h"
 #include "app/seams/UrlOpener.h"
 #include "common/Anchors.h"
 #include "mail/TrackUpload.h"
@@ -20,8 +21,6 @@
 #include <QScreen>
 
 namespace {
-enum : int { TextShowInBrowser = 628, TextAlwaysBrowser = 659 };
-
 QPushButton *iconButton(QWidget *parent, const char *name, const QImage &picture, const QRect &geometry)
 {
     auto *b = new QPushButton(parent);

@@ -1,16 +1,13 @@
 #include "tools/W_SQL.h"
 
 #include "app/App.h"
+#include "app/TextRows.h"
 #include "common/Outils_Dialog.h"
 #include "logbook/LogbookSchema.h"
 #include "main/W_Main.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-namespace {
-enum : int { TextCannotConnect = 37, TextRunIt = 561, TextDone = 562 };
-}
 
 W_SQL::W_SQL() : QWidget(nullptr, Qt::Window)
 {

@@ -1,6 +1,8 @@
 #include "waypoints/W_Balises_W_USB.h"
 
-#include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/TextRows.h"
+#include "app/Texts.h"
 #include "common/ErrorProvider.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
@@ -12,28 +14,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-enum : int { TextCancel = 31, TextWrite = 333, TextFileName = 136, TextNoName = 589, TextEmptyList = 591 };
-}
-
 W_Balises_W_USB::W_Balises_W_USB() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
-    const App &a = app();
     setObjectName(QStringLiteral("W_Balises_W_USB"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(341, 118);
     setMinimumSize(64, 64);
-    label = new QLabel(a.T(TextFileName), this);
+    label = new QLabel(T(TextFileName), this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setGeometry(40, 31, 129, 20);
     name = new QLineEdit(this);
     name->setObjectName(QStringLiteral("txNomFic"));
     name->setGeometry(175, 30, 146, 22);
     name->setMaxLength(UsbNameLength);
-    cancel = new QPushButton(a.T(TextCancel), this);
+    cancel = new QPushButton(T(TextCancel), this);
     cancel->setObjectName(QStringLiteral("pb_Cancel"));
     cancel->setGeometry(79, 78, 90, 20);
-    write = new QPushButton(a.T(TextWrite), this);
+    write = new QPushButton(T(TextWrite), this);
     write->setObjectName(QStringLiteral("pb_Wpt"));
     write->setGeometry(195, 78, 90, 20);
     for (QPushButton *b : {cancel, write})
@@ -57,13 +54,12 @@ W_Balises_W_USB::W_Balises_W_USB() : QWidget(nullptr, Qt::Window | Qt::WindowClo
 
 void W_Balises_W_USB::pb_Wpt_Action()
 {
-    const App &a = app();
     switch (checkUsbFileName(name->text())) {
     case UsbNameCheck::Empty:
-        signs->ShowError(name, a.T(TextNoName), true);
+        signs->ShowError(name, T(TextSetFileName), true);
         return;
     case UsbNameCheck::Unsafe:
-        signs->ShowError(name, a.T(OwnText::waypointUnsafeFileName), true);
+        signs->ShowError(name, T(OwnText::waypointUnsafeFileName), true);
         return;
     case UsbNameCheck::Ok: break;
     }
@@ -71,7 +67,7 @@ void W_Balises_W_USB::pb_Wpt_Action()
         download->close();
     const W_Balises_Full *manager = W_Balises_Full::ifOpen();
     if (!manager || manager->rowCount() == 0) {
-        Message_OK(a.T(TextEmptyList));
+        Message_OK(T(TextEmptyList));
         return;
     }
     const std::optional<QString> path = usbWaypointPath(fWaypUSB, name->text(), idGPS);

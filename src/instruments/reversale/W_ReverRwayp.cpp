@@ -1,6 +1,7 @@
 #include "instruments/reversale/W_ReverRwayp.h"
 
-#include "app/App.h"
+#include "app/TextRows.h"
+#include "app/Texts.h"
 #include "common/Outils_Dialog.h"
 #include "instruments/W_ComGPS.h"
 #include "instruments/reversale/CardWaypoints.h"
@@ -13,10 +14,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-namespace {
-enum : int { TextCancel = 31, TextCardUnreadable = 292, TextAccessProblem = 321, TextWaypoints = 327 };
-} // namespace
-
 W_ReverRwayp::W_ReverRwayp()
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -26,7 +23,6 @@ W_ReverRwayp::W_ReverRwayp()
     setMinimumSize(64, 64);
     resize(216, 303);
 
-    const App &a = app();
     list = new QListWidget(this);
     list->setObjectName(QStringLiteral("Lsb_Wayp"));
     list->setGeometry(20, 22, 176, 173);
@@ -34,11 +30,11 @@ W_ReverRwayp::W_ReverRwayp()
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setSortingEnabled(false);
-    cancel = new QPushButton(a.T(TextCancel), this);
+    cancel = new QPushButton(T(TextCancel), this);
     cancel->setObjectName(QStringLiteral("pb_Cancel"));
     cancel->setGeometry(68, 263, 80, 20);
     cancel->setAutoDefault(false);
-    wpt = new QRadioButton(a.T(TextWaypoints), this);
+    wpt = new QRadioButton(T(TextWaypoints), this);
     wpt->setObjectName(QStringLiteral("rd_Wpt"));
     wpt->setGeometry(29, 204, 100, 20);
     google = new QRadioButton(QStringLiteral("Google"), this);
@@ -76,7 +72,7 @@ void W_ReverRwayp::listFolder(bool googleFolder)
     card.Detecte_SD();
     if (card.No_Volume < 0) {
         if (!googleFolder) {
-            Message_OK(app().T(TextCardUnreadable));
+            Message_OK(T(TextUnreadableCard));
             close();
         }
         return;
@@ -104,7 +100,7 @@ void W_ReverRwayp::Lsb_Wayp_CellClick(QListWidgetItem *item)
     const QString path = item->data(PathRole).toString();
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        Message_OK(app().T(TextAccessProblem));
+        Message_OK(T(TextAccessProblem));
         return;
     }
     const QString text = decodeWaypointFile(file.readAll());

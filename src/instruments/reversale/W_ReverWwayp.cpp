@@ -1,6 +1,8 @@
 #include "instruments/reversale/W_ReverWwayp.h"
 
-#include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/TextRows.h"
+#include "app/Texts.h"
 #include "common/ErrorProvider.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
@@ -13,7 +15,6 @@
 #include <QPushButton>
 
 namespace {
-enum : int { TextCancel = 31, TextFileName = 136, TextAccessProblem = 321, TextWaypoints = 327, TextNoFileName = 589 };
 constexpr int NameLength = 8;
 } // namespace
 
@@ -26,8 +27,7 @@ W_ReverWwayp::W_ReverWwayp()
     setMinimumSize(64, 64);
     resize(341, 118);
 
-    const App &a = app();
-    label = new QLabel(a.T(TextFileName), this);
+    label = new QLabel(T(TextFileName), this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setGeometry(40, 31, 129, 20);
     name = new QLineEdit(this);
@@ -37,10 +37,10 @@ W_ReverWwayp::W_ReverWwayp()
     kml = new QPushButton(QStringLiteral("Google"), this);
     kml->setObjectName(QStringLiteral("pb_Kml"));
     kml->setGeometry(23, 78, 90, 20);
-    wpt = new QPushButton(a.T(TextWaypoints), this);
+    wpt = new QPushButton(T(TextWaypoints), this);
     wpt->setObjectName(QStringLiteral("pb_Wpt"));
     wpt->setGeometry(125, 78, 90, 20);
-    cancel = new QPushButton(a.T(TextCancel), this);
+    cancel = new QPushButton(T(TextCancel), this);
     cancel->setObjectName(QStringLiteral("pb_Cancel"));
     cancel->setGeometry(231, 78, 90, 20);
     errors = new ErrorProvider(this);
@@ -81,14 +81,13 @@ void W_ReverWwayp::pb_Cancel_Action()
 
 void W_ReverWwayp::writeCard(bool asKml)
 {
-    const App &a = app();
     const QString fileName = cardFileName(name->text());
     if (fileName.isEmpty()) {
-        errors->ShowError(name, a.T(TextNoFileName), true);
+        errors->ShowError(name, T(TextSetFileName), true);
         return;
     }
     if (!cardFileNameAllowed(fileName)) {
-        errors->ShowError(name, a.T(OwnText::cardFileNameRefused), true);
+        errors->ShowError(name, T(OwnText::cardFileNameRefused), true);
         return;
     }
     if (W_ComGPS *download = W_ComGPS::ifOpen())
@@ -102,12 +101,12 @@ void W_ReverWwayp::writeCard(bool asKml)
     Rever_Acces card;
     card.Detecte_SD();
     if (card.No_Volume < 0)
-        return fail(a.T(TextAccessProblem));
+        return fail(T(TextAccessProblem));
     card.Lit_SD();
     const WaypointManagerLink &manager = waypointManagerLink();
     const WaypointRows rows = manager.rows ? manager.rows() : WaypointRows();
     if (rows.isEmpty())
-        return fail(a.T(TextAccessProblem));
+        return fail(T(TextAccessProblem));
     try {
         const QString current = manager.currentFile ? manager.currentFile() : QString();
         const QString written = writeCardWaypoints(card, asKml, fileName, rows, WaypointWriteContext::current(current));
