@@ -3,6 +3,7 @@
 #include "airspace/OpenAirParser.h"
 #include "airspace/ZoneDatabase.h"
 #include "app/App.h"
+#include "app/OwnTexts.h"
 
 #include <QDir>
 #include <QFile>

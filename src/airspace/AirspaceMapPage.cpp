@@ -2,7 +2,7 @@
 
 #include "airspace/OpenAirLib.h"
 #include "airspace/ZoneDatabase.h"
-#include "app/App.h"
+#include "app/Texts.h"
 #include "common/LeadingNumber.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
@@ -67,14 +67,14 @@ bool OpenAirLib::Carte_Zones(const QString &floorLimit, bool selectionOnly)
                 features.append(q.value(1).toString());
     }
     if (features.isEmpty()) {
-        Message_OK(app().T(678));
+        Message_OK(T(678));
         return false;
     }
     QString page;
     try {
         page = airspaceMapPage(features);
     } catch (const std::exception &) {
-        Message_OK(app().T(678));
+        Message_OK(T(678));
         return false;
     }
     try {
@@ -82,7 +82,7 @@ bool OpenAirLib::Carte_Zones(const QString &floorLimit, bool selectionOnly)
         writeWholeFile(file, page.toUtf8());
         Fichier_Carte = file;
     } catch (const std::exception &) {
-        Message_OK(app().T(656));
+        Message_OK(T(656));
         return false;
     }
     return true;

@@ -2,7 +2,10 @@
 
 #include "airspace/AirspaceFiles.h"
 #include "airspace/OpenAirLib.h"
-#include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/TextRows.h"
+#include "app/TextRows.h"
+#include "app/Texts.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
 #include "instruments/VolumeInstruments.h"
@@ -12,18 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-namespace {
-
-enum : int {
-    TextFileProblem = 321,
-    TextTransferMade = 521,
-    TextNotConnected = 522,
-    TextNoConverter = 523,
-    TextNoAirspaceFolder = 524,
-};
-
-} // namespace
 
 QString skytraxxFileName(const QString &typed)
 {
@@ -39,16 +30,16 @@ void Rever_Copie(bool selection, const QString &floorLimit)
     Rever_Acces card;
     const QString cardFolder = card.Detecte_Airsp();
     if (card.No_Volume < 0) {
-        Message_OK(app().T(TextNotConnected));
+        Message_OK(T(TextNotConnected));
         return;
     }
     if (!QFileInfo(cardFolder).isDir()) {
-        Message_OK(app().T(TextNoAirspaceFolder));
+        Message_OK(T(TextNoAirspaceFolder));
         return;
     }
     OpenAirLib &lib = openAirLib();
     if (!lib.Cherche_Reverbin()) {
-        Message_OK(app().T(TextNoConverter));
+        Message_OK(T(TextNoConverter));
         return;
     }
     const QString staging = airspaceFolder();
@@ -63,7 +54,7 @@ void Rever_Copie(bool selection, const QString &floorLimit)
     QFile::remove(data);
     QFile::remove(index);
     if (!lib.Ecrit_OpenAir(input, selection, floorLimit, QString())) {
-        Message_OK(app().T(TextFileProblem));
+        Message_OK(T(TextAccessProblem));
         return;
     }
     if (!lib.Conversion_Reverbin(input))
@@ -72,10 +63,10 @@ void Rever_Copie(bool selection, const QString &floorLimit)
         return;
     QString why;
     if (!replaceCardPair(data, index, cardFolder, &why)) {
-        Message_OK(app().T(OwnText::reversaleCardUnchanged).arg(why));
+        Message_OK(T(OwnText::reversaleCardUnchanged).arg(why));
         return;
     }
-    Message_OK(app().T(TextTransferMade));
+    Message_OK(T(TextTransferMade));
 }
 
 bool replaceCardPair(const QString &data, const QString &index, const QString &cardFolder, QString *why)
@@ -149,16 +140,16 @@ void Sky_Copy(const QString &fileName, bool selection, const QString &floorLimit
         return;
     OpenAirLib &lib = openAirLib();
     if (!lib.Ecrit_OpenAir(QDir(staging).filePath(fileName), selection, floorLimit, QString())) {
-        Message_OK(app().T(TextFileProblem));
+        Message_OK(T(TextAccessProblem));
         return;
     }
     const QString folder = instrument.Detecte_Airsp();
     if (instrument.No_Volume < 0) {
-        Message_OK(app().T(TextNotConnected));
+        Message_OK(T(TextNotConnected));
         return;
     }
     if (lib.Ecrit_OpenAir(QDir(folder).filePath(fileName), selection, floorLimit, QString()))
-        Message_OK(app().T(TextTransferMade));
+        Message_OK(T(TextTransferMade));
     else
-        Message_OK(app().T(TextFileProblem));
+        Message_OK(T(TextAccessProblem));
 }

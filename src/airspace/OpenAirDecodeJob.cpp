@@ -1,7 +1,8 @@
 #include "airspace/OpenAirDecodeJob.h"
 
 #include "airspace/OpenAirLib.h"
-#include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/Texts.h"
 
 #include <QStringList>
 
@@ -17,11 +18,10 @@ QString decodingProblemsMessage(const QList<OpenAirProblem> &problems)
     constexpr qsizetype Listed = 12;
     if (problems.isEmpty())
         return {};
-    const App &a = app();
-    QStringList lines{a.T(OwnText::airspaceLinesUnread)};
+    QStringList lines{T(OwnText::airspaceLinesUnread)};
     for (qsizetype k = 0; k < problems.size() && k < Listed; ++k)
-        lines << a.T(OwnText::waypointBadLine).arg(QString::number(problems[k].line), problems[k].text.trimmed());
+        lines << T(OwnText::waypointBadLine).arg(QString::number(problems[k].line), problems[k].text.trimmed());
     if (problems.size() > Listed)
-        lines << a.T(OwnText::waypointMoreBadLines).arg(problems.size() - Listed);
+        lines << T(OwnText::waypointMoreBadLines).arg(problems.size() - Listed);
     return lines.join(u'\n');
 }

@@ -2,7 +2,8 @@
 
 #include "airspace/ZoneDatabase.h"
 #include "airspace/ZoneGeojson.h"
-#include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/Texts.h"
 #include "common/Outils_Dialog.h"
 
 #include <QDir>
@@ -17,7 +18,7 @@ const QString ZonesConnection = QStringLiteral("airspace_zones");
 
 void showQueryError(const QSqlError &error)
 {
-    Message_OK(app().T(681) + QStringLiteral(" :  ") + error.text());
+    Message_OK(T(681) + QStringLiteral(" :  ") + error.text());
 }
 
 } // namespace
@@ -95,7 +96,7 @@ int OpenAirLib::Ouvre_Dbz(const QString &file)
     if (!QFileInfo(file).isFile())
         return 0;
     if (!connectDbz(file)) {
-        Message_OK(app().T(37));
+        Message_OK(T(37));
         return 1;
     }
     QSqlDatabase db = Db_Zones();
@@ -141,7 +142,7 @@ bool OpenAirLib::Cree_Vue_Selection()
         return false;
     }
     if (!q.exec(selectionViewSql(Lim, hasLimitReferences(db)))) {
-        Message_OK(app().T(OwnText::airspaceSelectionFailed) + q.lastError().text());
+        Message_OK(T(OwnText::airspaceSelectionFailed) + q.lastError().text());
         return false;
     }
     return true;

@@ -2,7 +2,7 @@
 
 #include "airspace/OpenAirLib.h"
 #include "airspace/ZoneDatabase.h"
-#include "app/App.h"
+#include "app/Texts.h"
 #include "common/Cp1252.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
@@ -70,7 +70,7 @@ bool OpenAirLib::Ecrit_OpenAir(const QString &file, bool selection, const QStrin
     try {
         writeWholeFile(file, openAirBytes(text));
     } catch (const FileWriteError &) {
-        Message_OK(app().T(321));
+        Message_OK(T(321));
         return false;
     }
     return true;

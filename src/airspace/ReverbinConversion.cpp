@@ -1,6 +1,7 @@
 #include "airspace/OpenAirLib.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "common/Outils_Dialog.h"
 
 #include <QCoreApplication>

@@ -4,6 +4,8 @@
 #include "airspace/AirspaceFiles.h"
 #include "airspace/OpenAirLib.h"
 #include "app/App.h"
+#include "app/TextRows.h"
+#include "app/TextRows.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
@@ -18,17 +20,6 @@
 #include <QTableWidget>
 
 namespace {
-enum : int {
-    TextCancel = 31,
-    TextOk = 32,
-    TextName = 65,
-    TextIncomplete = 162,
-    TextFileProblem = 321,
-    TextClass = 474,
-    TextFloor = 528,
-    TextCeiling = 529,
-};
-
 const QString Placeholder = QStringLiteral("...");
 
 // The class cell: the class, and a small black triangle in the top right corner that says a
@@ -167,7 +158,7 @@ void W_OpenDraw::Save_Disk()
     }
     const QString text = drawnZonesText(openAirLib().Tb_ZA, now);
     if (app().Wpath.trimmed().isEmpty() || !QFileInfo(app().Wpath).isDir()) {
-        Message_OK(app().T(TextFileProblem));
+        Message_OK(app().T(TextAccessProblem));
         close();
         return;
     }
@@ -178,7 +169,7 @@ void W_OpenDraw::Save_Disk()
         try {
             writeDrawnZonesFile(chosen, text);
         } catch (const FileWriteError &) {
-            Message_OK(app().T(TextFileProblem));
+            Message_OK(app().T(TextAccessProblem));
         }
     }
     close();

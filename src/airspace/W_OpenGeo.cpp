@@ -9,7 +9,10 @@
 #include "airspace/ZoneColours.h"
 #include "airspace/ZoneTree.h"
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "app/RecentFiles.h"
+#include "app/TextRows.h"
+#include "app/TextRows.h"
 #include "common/Outils_Dialog.h"
 #include "jobs/W_Wait2.h"
 #include "maps/MapView.h"
@@ -28,19 +31,6 @@
 
 namespace {
 enum : int {
-    TextSelect = 21,
-    TextCancel = 31,
-    TextOk = 32,
-    TextExport = 129,
-    TextSave = 209,
-    TextNoDatabase = 525,
-    TextNoZone = 526,
-    TextDecoding = 679,
-    TextQueryError = 681,
-    TextMaxFloor = 682,
-    TextUpdate = 683,
-    TextMerge = 684,
-    TextDraw = 685,
     HelpAirspace = 3,
 };
 
@@ -151,7 +141,7 @@ void W_OpenGeo::Traduction()
     c.bt_Selection->setText(a.T(TextSelect));
     c.bt_AnnulSelect->setText(a.T(TextCancel));
     c.bt_ValidSelect->setText(a.T(TextOk));
-    c.bt_RefreshMap->setText(a.T(TextUpdate));
+    c.bt_RefreshMap->setText(a.T(TextRefresh));
     c.bt_Export->setText(a.T(TextExport));
     c.bt_Fusion->setText(a.T(TextMerge));
     c.Lb_Limite->setText(a.T(TextMaxFloor));
@@ -218,7 +208,7 @@ void W_OpenGeo::Decodage_OA(const QString &file)
         return;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
-        Message_OK(app().T(321));
+        Message_OK(app().T(TextAccessProblem));
         return;
     }
     const QByteArray bytes = f.readAll();
@@ -241,7 +231,7 @@ void W_OpenGeo::Retour_Decodage()
     switch (lib.Statut_OA) {
     case 0:
         if (!lib.connectDbz(lib.Dbz_Cree)) {
-            Message_OK(app().T(37));
+            Message_OK(app().T(TextCannotConnect));
             return;
         }
         CurrDbz = lib.Dbz_Cree;
@@ -295,7 +285,7 @@ void W_OpenGeo::Maj_Tree()
     ZoneTreeData data;
     QString error;
     if (!readZoneTree(openAirLib().Db_Zones(), SourceView, data, &error)) {
-        Message_OK(app().T(TextQueryError));
+        Message_OK(app().T(TextFileError));
         return;
     }
     const QIcon folder(QPixmap::fromImage(app().FolderIconNormal()));
@@ -438,7 +428,7 @@ void W_OpenGeo::TreeView1_NodeAction(QTreeWidgetItem *node)
         ? setZoneVisible(openAirLib().Db_Zones(), node->data(0, ZoneIdRole).toString(), visible, &error)
         : setClassVisible(openAirLib().Db_Zones(), node->data(0, ClassRole).toString(), visible, &error);
     if (!ok)
-        Message_OK(app().T(TextQueryError) + QStringLiteral(" :  ") + error);
+        Message_OK(app().T(TextFileError) + QStringLiteral(" :  ") + error);
 }
 
 bool W_OpenGeo::tx_Limite_KeyDown(const QKeyEvent &key)

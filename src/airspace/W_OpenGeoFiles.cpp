@@ -7,6 +7,8 @@
 #include "airspace/OpenAirLib.h"
 #include "airspace/OpenAirParser.h"
 #include "app/App.h"
+#include "app/TextRows.h"
+#include "app/TextRows.h"
 #include "common/Outils_Dialog.h"
 #include "maps/MapView.h"
 
@@ -17,22 +19,13 @@
 #include <QLineEdit>
 
 namespace {
-enum : int {
-    TextFileProblem = 321,
-    TextNoZone = 526,
-    TextMergeAdd = 537,
-    TextMergeName = 538,
-    TextMerged = 539,
-    TextDisplayNow = 540,
-};
-
 const QString SaveTypes = QStringLiteral("txt (*.txt);;fsa (*.fsa)");
 } // namespace
 
 void W_OpenGeo::bt_Export_Action()
 {
     if (app().Wpath.trimmed().isEmpty() || !QFileInfo(app().Wpath).isDir()) {
-        Message_OK(app().T(TextFileProblem));
+        Message_OK(app().T(TextAccessProblem));
         return;
     }
     const QString folder = airspaceFolder();
@@ -43,7 +36,7 @@ void W_OpenGeo::bt_Export_Action()
         return;
     file = withTxtWhenNoExtension(file);
     if (!openAirLib().Ecrit_OpenAir(file, SourceView, c.tx_Limite->text(), QString())) {
-        Message_OK(app().T(TextFileProblem));
+        Message_OK(app().T(TextAccessProblem));
         return;
     }
     // A set decoded earlier under this name is not this file any more.
@@ -53,7 +46,7 @@ void W_OpenGeo::bt_Export_Action()
 void W_OpenGeo::bt_Fusion_Action()
 {
     if (app().Wpath.trimmed().isEmpty() || !QFileInfo(app().Wpath).isDir()) {
-        Message_OK(app().T(TextFileProblem));
+        Message_OK(app().T(TextAccessProblem));
         return;
     }
     const QString folder = airspaceFolder();
@@ -67,7 +60,7 @@ void W_OpenGeo::bt_Fusion_Action()
         return;
     QString addedText;
     if (!readOpenAirFile(added, addedText)) {
-        Message_OK(a.T(TextFileProblem));
+        Message_OK(a.T(TextAccessProblem));
         return;
     }
     if (addedText.isEmpty())
@@ -82,7 +75,7 @@ void W_OpenGeo::bt_Fusion_Action()
     if (merged.isEmpty())
         return;
     if (!openAirLib().Ecrit_OpenAir(merged, SourceView, c.tx_Limite->text(), addedText)) {
-        Message_OK(a.T(TextFileProblem));
+        Message_OK(a.T(TextAccessProblem));
         return;
     }
     removeSiblingDbz(merged);

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "app/OwnTexts.h"
+#include "app/Texts.h"
 #include "app/PictureStore.h"
 #include "app/ProjectPictures.h"
 #include "app/TextGrid.h"
 #include "app/seams/Paths.h"
+#include "common/MissingObject.h"
 #include "maps/MapAssets.h"
 
 #include <QSqlDatabase>
@@ -31,14 +32,6 @@ class Dialogs;
 class FolderChooser;
 class HostResolver;
 class UrlOpener;
-
-// Raised when code reaches for an object that does not exist (the application object before
-// start-up has created it, a window property that holds none).
-class MissingObject : public std::logic_error
-{
-public:
-    using std::logic_error::logic_error;
-};
 
 // The single application object: every setting, the open logbook, the text table, the shared
 // lists and the hand-over between windows and long jobs. Windows and jobs read and write the

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "app/seams/UrlOpener.h"
 #include "common/Outils_Dialog.h"
 

@@ -1,8 +1,5 @@
 #include "app/App.h"
-
-namespace {
-enum : int { TextSelectGps = 595 };
-}
+#include "app/TextRows.h"
 
 // A list's index is the instrument's or league's code throughout the program, so the order is
 // fixed. "XC" stands twice in the league list.

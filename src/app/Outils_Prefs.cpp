@@ -1,6 +1,7 @@
 #include "app/Outils_Prefs.h"
 
 #include "app/App.h"
+#include "app/TextRows.h"
 #include "app/seams/CredentialStore.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
@@ -18,10 +19,6 @@
 #include <optional>
 
 namespace {
-enum : int { TextAccessProblem = 321, TextNoWorkFolder = 40, TextCreateOrSelectFolder = 43, TextYes = 239,
-             TextNo = 240, TextCannotConnect = 37, TextCannotCreate = 38, TextNotInFolder = 41,
-             TextInvalidLogbookPath = 488 };
-
 bool isBlank(const QString &s)
 {
     return s.trimmed().isEmpty();
@@ -405,7 +402,7 @@ bool Ouvre_Ou_Cree_Carnet()
     case 0:
         if (Cree_Carnet())
             return true;
-        Message_OK(app().T(TextCannotCreate));
+        Message_OK(app().T(TextCannotCreateDb));
         return false;
     default:
         return false; // the opening has said why

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "app/TextRows.h"
 #include "common/Outils_Dialog.h"
 #include "jobs/TrackReading.h"
 
@@ -12,8 +13,6 @@
 #include <QStringDecoder>
 
 namespace {
-enum : int { TextFileError = 681 };
-
 std::function<void(const QString &)> &airspaceOpener()
 {
     static std::function<void(const QString &)> opener;

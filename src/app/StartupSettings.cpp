@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/Outils_Prefs.h"
+#include "app/TextRows.h"
 #include "app/seams/HostResolver.h"
 #include "common/Outils_Dialog.h"
 
@@ -9,8 +10,6 @@
 #include <QFileInfo>
 
 namespace {
-enum : int { TextAccessProblem = 321 };
-
 bool isFolder(const QString &path)
 {
     return !path.isEmpty() && QFileInfo(path).isDir();

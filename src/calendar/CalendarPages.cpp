@@ -1,6 +1,7 @@
 #include "calendar/CalendarPages.h"
 
-#include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/Texts.h"
 #include "stats/Totals.h"
 
 namespace {
@@ -18,8 +19,7 @@ QString totalText(const QString &caption, qint64 seconds)
 
 CalendarTexts CalendarTexts::current()
 {
-    const App &a = app();
-    return {a.T(MonthNamesRow), a.T(MonthTotalRow), a.T(YearTotalRow), a.T(OwnText::calendarDuration)};
+    return {T(MonthNamesRow), T(MonthTotalRow), T(YearTotalRow), T(OwnText::calendarDuration)};
 }
 
 QString textField(const QString &row, int n)

@@ -1,6 +1,7 @@
 #include "calendar/W_Cal.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
 #include "calendar/ShapeControls.h"

@@ -1,6 +1,7 @@
 #include "common/FileWriting.h"
 
-#include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/Texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,6 +89,6 @@ void copyWholeFile(const QString &source, const QString &target)
 
 QString unwrittenFileMessage(const FileWriteError &error)
 {
-    return app().T(OwnText::fileNotWritten) + QLatin1Char('\n') + QDir::toNativeSeparators(error.path())
+    return T(OwnText::fileNotWritten) + QLatin1Char('\n') + QDir::toNativeSeparators(error.path())
         + QLatin1Char('\n') + error.reason();
 }

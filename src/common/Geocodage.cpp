@@ -1,7 +1,5 @@
 #include "common/Outils_Web.h"
 
-#include "app/App.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,9 +9,9 @@
 #include <optional>
 
 namespace {
-QUrl serviceUrl(const QString &name, const QByteArray &encodedValue)
+QUrl serviceUrl(const QString &host, const QString &name, const QByteArray &encodedValue)
 {
-    QUrl url(app().Hote_Geocodage + QStringLiteral("/maps/api/geocode/json"));
+    QUrl url(host + QStringLiteral("/maps/api/geocode/json"));
     QUrlQuery query;
     // The value goes in already percent-encoded, so text typed by the user cannot add
     // parameters of its own.
@@ -53,9 +51,9 @@ QString shortNumber(double v)
 } // namespace
 
 namespace {
-QUrl reverseUrl(const QString &latLng)
+QUrl reverseUrl(const QString &host, const QString &latLng)
 {
-    return serviceUrl(QStringLiteral("latlng"), QUrl::toPercentEncoding(latLng, ","));
+    return serviceUrl(host, QStringLiteral("latlng"), QUrl::toPercentEncoding(latLng, ","));
 }
 
 QString reverseAnswer(const QByteArray &body)
@@ -81,22 +79,22 @@ QString reverseAnswer(const QByteArray &body)
 }
 } // namespace
 
-QString Geocode_Inverse(const QString &latLng, HttpWait wait)
+QString Geocode_Inverse(const QString &host, const QString &latLng, HttpWait wait)
 {
-    return reverseAnswer(httpGet(reverseUrl(latLng), wait));
+    return reverseAnswer(httpGet(reverseUrl(host, latLng), wait));
 }
 
-void Geocode_Inverse(const QString &latLng, QObject *context, std::function<void(const QString &answer)> done,
-                     HttpWait wait)
+void Geocode_Inverse(const QString &host, const QString &latLng, QObject *context,
+                     std::function<void(const QString &answer)> done, HttpWait wait)
 {
-    httpGet(reverseUrl(latLng), context,
+    httpGet(reverseUrl(host, latLng), context,
             [done = std::move(done)](const QByteArray &body) { done(reverseAnswer(body)); }, wait);
 }
 
 namespace {
-QUrl forwardUrl(const QString &address)
+QUrl forwardUrl(const QString &host, const QString &address)
 {
-    return serviceUrl(QStringLiteral("address"), QUrl::toPercentEncoding(address));
+    return serviceUrl(host, QStringLiteral("address"), QUrl::toPercentEncoding(address));
 }
 
 QString forwardAnswer(const QByteArray &body)
@@ -122,14 +120,14 @@ QString forwardAnswer(const QByteArray &body)
 }
 } // namespace
 
-QString Geocode_Adresse(const QString &address, HttpWait wait)
+QString Geocode_Adresse(const QString &host, const QString &address, HttpWait wait)
 {
-    return forwardAnswer(httpGet(forwardUrl(address), wait));
+    return forwardAnswer(httpGet(forwardUrl(host, address), wait));
 }
 
-void Geocode_Adresse(const QString &address, QObject *context, std::function<void(const QString &places)> done,
-                     HttpWait wait)
+void Geocode_Adresse(const QString &host, const QString &address, QObject *context,
+                     std::function<void(const QString &places)> done, HttpWait wait)
 {
-    httpGet(forwardUrl(address), context,
+    httpGet(forwardUrl(host, address), context,
             [done = std::move(done)](const QByteArray &body) { done(forwardAnswer(body)); }, wait);
 }

@@ -1,7 +1,7 @@
 #include "common/Outils_Dialog.h"
 
-#include "app/App.h"
 #include "app/seams/Dialogs.h"
+#include "app/InstalledSeams.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -9,10 +9,7 @@
 namespace {
 Dialogs &dialogs()
 {
-    App &a = app();
-    if (!a.dialogs)
-        throw MissingObject("no dialog service is installed");
-    return *a.dialogs;
+    return installedDialogs();
 }
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "common/Outils_Hex.h"
 
-#include "app/App.h"
 #include "app/seams/CredentialStore.h"
+#include "app/InstalledSeams.h"
 
 #include <array>
 #include <utility>
@@ -14,10 +14,7 @@ bool isAscii(QChar c)
 
 CredentialStore &store()
 {
-    const std::shared_ptr<CredentialStore> &s = app().credentials;
-    if (!s)
-        throw MissingObject("credential store");
-    return *s;
+    return installedCredentials();
 }
 
 QString storedRelayPassword()

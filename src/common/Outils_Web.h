@@ -6,42 +6,30 @@
 
 #include <functional>
 
-// Web geocoding, the checks against the program site and the vario maker's firmware file, and
-// the paths of the site's files. Every request is one GET (see httpGet), waited for unless a
+// Web geocoding (at the service `host`: scheme, host and port), the vario maker's firmware file,
+// and the paths of the program site's files (app/SiteChecks reads the site). Every request is one GET (see httpGet), waited for unless a
 // form says otherwise; nothing here shows a message. The waits are parameters so that tests
 // need not sit out 5 seconds.
 
 // Reverse geocoding of "lat,lng": postcode "%" locality "%" country, "%%" when the first result
 // has four components or fewer, empty on any failure.
-QString Geocode_Inverse(const QString &latLng, HttpWait wait = {});
+QString Geocode_Inverse(const QString &host, const QString &latLng, HttpWait wait = {});
 // The same without waiting: `done` gets the answer once it came, and never once `context` is gone.
-void Geocode_Inverse(const QString &latLng, QObject *context, std::function<void(const QString &answer)> done,
-                     HttpWait wait = {});
+void Geocode_Inverse(const QString &host, const QString &latLng, QObject *context,
+                     std::function<void(const QString &answer)> done, HttpWait wait = {});
 // Forward geocoding of a typed address: name ";" lat ";" lng per place, places joined by "%";
 // empty when nothing is found or on any failure.
-QString Geocode_Adresse(const QString &address, HttpWait wait = {});
+QString Geocode_Adresse(const QString &host, const QString &address, HttpWait wait = {});
 // The same without waiting: `done` gets the answer once it came, and never once `context` is gone.
-void Geocode_Adresse(const QString &address, QObject *context, std::function<void(const QString &places)> done,
-                     HttpWait wait = {});
+void Geocode_Adresse(const QString &host, const QString &address, QObject *context,
+                     std::function<void(const QString &places)> done, HttpWait wait = {});
 
 // The version number on the first line of a version file ("5.2.0", "5.2", "5.2.0beta"), or
 // empty when the answer is anything else (an error page, a picture, nothing).
 QString publishedVersion(const QString &answer);
-// True when the site's version file announces a newer version than the running one. Leaves the
-// published version number in App.WebVersion (empty when the answer held none) and the
-// installer's full address in Chemin_Installeur.
-bool Verif_Version(HttpWait wait = {});
-// The same without waiting: App.WebVersion is set and `done` runs once the answer came (false
-// after a failure or a time-out), and never once `context` is gone.
-void Verif_Version(QObject *context, std::function<void(bool newer)> done, HttpWait wait = {});
-// True when the news file carries an identifier above App.LastNotif. The first news ever seen
-// is only recorded.
-bool Verif_Notification(HttpWait wait = {});
-// The same without waiting, for the start-up: `done` gets the answer once it came (false after
-// a failure or a time-out), and never once `context` is gone.
-void Verif_Notification(QObject *context, std::function<void(bool fresh)> done, HttpWait wait = {});
-// The archive address of a firmware newer than `revision` ("XC1.15", "FN3.2"), else empty.
-QString Verif_Firmware(const QString &revision, HttpWait wait = {});
+// The archive address of a firmware newer than `revision` ("XC1.15", "FN3.2") that the vario
+// maker's version file at `firmwareFile` announces, else empty.
+QString Verif_Firmware(const QString &firmwareFile, const QString &revision, HttpWait wait = {});
 
 // Carriage return and line feed.
 QString CRLF();

@@ -1,6 +1,6 @@
 #include "common/RunTempFolder.h"
 
-#include "app/App.h"
+#include "common/MissingObject.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/Openers.h"
+#include "app/TextRows.h"
 #include "app/seams/Clock.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
@@ -20,17 +21,6 @@
 #include <QPushButton>
 
 namespace {
-enum : int {
-    TextAll = 177,
-    TextTransfer = 294,
-    TextDoNotStop = 320,
-    TextFileProblem = 321,
-    TextExportDone = 347,
-    TextLogbookExport = 348,
-    TextIncludeTracks = 349,
-    TextExport = 351,
-};
-
 QLabel *progressLabel(QWidget *parent, const char *name, const QRect &geometry)
 {
     QLabel *label = Placer().label(parent, name, geometry);
@@ -80,9 +70,9 @@ void W_Export::Traduction()
     logbook->setText(a.T(TextLogbookExport));
     logbook->setChecked(true);
     tracks->setText(a.T(TextIncludeTracks));
-    exportButton->setText(a.T(TextExport));
+    exportButton->setText(a.T(TextExportAction));
     transfer1->setText(a.T(TextDoNotStop));
-    transfer->setText(a.T(TextTransfer));
+    transfer->setText(a.T(TextTransferRunning));
 }
 
 void W_Export::showProgress(bool on)
@@ -116,7 +106,7 @@ void W_Export::Export()
     // Everything that fails says which file and why; nothing half-written takes a file's name.
     const auto failed = [&](const QString &file, const QString &reason) {
         showProgress(false);
-        Message_OK(a.T(TextFileProblem) + QStringLiteral("\n")
+        Message_OK(a.T(TextAccessProblem) + QStringLiteral("\n")
                    + unwrittenFileMessage(FileWriteError(file, reason)));
     };
     const QDir work(a.Wpath);

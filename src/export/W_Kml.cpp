@@ -1,6 +1,8 @@
 #include "export/W_Kml.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/TextRows.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
 #include "flight/W_HTMLVisu.h"
@@ -27,32 +29,6 @@
 #include <QToolButton>
 
 namespace {
-enum : int {
-    TextCancel = 31,
-    TextAltBaro = 52,
-    TextAltGps = 53,
-    TextScore = 184,
-    TextScoreEvaluation = 212,
-    TextSendByMail = 280,
-    TextThermals = 358,
-    TextTrackWithProfile = 361,
-    TextColouredAltitude = 369,
-    TextColouredSpeed = 370,
-    TextColouredClimb = 371,
-    TextSampling = 372,
-    TextAbove = 373,
-    TextCameraTimer = 374,
-    TextCameraRange = 375,
-    TextCameraTilt = 376,
-    TextExportFile = 377,
-    TextRunViewer = 378,
-    TextChooseOutput = 380,
-    TextFileGeneration = 353,
-    TextGenerate = 574,
-    TextScorerAnswerIncorrect = 588,
-    TextReduction = 629,
-};
-
 template <class T>
 T *placed(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
 {

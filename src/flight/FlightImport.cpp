@@ -1,6 +1,7 @@
 #include "flight/FlightImport.h"
 
-#include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/Texts.h"
 #include "logbook/FlightInsert.h"
 #include "logbook/LogbookConnection.h"
 #include "track/TraceIGC.h"
@@ -111,27 +112,25 @@ ImportSummary importTrackFiles(QSqlDatabase &db, const QStringList &paths, const
 
 QString flightsToInsertQuestion(int count)
 {
-    const App &a = app();
-    return QString::number(count) + u' ' + (count == 1 ? a.T(OwnText::oneFlightToInsert) : a.T(178));
+    return QString::number(count) + u' ' + (count == 1 ? T(OwnText::oneFlightToInsert) : T(178));
 }
 
 QString importEndMessage(const ImportSummary &s)
 {
-    const App &a = app();
-    QString text = a.T(252) + QStringLiteral("\n\n");
-    text += a.T(49) + QStringLiteral(" : ") + QString::number(s.inserted);
-    text += QLatin1Char('\n') + a.T(203) + QStringLiteral(" : ") + QString::number(s.alreadyStored);
-    text += QLatin1Char('\n') + a.T(293) + QStringLiteral(" : ") + QString::number(s.unreadable);
+    QString text = T(252) + QStringLiteral("\n\n");
+    text += T(49) + QStringLiteral(" : ") + QString::number(s.inserted);
+    text += QLatin1Char('\n') + T(203) + QStringLiteral(" : ") + QString::number(s.alreadyStored);
+    text += QLatin1Char('\n') + T(293) + QStringLiteral(" : ") + QString::number(s.unreadable);
     for (const QString &path : s.unreadableFiles)
         text += QStringLiteral("\n    ") + QFileInfo(path).fileName();
     if (s.undated > 0) {
-        text += QLatin1Char('\n') + a.T(OwnText::gpxTracksWithoutTimes) + QStringLiteral(" : ") + QString::number(s.undated);
+        text += QLatin1Char('\n') + T(OwnText::gpxTracksWithoutTimes) + QStringLiteral(" : ") + QString::number(s.undated);
         for (const QString &path : s.undatedFiles)
             text += QStringLiteral("\n    ") + QFileInfo(path).fileName();
     }
     if (s.failed > 0) {
-        text += QLatin1Char('\n') + a.T(161) + QStringLiteral(" : ") + QString::number(s.failed);
-        text += QLatin1Char('\n') + a.T(2) + s.firstError;
+        text += QLatin1Char('\n') + T(161) + QStringLiteral(" : ") + QString::number(s.failed);
+        text += QLatin1Char('\n') + T(2) + s.firstError;
     }
     return text;
 }
@@ -139,7 +138,7 @@ QString importEndMessage(const ImportSummary &s)
 ImportFlights::ImportFlights(QString logbookPath, QStringList paths, TrackDefaults defaults,
                              QStringList unreadableBefore, QStringList undatedBefore)
     : logbookPath(std::move(logbookPath)), paths(std::move(paths)), defaults(std::move(defaults)),
-      unreadableBefore(std::move(unreadableBefore)), undatedBefore(std::move(undatedBefore)), dbErrorText(app().T(2))
+      unreadableBefore(std::move(unreadableBefore)), undatedBefore(std::move(undatedBefore)), dbErrorText(T(2))
 {
     publish({});
 }

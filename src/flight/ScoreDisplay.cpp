@@ -1,5 +1,6 @@
 #include "flight/ScoreDisplay.h"
 
+#include "app/TextRows.h"
 #include "common/LeadingNumber.h"
 #include "maps/LeafMap.h"
 #include "maps/PageText.h"
@@ -12,18 +13,6 @@
 #include <QSqlQuery>
 
 namespace {
-enum : int {
-    TextFrenchLeague = 575,
-    TextSwissLeague = 576,
-    TextTwoPoints = 577,
-    TextFlatTriangle = 579,
-    TextFaiTriangle = 580,
-    TextOnePoint = 581,
-    TextAverageSpeed = 582,
-    TextThreePoints = 583,
-    TextScore = 184,
-};
-
 const QString eol = QStringLiteral("\n");
 
 QJsonArray memberArray(const QJsonObject &root, const char *name)

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "app/TextRows.h"
 #include "app/seams/UrlOpener.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
@@ -12,8 +13,6 @@
 #include <QTextEdit>
 
 namespace {
-enum : int { TextYes = 239, TextNo = 240, TextDecodingProblem = 677 };
-
 QFrame *box(QWidget *parent, const QRect &r)
 {
     auto *f = new QFrame(parent);
@@ -93,7 +92,7 @@ void W_FFVL::Traduction()
     const App &a = app();
     for (const auto &[label, row] : std::as_const(captions))
         label->setText(a.T(row));
-    finalButton->setText(a.T(675));
+    finalButton->setText(a.T(TextCompleteClaim));
 }
 
 void W_FFVL::Decodage()
@@ -133,7 +132,7 @@ void W_FFVL::bt_Final_Action()
         if (a.urlOpener)
             a.urlOpener->openUrl(QUrl(Cfd_Url.trimmed()));
     } else {
-        Message_OK(a.T(TextDecodingProblem));
+        Message_OK(a.T(TextServerDecodingProblem));
     }
     close();
 }

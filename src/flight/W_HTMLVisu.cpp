@@ -61,7 +61,8 @@ void showPlace(QLabel *label, const PointIGC &p, QObject *context)
     label->setText(QString::number(p.Latitude, 'f', 5) + QStringLiteral(", ") + QString::number(p.Longitude, 'f', 5));
     if (!a.internetAvailable)
         return;
-    Geocode_Inverse(QString::number(p.Latitude, 'g', 7) + QLatin1Char(',') + QString::number(p.Longitude, 'g', 7),
+    Geocode_Inverse(a.Hote_Geocodage,
+                    QString::number(p.Latitude, 'g', 7) + QLatin1Char(',') + QString::number(p.Longitude, 'g', 7),
                     context, [label = QPointer<QLabel>(label)](const QString &answer) {
                         if (label && !answer.isEmpty() && answer != QLatin1String("%%"))
                             label->setText(answer.split(QLatin1Char('%')).join(QLatin1Char(' ')));

@@ -2,6 +2,8 @@
 #include "flight/W_HTMLVisu.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/TextRows.h"
 #include "app/seams/CredentialStore.h"
 #include "app/seams/Paths.h"
 #include "app/seams/UrlOpener.h"
@@ -29,15 +31,6 @@
 #include <QPushButton>
 
 namespace {
-enum : int {
-    TextScoreEvaluation = 212,
-    TextDoNotStop = 320,
-    TextCopyError = 455,
-    TextCredentials = 671,
-    TextConfiguration = 230,
-    TextAccessDenied = 672,
-};
-
 QImage scorePicture(ScorePicture p)
 {
     App &a = app();

@@ -2,14 +2,11 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "app/TextRows.h"
 #include "common/Placer.h"
 #include "track/TraceIGC.h"
 
 #include <QPlainTextEdit>
-
-namespace {
-enum : int { TextScorerAnswerIncorrect = 588 };
-}
 
 W_Score::W_Score()
 {

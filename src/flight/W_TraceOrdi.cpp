@@ -4,6 +4,7 @@
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
 #include "app/RecentFiles.h"
+#include "app/TextRows.h"
 #include "common/ErrorProvider.h"
 #include "common/WindowPlacement.h"
 #include "common/Outils_Dialog.h"
@@ -34,19 +35,6 @@
 void registerFlightScoring(); // W_HTMLVisuScore.cpp
 
 namespace {
-enum : int {
-    TextMap = 510,
-    TextDetails = 665,
-    TextFrom = 268,
-    TextTo = 269,
-    TextCc = 270,
-    TextSubject = 271,
-    TextBody = 272,
-    TextSend = 273,
-    TextCancel = 31,
-    TextSupport = 565,
-    TextAttachTrack = 554,
-};
 enum : int { MapTab = 0, DetailsTab = 1, ViewerTab = 2, MailTab = 3 };
 
 void setPointSize(QWidget *w, int points)

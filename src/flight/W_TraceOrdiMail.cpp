@@ -2,6 +2,7 @@
 #include "flight/W_TraceOrdi.h"
 
 #include "app/App.h"
+#include "app/TextRows.h"
 #include "common/ErrorProvider.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
@@ -17,17 +18,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-
-namespace {
-enum : int {
-    TextBodyEmpty = 275,
-    TextSenderInvalid = 276,
-    TextNotice = 277,
-    TextSent = 278,
-    TextSendError = 279,
-    TextSupportRequest = 409,
-};
-}
 
 bool W_TraceOrdi::Mail_Verif()
 {

@@ -1,6 +1,6 @@
 #include "flight/W_Vol.h"
 
-#include "app/App.h"
+#include "app/Texts.h"
 #include "common/Outils_Dialog.h"
 #include "flight/FlightSheet.h"
 #include "flight/FlightWindows.h"
@@ -78,13 +78,12 @@ W_Vol::W_Vol()
 
 void W_Vol::Traduction()
 {
-    const App &a = app();
-    label1->setText(a.T(60));
-    label2->setText(a.T(61));
-    label4->setText(a.T(95));
-    lbEngin->setText(a.T(9));
-    cancel->setText(a.T(31));
-    ok->setText(a.T(32));
+    label1->setText(T(60));
+    label2->setText(T(61));
+    label4->setText(T(95));
+    lbEngin->setText(T(9));
+    cancel->setText(T(31));
+    ok->setText(T(32));
 }
 
 void W_Vol::IniTrace(const TraceIGC &trace, qint64 flightId)
@@ -92,11 +91,10 @@ void W_Vol::IniTrace(const TraceIGC &trace, qint64 flightId)
     editedId = flightId;
     figures->setRowCount(0);
     figures->setColumnCount(2);
-    const App &a = app();
     for (const SheetFigure &f : flightSheetFigures(trace)) {
         const int row = figures->rowCount();
         figures->insertRow(row);
-        auto *label = new QTableWidgetItem(a.T(f.labelRow));
+        auto *label = new QTableWidgetItem(T(f.labelRow));
         QFont bold = label->font();
         bold.setBold(true);
         label->setFont(bold);

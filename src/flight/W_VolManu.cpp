@@ -1,6 +1,7 @@
 #include "flight/W_VolManu.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "app/seams/Clock.h"
 #include "calendar/Calendar.h"
 #include "common/Outils_Dialog.h"

@@ -1,6 +1,7 @@
 #include "imports/ImportResult.h"
 
-#include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/Texts.h"
 
 #include <QFileInfo>
 #include <QMutex>
@@ -32,22 +33,21 @@ ImportResult lastImportResult()
 
 QString importProblems(const ImportResult &r)
 {
-    const App &a = app();
     const QString name = QFileInfo(r.path).fileName();
     switch (r.file) {
     case ImportResult::File::Unreadable:
-        return a.T(OwnText::importFileUnreadable) + QLatin1Char(' ') + name;
+        return T(OwnText::importFileUnreadable) + QLatin1Char(' ') + name;
     case ImportResult::File::NotOfFormat:
-        return a.T(OwnText::importNotOfFormat) + QLatin1Char(' ') + name;
+        return T(OwnText::importNotOfFormat) + QLatin1Char(' ') + name;
     case ImportResult::File::Read:
         break;
     }
     QStringList lines;
     if (r.skipped > 0)
-        lines << a.T(OwnText::importLinesSkipped).arg(r.skipped);
+        lines << T(OwnText::importLinesSkipped).arg(r.skipped);
     if (r.refused > 0) {
-        lines << a.T(RecordRefusedRow) + QStringLiteral(" : ") + QString::number(r.refused);
-        lines << a.T(DatabaseErrorRow) + r.firstRefusal;
+        lines << T(RecordRefusedRow) + QStringLiteral(" : ") + QString::number(r.refused);
+        lines << T(DatabaseErrorRow) + r.firstRefusal;
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -65,9 +65,9 @@ ImportEnd importEnd(const QString &origin, const ImportResult &result)
     }
     QStringList lines;
     if (countRow >= 0)
-        lines << QString::number(result.stored) + QLatin1Char(' ') + app().T(countRow);
+        lines << QString::number(result.stored) + QLatin1Char(' ') + T(countRow);
     if (result.alreadyThere > 0)
-        lines << app().T(OwnText::importFlightsAlreadyThere).arg(result.alreadyThere);
+        lines << T(OwnText::importFlightsAlreadyThere).arg(result.alreadyThere);
     const QString problems = importProblems(result);
     if (!problems.isEmpty())
         lines << problems;

@@ -1,5 +1,6 @@
 #include "instruments/VolumeInstruments.h"
 
+#include "app/App.h"
 #include "common/Outils_Web.h"
 
 #include <QFile>
@@ -116,7 +117,7 @@ void setFirmwareCheck(FirmwareCheck check)
 QString checkFirmware(const QString &revision)
 {
     const FirmwareCheck &check = firmwareCheck();
-    return check ? check(revision) : Verif_Firmware(revision);
+    return check ? check(revision) : Verif_Firmware(app().urlFirmware, revision);
 }
 
 bool Detecte_Flynet()

@@ -3,6 +3,7 @@
 #include "instruments/W_ComGPS.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "common/Outils_Dialog.h"
 #include "flight/MainListHooks.h"
 #include "instruments/FlymasterPackets.h"

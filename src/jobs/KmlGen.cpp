@@ -1,6 +1,7 @@
 #include "jobs/KmlGen.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "app/seams/UrlOpener.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"

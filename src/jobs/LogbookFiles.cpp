@@ -1,6 +1,7 @@
 #include "jobs/LogbookFiles.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "common/FileWriting.h"
 #include "logbook/LogbookConnection.h"
 

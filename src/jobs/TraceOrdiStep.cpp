@@ -1,14 +1,11 @@
 #include "jobs/TraceOrdiStep.h"
 
 #include "app/App.h"
+#include "app/TextRows.h"
 #include "common/Outils_Dialog.h"
 #include "jobs/CompletionSteps.h"
 #include "jobs/TrackReadingJobs.h"
 #include "track/TraceIGC.h"
-
-namespace {
-enum : int { TextDecodingProblem = 50, TextOutliers = 392, TextIncludeInDisplay = 607 };
-}
 
 void registerTrackPreview(std::function<void()> showPreview)
 {
@@ -20,7 +17,7 @@ void registerTrackPreview(std::function<void()> showPreview)
             App &a = app();
             const std::shared_ptr<TraceIGC> track = a.Thread_Trace;
             if (!track || !track->Decodage) {
-                Message_OK(a.T(TextDecodingProblem));
+                Message_OK(a.T(TextIgcDecodingProblem));
                 return;
             }
             if (a.Seuil_Aberrants < track->NbPointsAberr) {

@@ -1,20 +1,17 @@
 #include "jobs/TrackReading.h"
 
-#include "app/App.h"
+#include "app/TextRows.h"
+#include "app/Texts.h"
 #include "common/Outils_Dialog.h"
 #include "jobs/CompletionSteps.h"
 #include "jobs/TrackReaders.h"
 #include "jobs/W_Wait2.h"
 
-namespace {
-enum : int { TextTrackDecoding = 211, TextFileError = 681 };
-}
-
 bool startTrackReading(const QString &kind, const QString &text, const QString &file)
 {
     std::unique_ptr<Job> job = makeTrackReader(kind, text, file);
     if (!job) {
-        Message_OK(app().T(TextFileError));
+        Message_OK(T(TextFileError));
         return false;
     }
     return W_Wait2::startStepping(std::move(job), QStringLiteral("Trace_Ordi"), TextTrackDecoding);

@@ -1,6 +1,6 @@
 #include "jobs/WaitDialog.h"
 
-#include "app/App.h"
+#include "app/Texts.h"
 #include "common/Anchors.h"
 #include "common/Placer.h"
 #include "jobs/JobRunner.h"
@@ -68,9 +68,9 @@ WaitDialog::WaitDialog(const QRect &barGeometry)
 
 void WaitDialog::fill(int titleRow, const QString &operation)
 {
-    title->setText(app().T(titleRow));
+    title->setText(T(titleRow));
     setWindowTitle(title->text());
-    stop->setText(app().T(DoNotStopRow));
+    stop->setText(T(DoNotStopRow));
     Operation = operation;
 }
 

@@ -1,6 +1,7 @@
 #include "kml/Kml.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "common/Outils_Geo.h"
 #include "kml/KmlText.h"
 #include "track/NumberText.h"

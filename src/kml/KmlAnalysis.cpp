@@ -3,7 +3,7 @@
 
 #include "kml/Kml.h"
 
-#include "app/App.h"
+#include "app/Texts.h"
 #include "kml/KmlPlaces.h"
 #include "kml/KmlText.h"
 #include "track/NumberText.h"
@@ -75,7 +75,7 @@ QString Kml::kml_J_Analyse()
     KmlOut o(16384);
     o.line(5, "<Folder>");
     o.line(10, "<open>1</open>");
-    o.line(10, "<name>", kmlText(app().T(359)), "</name>");
+    o.line(10, "<name>", kmlText(T(359)), "</name>");
     o.raw(kml_J_Ana_Therm());
     o.raw(kml_J_Ana_B_Gain());
     o.raw(kml_J_Ana_Trans());
@@ -94,7 +94,7 @@ QString Kml::kml_J_Ana_Therm()
     const int threshold = toInt32Trunc(t.BestGain * 0.1);
     const QChar mark = userDecimalMark();
     KmlOut o(4096);
-    openSubFolder(o, app().T(358));
+    openSubFolder(o, T(358));
     for (const Thermique &segment : t.Tb_Thermique) {
         if (segment.DeltaAlt <= 0 || segment.DeltaAlt <= threshold)
             continue;
@@ -117,7 +117,7 @@ QString Kml::kml_J_Ana_Trans()
         return QString();
     const QChar mark = userDecimalMark();
     KmlOut o(8192);
-    openSubFolder(o, app().T(360));
+    openSubFolder(o, T(360));
     for (int i = 0; i <= last; ++i) {
         const Thermique &segment = t.Tb_Thermique[static_cast<size_t>(i)];
         if (segment.DeltaAlt >= 0)
@@ -153,7 +153,7 @@ QString Kml::kml_J_Ana_B_Gain()
     const TraceIGC &t = track();
     const PointIGC &s = goodPoint(t.BestGainIndice1);
     const PointIGC &e = goodPoint(t.BestGainIndice2);
-    return pushpinFolder(app().T(215), "Pushpin_P", "Line_Gain", QString::number(t.BestGain) + QStringLiteral(" m"),
+    return pushpinFolder(T(215), "Pushpin_P", "Line_Gain", QString::number(t.BestGain) + QStringLiteral(" m"),
                          coordinateTriple(s, altitudeOf(s)), altitudeOf(s), coordinateTriple(e, altitudeOf(e)),
                          altitudeOf(e));
 }
@@ -163,7 +163,7 @@ QString Kml::kml_J_Ana_B_Trans()
     const TraceIGC &t = track();
     const PointIGC &s = goodPoint(t.BestTransIndice1);
     const PointIGC &e = goodPoint(t.BestTransIndice2);
-    return pushpinFolder(app().T(214), "Pushpin_G", "Line_Trans",
+    return pushpinFolder(T(214), "Pushpin_G", "Line_Trans",
                          kmlMasked(t.BestTransDist / 1000.0, 2, true, false, userDecimalMark()) + QStringLiteral(" km"),
                          coordinateTriple(s, altitudeOf(s)), altitudeOf(s), coordinateTriple(e, altitudeOf(e)),
                          altitudeOf(e));

@@ -3,7 +3,7 @@
 
 #include "kml/Kml.h"
 
-#include "app/App.h"
+#include "app/Texts.h"
 #include "kml/KmlText.h"
 #include "track/TraceIGC.h"
 
@@ -167,7 +167,7 @@ static void folderHead(KmlOut &o, int nameRow, const QString &description)
 {
     o.line(10, "<Folder>");
     o.line(15, "<styleUrl>#Liste_Coche</styleUrl>");
-    o.line(15, "<name>", kmlText(app().T(nameRow)), "</name>");
+    o.line(15, "<name>", kmlText(T(nameRow)), "</name>");
     o.line(15, "<visibility>0</visibility>");
     o.line(15, "<description><![CDATA[<b><span style=\" color:#0000FF\">", description);
 }

@@ -4,7 +4,7 @@
 
 #include "kml/Kml.h"
 
-#include "app/App.h"
+#include "app/Texts.h"
 #include "kml/KmlPlaces.h"
 #include "kml/KmlText.h"
 #include "track/TraceIGC.h"
@@ -24,7 +24,6 @@ QString threeDigits(int v)
 QString Kml::kml_I_CFD_Detail()
 {
     const TraceIGC &t = track();
-    const App &a = app();
     const auto &route = t.Score_Tb_Balises;
     const int n = routePointCount(t);
     // Without a route point after the start there is no leg to show: the run fails.
@@ -48,9 +47,9 @@ QString Kml::kml_I_CFD_Detail()
     const auto appendTriple = [this](const PointIGC &p) {
         sCoordTrace += coordinateTriple(p, altitudeOf(p)) + QLatin1Char(' ');
     };
-    const QString pointLabel = kmlHtml(a.T(198));
-    const QString startLabel = kmlHtml(a.T(196));
-    const QString endLabel = kmlHtml(a.T(197));
+    const QString pointLabel = kmlHtml(T(198));
+    const QString startLabel = kmlHtml(T(196));
+    const QString endLabel = kmlHtml(T(197));
 
     // Each run draws its own route, from nothing.
     sCoordTrace.clear();

@@ -4,7 +4,8 @@
 
 #include "kml/Kml.h"
 
-#include "app/App.h"
+#include "app/TextRows.h"
+#include "app/Texts.h"
 #include "kml/KmlText.h"
 #include "track/TraceIGC.h"
 
@@ -14,8 +15,6 @@
 #include <limits>
 
 namespace {
-
-enum : int { TextReplayTourName = 368 };
 
 // Good point i of the writer's track; a writer without track or an index outside the good
 // points fails the section.
@@ -192,7 +191,7 @@ QString sampledTour(Kml &k, bool counters)
     const QString timer = QString::number(k.camTimer);
     KmlOut o(4096 + static_cast<qsizetype>(sampled.size()) * (counters ? 1900 : 900));
 
-    tourHead(o, app().T(TextReplayTourName));
+    tourHead(o, T(TextReplayTourName));
     double H = k.mCalc_Bearing(0, 1);
     const PointIGC &first = replayPoint(k, 0);
     wideFlight(o, timer, first, replayAltitude(k, first) + k.camDessus, H, QString::number(k.camIncli),
@@ -297,7 +296,7 @@ QString Kml::kml_L_Anim_Cessna()
     const std::vector<int> sampled = sampling.points();
     KmlOut o(4096 + static_cast<qsizetype>(sampled.size()) * 1100);
 
-    tourHead(o, app().T(TextReplayTourName));
+    tourHead(o, T(TextReplayTourName));
     const QString start = utcWhen(replayPoint(*this, 0));
     double H = mCalc_Bearing(0, 1);
 

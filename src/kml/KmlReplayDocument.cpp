@@ -4,6 +4,7 @@
 #include "kml/Kml.h"
 
 #include "app/App.h"
+#include "app/TextRows.h"
 #include "app/seams/Dialogs.h"
 #include "app/seams/UrlOpener.h"
 #include "common/FileWriting.h"
@@ -16,10 +17,6 @@
 #include <QUrl>
 
 #include <cmath>
-
-namespace {
-enum : int { TextFileGenerationComplete = 379 };
-}
 
 int Kml::aircraftReductionStep(int upperBound)
 {

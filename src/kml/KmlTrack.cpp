@@ -3,7 +3,7 @@
 
 #include "kml/Kml.h"
 
-#include "app/App.h"
+#include "app/Texts.h"
 #include "kml/KmlText.h"
 #include "track/TraceIGC.h"
 
@@ -35,11 +35,10 @@ QString Kml::kml_C_Track_Simple(bool Avec_Modele)
 void Kml::appendTrackSimple(KmlOut &o, bool Avec_Modele)
 {
     const std::vector<int> points = entryPoints(track(), Appli_Reduc, Kml_Reduc);
-    const App &a = app();
     o.reserveMore(static_cast<qsizetype>(points.size()) * 140 + 4096);
     o.line(10, "<Folder>");
-    o.line(15, "<name>", kmlText(a.T(361)), "</name>");
-    o.line(15, "<description><![CDATA[", kmlHtml(a.T(362)), "]]></description>");
+    o.line(15, "<name>", kmlText(T(361)), "</name>");
+    o.line(15, "<description><![CDATA[", kmlHtml(T(362)), "]]></description>");
     o.line(15, "<Placemark>");
     o.line(20, "<styleUrl>#msn_track-0</styleUrl>");
     o.line(20, "<gx:balloonVisibility>1</gx:balloonVisibility>");
@@ -80,7 +79,7 @@ void Kml::appendExtData(KmlOut &o)
     const QString climb = QStringLiteral("C");
     o.line(25, "<ExtendedData>");
     o.line(28, "<SchemaData schemaUrl=\"#schema\">");
-    o.line(31, "<gx:SimpleArrayData name=\"", kmlText(app().T(262)), "\">");
+    o.line(31, "<gx:SimpleArrayData name=\"", kmlText(T(262)), "\">");
     for (const int i : points)
         o.line(34, "<gx:value>", mValeur_Verifiee(goodPoint(qMin(i + 1, last)).Vario, climb), "</gx:value>");
     o.line(31, "</gx:SimpleArrayData>");

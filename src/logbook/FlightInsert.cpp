@@ -1,6 +1,6 @@
 #include "logbook/FlightInsert.h"
 
-#include "app/App.h"
+#include "app/Texts.h"
 #include "common/Outils_Dialog.h"
 #include "logbook/LogbookSchema.h"
 #include "logbook/Sites.h"
@@ -76,7 +76,7 @@ InsertResult Insere_Vol(QSqlDatabase &db, const TraceIGC &trace)
     QSqlError error;
     const InsertResult result = insertFlight(db, trace, &error);
     if (result == InsertResult::Duplicate)
-        Message_OK(app().T(203));
+        Message_OK(T(203));
     else if (result == InsertResult::Failed)
         Message_Erreur_Db(db, error, false);
     return result;

@@ -1,6 +1,7 @@
 #include "logbook/Rebuild.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
 #include "jobs/CompletionSteps.h"

@@ -1,6 +1,6 @@
 #include "logbook/YearPopups.h"
 
-#include "app/App.h"
+#include "app/Texts.h"
 #include "logbook/YearList.h"
 
 #include <QComboBox>
@@ -34,7 +34,7 @@ void fillWithAllYearsRow(QComboBox *popup, const std::function<void()> &onChange
             popup->setCurrentIndex(-1);
         } else {
             popup->addItems(list);
-            popup->addItem(app().T(177));
+            popup->addItem(T(177));
             popup->setVisible(true);
             popup->setCurrentIndex(0);
         }

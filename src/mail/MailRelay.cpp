@@ -1,6 +1,7 @@
 #include "mail/MailRelay.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "app/seams/CredentialStore.h"
 
 QString Mail_Secret()

@@ -1,6 +1,8 @@
 #include "mail/MailWindowParts.h"
 
-#include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/TextRows.h"
+#include "app/Texts.h"
 #include "common/ErrorProvider.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
@@ -38,19 +40,16 @@ void showUntilClosed(QWidget *window)
 
 bool checkMailAddresses(ErrorProvider &signs, QLineEdit *from, QPlainTextEdit *to, QPlainTextEdit *cc)
 {
-    constexpr int TextRecipientInvalid = 274;
-    constexpr int TextSenderInvalid = 276;
-    const App &a = app();
     if (!isMailAddress(from->text())) {
-        signs.ShowError(from, a.T(TextSenderInvalid), true);
+        signs.ShowError(from, T(TextSenderInvalid), true);
         return false;
     }
     if (!isMailAddress(to->toPlainText())) {
-        signs.ShowError(to, a.T(TextRecipientInvalid), true);
+        signs.ShowError(to, T(TextRecipientInvalid), true);
         return false;
     }
     if (const std::optional<QString> copy = firstBadCopy(cc->toPlainText())) {
-        signs.ShowError(cc, a.T(OwnText::copyAddressInvalid) + QStringLiteral(" ") + *copy, true);
+        signs.ShowError(cc, T(OwnText::copyAddressInvalid) + QStringLiteral(" ") + *copy, true);
         return false;
     }
     return true;
@@ -61,13 +60,13 @@ bool relayReadyOrSay(const SmtpRelay &relay)
     const std::optional<OwnText> missing = relayNotReady(relay);
     if (!missing)
         return true;
-    Message_OK(app().T(*missing));
+    Message_OK(T(*missing));
     return false;
 }
 
 QString relayRefusalMessage(int code, const QString &relayText)
 {
-    return app().T(OwnText::mailRelayRefused).arg(code).arg(relayText.trimmed());
+    return T(OwnText::mailRelayRefused).arg(code).arg(relayText.trimmed());
 }
 
 void fitOneLineField(QWidget *field)

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/Openers.h"
+#include "app/TextRows.h"
 #include "common/ErrorProvider.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
@@ -24,15 +25,6 @@
 #include <QProgressBar>
 
 namespace {
-enum : int {
-    TextBodyEmpty = 275,
-    TextSenderInvalid = 276,
-    TextNotice = 277,
-    TextSent = 278,
-    TextSendError = 279,
-    TextSupportRequest = 409,
-};
-
 // The logbook in service: the logbook folder's absolute path followed by the file's name.
 QString logbookFile()
 {

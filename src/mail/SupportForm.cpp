@@ -1,6 +1,8 @@
 #include "mail/SupportForm.h"
 
-#include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/TextRows.h"
+#include "app/Texts.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -18,26 +20,21 @@ QByteArray supportFormBody(const FormPairs &pairs)
     return body;
 }
 
-namespace {
-enum : int { TextSent = 278 };
-}
-
 SupportVerdict judgeSupportAnswer(const FormAnswer &answer)
 {
-    const App &a = app();
     const bool success = !answer.failed && answer.status >= 200 && answer.status < 300;
     if (success && answer.body.isEmpty())
-        return {true, a.T(TextSent)};
+        return {true, T(TextSent)};
     QString detail = QString::fromUtf8(answer.body);
     if (detail.isEmpty()) {
         if (answer.timedOut)
-            detail = a.T(OwnText::supportPageSilent);
+            detail = T(OwnText::supportPageSilent);
         else if (!answer.errorText.isEmpty())
             detail = answer.errorText;
         else
             detail = QStringLiteral("HTTP %1").arg(answer.status);
     }
-    return {false, a.T(OwnText::supportFormFailed) + QStringLiteral("\n") + detail};
+    return {false, T(OwnText::supportFormFailed) + QStringLiteral("\n") + detail};
 }
 
 FormPoster::FormPoster(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)), clock(new QTimer(this))

@@ -1,6 +1,7 @@
 #include "mail/TrackUpload.h"
 
-#include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/Texts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -98,12 +99,12 @@ void TrackUpload::start(const QString &uploadCopy, const QString &serverUrl)
 {
     QFile file(uploadCopy);
     if (uploadCopy.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        fail(app().T(OwnText::uploadCopyUnreadable) + QLatin1Char(' ') + uploadCopy);
+        fail(T(OwnText::uploadCopyUnreadable) + QLatin1Char(' ') + uploadCopy);
         return;
     }
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        fail(app().T(OwnText::uploadCopyUnreadable) + QLatin1Char(' ') + uploadCopy);
+        fail(T(OwnText::uploadCopyUnreadable) + QLatin1Char(' ') + uploadCopy);
         return;
     }
     const QString name = QFileInfo(uploadCopy).fileName();
@@ -143,7 +144,7 @@ QString refusal(QNetworkReply *r)
     if (r->error() != QNetworkReply::NoError)
         return r->errorString();
     if (status == 0)
-        return app().T(OwnText::uploadNoAnswer);
+        return T(OwnText::uploadNoAnswer);
     return {};
 }
 } // namespace
@@ -178,7 +179,7 @@ void TrackUpload::checked()
     const bool stored = r->error() == QNetworkReply::NoError && status >= 200 && status <= 299 && !page;
     drop();
     if (!stored) {
-        fail(app().T(OwnText::uploadNotStored));
+        fail(T(OwnText::uploadNotStored));
         return;
     }
     succeed();
@@ -189,14 +190,14 @@ void TrackUpload::timedOut()
     if (over)
         return;
     drop();
-    fail(app().T(OwnText::uploadNoAnswer));
+    fail(T(OwnText::uploadNoAnswer));
 }
 
 void TrackUpload::fail(const QString &why)
 {
     over = true;
     done = false;
-    failureText = app().T(OwnText::uploadFailed) + QLatin1Char(' ') + why;
+    failureText = T(OwnText::uploadFailed) + QLatin1Char(' ') + why;
     emit finished(false);
 }
 

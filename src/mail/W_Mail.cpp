@@ -1,7 +1,9 @@
 #include "mail/W_Mail.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "app/MenuBar1.h"
+#include "app/TextRows.h"
 #include "common/ErrorProvider.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
@@ -27,22 +29,6 @@
 #include <QTimer>
 
 namespace {
-enum : int {
-    TextCancel = 31,
-    TextFrom = 268,
-    TextTo = 269,
-    TextCc = 270,
-    TextSubject = 271,
-    TextBody = 272,
-    TextSend = 273,
-    TextBodyEmpty = 275,
-    TextNotice = 277,
-    TextSent = 278,
-    TextSendError = 279,
-    TextSending = 290,
-    TextSupportRequest = 409,
-    TextSupport = 565,
-};
 constexpr int HelpExport = 8;
 
 QLabel *fieldLabel(QWidget *parent, const char *name, QRect at)

@@ -1,7 +1,9 @@
 #include "mail/W_Support.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "app/MenuBar1.h"
+#include "app/TextRows.h"
 #include "common/ErrorProvider.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
@@ -25,18 +27,6 @@
 #include <QTimer>
 
 namespace {
-enum : int {
-    TextPilotName = 8,
-    TextCancel = 31,
-    TextIncomplete = 162,
-    TextSubject = 271,
-    TextBody = 272,
-    TextSend = 273,
-    TextBodyEmpty = 275,
-    TextSenderInvalid = 276,
-    TextUsualGps = 596,
-    TextPilotMail = 658,
-};
 // The subjects of the pop-up, in their order.
 constexpr int subjectRows[] = {565, 688, 689, 690};
 constexpr int HelpExport = 8;

@@ -1,6 +1,8 @@
 #include "mail/W_Upload_IGC.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/TextRows.h"
 #include "app/seams/UrlOpener.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
@@ -13,10 +15,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-
-namespace {
-enum : int { TextCancel = 31 };
-}
 
 int &W_Upload_IGC::idleTimeoutMs()
 {

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
+#include "app/TextRows.h"
 #include "app/seams/UrlOpener.h"
 #include "common/Anchors.h"
 #include "common/Placer.h"
@@ -21,8 +22,6 @@
 #include <QScreen>
 
 namespace {
-enum : int { TextShowInBrowser = 628, TextAlwaysBrowser = 659 };
-
 QPushButton *iconButton(QWidget *parent, const char *name, const QImage &picture, const QRect &geometry)
 {
     QPushButton *b = Placer().button(parent, name, geometry);

@@ -1,6 +1,6 @@
 #include "main/FlightMerge.h"
 
-#include "app/App.h"
+#include "app/Texts.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -63,7 +63,7 @@ QString mergedDurationText(int seconds)
 
 QString mergeComment(int count)
 {
-    return QString::number(count) + QLatin1Char(' ') + app().T(166);
+    return QString::number(count) + QLatin1Char(' ') + T(166);
 }
 
 std::optional<MergePlan> planMerge(QSqlDatabase &db, const QList<qint64> &selected, const QDateTime &now,

@@ -1,6 +1,6 @@
 #include "main/FlightRepairs.h"
 
-#include "app/App.h"
+#include "app/Texts.h"
 #include "common/Outils_Dialog.h"
 #include "main/SelectedFlight.h"
 #include "track/TraceIGC.h"
@@ -62,7 +62,6 @@ RepairCounts changeGlider(QSqlDatabase &db, const QList<ListedFlight> &flights, 
 
 QString countsMessage(const RepairCounts &counts)
 {
-    const App &a = app();
-    return QString::number(counts.selected) + QLatin1Char(' ') + a.T(398) + QStringLiteral("  ")
-           + QString::number(counts.updated) + QLatin1Char(' ') + a.T(399);
+    return QString::number(counts.selected) + QLatin1Char(' ') + T(398) + QStringLiteral("  ")
+           + QString::number(counts.updated) + QLatin1Char(' ') + T(399);
 }

@@ -1,6 +1,6 @@
 #include "main/OnlineViewer.h"
 
-#include "app/App.h"
+#include "app/Texts.h"
 #include "common/HttpGet.h"
 #include "track/TraceIGC.h"
 
@@ -53,18 +53,17 @@ QString twoDecimalsAtMost(double value)
 
 ViewerSummary viewerSummary(const TraceIGC &t)
 {
-    const App &a = app();
     const QLocale locale;
     const QString date = t.DT_Deco ? locale.toString(t.DT_Deco->date(), QLocale::ShortFormat) : QString();
     ViewerSummary s;
     s.line1 = date + QLatin1Char(' ') + shortTime(t.DT_Deco) + QStringLiteral(" - ") + shortTime(t.DT_Attero)
-              + QLatin1Char(' ') + t.sDuree_Vol + QStringLiteral("   ") + a.T(391) + QStringLiteral(" : ")
+              + QLatin1Char(' ') + t.sDuree_Vol + QStringLiteral("   ") + T(391) + QStringLiteral(" : ")
               + QString::number(t.NbPoints);
     const int altitude = t.Alt_Maxi_GPS ? t.Alt_Maxi_GPS->AltiGPS : 0;
     const double climb = t.Vario_Max ? t.Vario_Max->Vario : 0.0;
     const double speed = t.Vit_Max ? t.Vit_Max->Vitesse : 0.0;
-    s.line2 = a.T(15) + QStringLiteral(" : ") + QString::number(altitude) + QLatin1Char(' ') + a.T(19)
-              + QStringLiteral(" : ") + twoDecimalsAtMost(climb) + QStringLiteral(" m/s   ") + a.T(23)
+    s.line2 = T(15) + QStringLiteral(" : ") + QString::number(altitude) + QLatin1Char(' ') + T(19)
+              + QStringLiteral(" : ") + twoDecimalsAtMost(climb) + QStringLiteral(" m/s   ") + T(23)
               + QStringLiteral(" : ") + twoDecimalsAtMost(speed) + QStringLiteral(" km/h");
     return s;
 }

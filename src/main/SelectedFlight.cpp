@@ -1,6 +1,6 @@
 #include "main/SelectedFlight.h"
 
-#include "app/App.h"
+#include "app/Texts.h"
 #include "track/TraceIGC.h"
 
 #include <QLocale>
@@ -140,7 +140,7 @@ std::shared_ptr<PointIGC> takeoffMarker(const TraceIGC &track)
     auto p = std::make_shared<PointIGC>();
     p->Latitude = (track.LatDeco > 90 || track.LatDeco < -90) ? 0 : track.LatDeco;
     p->Longitude = (track.LongDeco > 180 || track.LongDeco < -180) ? 0 : track.LongDeco;
-    p->Comment = track.sSite + QStringLiteral("<BR>") + app().T(77) + QStringLiteral(" : ")
+    p->Comment = track.sSite + QStringLiteral("<BR>") + T(77) + QStringLiteral(" : ")
                  + QString::number(track.Alt_Deco_GPS) + QStringLiteral(" m");
     return p;
 }

@@ -18,6 +18,7 @@
 #include "instruments/VolumeInstruments.h"
 #include "main/FlynetSearch.h"
 #include "app/RecentFiles.h"
+#include "app/TextRows.h"
 #include "main/FlightListWidget.h"
 #include "track/TraceIGC.h"
 #include "tools/W_Pref.h"
@@ -39,22 +40,6 @@
 #include <QToolButton>
 
 namespace {
-enum : int {
-    TextSelectFolder = 35,
-    TextSelect = 21,
-    TextSelectCsv = 131,
-    TextSelectTrack = 264,
-    TextNoInternet = 382,
-    TextUnableToReadConfig = 603,
-    TextSelectFile = 605,
-    TextNoDevice = 640,
-    TextLogbookCopy = 492,
-    TextProceed = 669,
-    TextRepairing = 667,
-    TextConnected = 444,
-    TextDisconnected = 445,
-};
-
 const QString Lvol = QStringLiteral("lvol");
 
 // The menu items whose work belongs to another area, and the entry each needs.

@@ -1,6 +1,7 @@
 #include "maps/LeafMap.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "maps/PageText.h"
 #include "photos/GeoPhoto.h"
 #include "track/NumberText.h"

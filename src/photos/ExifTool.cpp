@@ -1,6 +1,7 @@
 #include "photos/ExifTool.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "common/FileWriting.h"
 #include "common/RunTempFolder.h"
 #include "photos/PhotoLists.h"

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/Openers.h"
+#include "app/TextRows.h"
 #include "app/seams/FolderChooser.h"
 #include "common/Outils_Dialog.h"
 #include "jobs/CompletionSteps.h"
@@ -25,13 +26,6 @@
 #include <QLabel>
 
 namespace {
-constexpr int TextAccess = 321;
-constexpr int TextDownloadImages = 412;
-constexpr int TextNoImages = 413;
-constexpr int TextNoExiftool = 415;
-constexpr int TextImageError = 424;
-constexpr int TextRemovePhoto = 556;
-
 FlightPhotoChooser &photoChooser()
 {
     static FlightPhotoChooser chooser;
@@ -116,7 +110,7 @@ void Bv_Photo_Action()
     }
     const int n = Dossier_Photos_Vol(a.Wpath, m->CurrTrace->SuggNomTrace(), m->CurrTrace->ficIGC, a.Images_Folder);
     if (n < 0) {
-        Message_OK(a.T(TextAccess));
+        Message_OK(a.T(TextAccessProblem));
         return;
     }
     a.Thread_Trace = m->CurrTrace;

@@ -1,6 +1,7 @@
 #include "photos/PhotoWidgets.h"
 
 #include "app/App.h"
+#include "app/TextRows.h"
 #include "app/seams/FolderChooser.h"
 #include "common/Placer.h"
 
@@ -89,7 +90,6 @@ QToolButton *photoIconButton(QWidget *parent, const char *name, QRect at, const 
 
 QString chooseImagesFolder()
 {
-    constexpr int TextSelectImages = 414;
     App &a = app();
     const QString documents = a.paths.documents.isEmpty()
         ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)

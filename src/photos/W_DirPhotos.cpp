@@ -1,6 +1,7 @@
 #include "photos/W_DirPhotos.h"
 
-#include "app/App.h"
+#include "app/TextRows.h"
+#include "app/Texts.h"
 #include "common/Placer.h"
 #include "photos/PhotoFiles.h"
 
@@ -8,10 +9,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QToolButton>
-
-namespace {
-constexpr int TextSelectFolder = 35;
-}
 
 W_DirPhotos::W_DirPhotos()
 {
@@ -33,7 +30,7 @@ W_DirPhotos::W_DirPhotos()
 
 void W_DirPhotos::fill(const QString &folder)
 {
-    label->setText(app().T(TextSelectFolder));
+    label->setText(T(TextSelectFolder));
     list->clear();
     SelFolder.clear();
     for (const QString &path : subFolders(folder)) {

@@ -1,6 +1,7 @@
 #include "photos/W_ImgExif.h"
 
 #include "app/App.h"
+#include "app/TextRows.h"
 #include "app/seams/FolderChooser.h"
 #include "common/LeadingNumber.h"
 #include "common/Outils_Dialog.h"
@@ -29,26 +30,6 @@
 #include <QToolButton>
 
 namespace {
-constexpr int TextCancel = 31;
-constexpr int TextLatitude = 71;
-constexpr int TextLongitude = 72;
-constexpr int TextElevation = 77;
-constexpr int TextCoordinates = 139;
-constexpr int TextDownloadImages = 412;
-constexpr int TextNoImages = 413;
-constexpr int TextSelectImages = 414;
-constexpr int TextNoExiftool = 415;
-constexpr int TextDeleteAll = 442;
-constexpr int TextGeotag = 446;
-constexpr int TextModified = 448;
-constexpr int TextDeleteOne = 449;
-constexpr int TextFullScreen = 450;
-constexpr int TextCopyCoordinates = 451;
-constexpr int TextCopyMade = 452;
-constexpr int TextNoCoordinates = 453;
-constexpr int TextCopyImage = 454;
-constexpr int TextCopyError = 455;
-
 const QString Hyphens49(49, QLatin1Char('-'));
 const QString Hyphens51(51, QLatin1Char('-'));
 

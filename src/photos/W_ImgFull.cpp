@@ -1,6 +1,7 @@
 #include "photos/W_ImgFull.h"
 
 #include "app/App.h"
+#include "app/TextRows.h"
 #include "common/Anchors.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
@@ -14,10 +15,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QToolButton>
-
-namespace {
-constexpr int TextImageError = 424;
-}
 
 W_ImgFull::W_ImgFull()
 {

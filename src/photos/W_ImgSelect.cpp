@@ -1,6 +1,8 @@
 #include "photos/W_ImgSelect.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/TextRows.h"
 #include "app/seams/FolderChooser.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
@@ -25,18 +27,6 @@
 #include <QToolButton>
 
 namespace {
-constexpr int TextTakeOff = 79;
-constexpr int TextLanding = 80;
-constexpr int TextDownloadImages = 412;
-constexpr int TextSelectImages = 414;
-constexpr int TextThumbnails = 416;
-constexpr int TextGeotagging = 417;
-constexpr int TextRunGeotag = 418;
-constexpr int TextNoGeotagged = 420;
-constexpr int TextGpsShowed = 435;
-constexpr int TextCameraShowed = 436;
-constexpr int TextGap = 437;
-
 QLabel *label(QWidget *parent, const char *name, QRect at, const QString &text)
 {
     QLabel *l = Placer().label(parent, name, at, text);
@@ -227,7 +217,7 @@ void W_ImgSelect::CalcDiffTime()
     DecSign = o.DecSign;
     DecHour = o.DecHour;
     DecMin = o.DecMin;
-    c.Lb_Decalage->setText(app().T(TextGap) + offsetText(o));
+    c.Lb_Decalage->setText(app().T(TextCameraGap) + offsetText(o));
 }
 
 void W_ImgSelect::Bv_Clock_Action()
@@ -294,7 +284,7 @@ void W_ImgSelect::Traduction()
     c.tx_tAppareil->setText(shortTime(dCamera));
     c.Lb_GPSAffichait->setText(a.T(TextGpsShowed));
     c.Lb_AppAffichait->setText(a.T(TextCameraShowed));
-    c.Lb_Decalage->setText(a.T(TextGap) + QStringLiteral(" 0h00"));
+    c.Lb_Decalage->setText(a.T(TextCameraGap) + QStringLiteral(" 0h00"));
 }
 
 void W_ImgSelect::setFlightLine(const QString &text)

@@ -1,6 +1,6 @@
 #include "sites/SiteListBox.h"
 
-#include "app/App.h"
+#include "app/Texts.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -41,7 +41,7 @@ void SiteListBox::fill(const QList<SiteListRow> &rows, const QList<int> &widths,
     sortedColumn = -1;
     setColumnCount(5);
     setHeaderHidden(false);
-    setHeaderLabels({app().T(65), app().T(66), app().T(69), app().T(67), app().T(68)});
+    setHeaderLabels({T(65), T(66), T(69), T(67), T(68)});
     header()->setSectionResizeMode(QHeaderView::Fixed);
     header()->setSectionsClickable(true);
     // The postcode, altitude and orientation columns as wide as their heading and texts need;

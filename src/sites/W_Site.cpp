@@ -1,6 +1,7 @@
 #include "sites/W_Site.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
 #include "common/FileWriting.h"

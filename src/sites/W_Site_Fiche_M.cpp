@@ -1,6 +1,7 @@
 #include "sites/W_Site_Fiche_M.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "app/MenuBar1.h"
 #include "app/seams/Clock.h"
 #include "common/Anchors.h"
@@ -116,7 +117,7 @@ W_Site_Fiche_M::W_Site_Fiche_M()
     connect(refreshButton, &QToolButton::clicked, this, &W_Site_Fiche_M::Ini_Map);
     connect(map, &MapView::titleChanged, this, &W_Site_Fiche_M::HTMLViewer1_TitleChanged);
     geocode = [](const QString &latLng, QObject *context, std::function<void(const QString &)> done) {
-        Geocode_Inverse(latLng, context, std::move(done), HttpWait{5000, 5000});
+        Geocode_Inverse(app().Hote_Geocodage, latLng, context, std::move(done), HttpWait{5000, 5000});
     };
 
     AddMenuHandlers();

@@ -1,6 +1,7 @@
 #include "sites/W_Sites_Web.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "common/FileWriting.h"
 #include "common/HttpGet.h"
 #include "common/Outils_Dialog.h"

@@ -1,6 +1,7 @@
 #include "stats/StatCharts.h"
 
-#include "app/App.h"
+#include "app/TextRows.h"
+#include "app/Texts.h"
 #include "common/LeadingNumber.h"
 #include "stats/StatFigures.h"
 #include "stats/StatQueries.h"
@@ -9,14 +10,6 @@
 #include <QVariant>
 
 namespace {
-enum : int {
-    TextFirstMonth = 98, // "Janu", then the eleven others
-    TextMiscellaneous = 506,
-    TextFlightsWord = 282,
-    TextFlightHours = 567,
-    TextFlightNumber = 568,
-};
-
 constexpr quint32 Red = 0x00FF0000;
 constexpr quint32 Green = 0x0000FF00;
 
@@ -36,7 +29,7 @@ void valueFrame(ChartPlan &c, QSize size, const QRect &plot, double titleSize, b
     c.plotArea = plot;
     c.legend = true;
     c.legendAt = QPointF(50, 1);
-    c.valueTitle = app().T(hours ? TextFlightHours : TextFlightNumber);
+    c.valueTitle = T(hours ? TextFlightHours : TextFlightNumber);
     c.valueTitleFont = kitFont(u"arialbi.ttf", titleSize);
     c.valueLabelFont = kitFont(u"arialbd.ttf", 8);
 }
@@ -80,7 +73,7 @@ StatChartResult monthlyChart(QSqlDatabase &db, StatChart which, const QString &f
     valueFrame(c, size, QRect(50, 30, size.width() - 70, size.height() - 50), 8, hours);
     c.wholeValues = !hours;
     for (int m = 0; m < 12; ++m)
-        c.categories << app().T(TextFirstMonth + m);
+        c.categories << T(TextFirstMonth + m);
     c.series = series;
     c.barLook = ChartPlan::BarLook::Cylinder;
     c.barGap = 0.2;
@@ -143,7 +136,7 @@ StatChartResult nameChart(QSqlDatabase &db, StatChart which, const QString &firs
                      kitColour(gliders ? 0x00D60F0F : 0x003455CF)};
     c.barGap = 0.1;
     c.barLabelDecimals = gliders ? 2 : 0;
-    c.barLabelSuffix = gliders ? QStringLiteral(" h") : u' ' + app().T(TextFlightsWord);
+    c.barLabelSuffix = gliders ? QStringLiteral(" h") : u' ' + T(TextFlights);
     c.barLabelFont = kitFont(u"timesbi.ttf", 8);
     c.categoryFont = kitFont(u"arial.ttf", 8);
     c.valueScale = false;
@@ -171,7 +164,7 @@ StatChartResult nameChart(QSqlDatabase &db, StatChart which, const QString &firs
         }
     // The others come last, whatever their length.
     if (others > 0) {
-        c.categories << app().T(TextMiscellaneous).toUpper();
+        c.categories << T(TextMiscellaneous).toUpper();
         bars.values << others;
     }
     c.series = {bars};

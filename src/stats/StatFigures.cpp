@@ -1,6 +1,8 @@
 #include "stats/StatFigures.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/TextRows.h"
 #include "stats/StatQueries.h"
 
 #include <QLocale>
@@ -11,8 +13,6 @@
 #include <cstdlib>
 
 namespace {
-enum : int { TextTotals = 110, TextMeans = 116, TextYears = 122, TextMonths = 123 };
-
 // Seconds in 30 days: the means of a logbook spanning several years count such periods.
 constexpr double ThirtyDays = 2592000.0;
 

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/Openers.h"
+#include "app/TextRows.h"
 #include "common/LeadingNumber.h"
 #include "common/Outils_Dialog.h"
 #include "main/FlightListWidget.h"
@@ -17,14 +18,6 @@
 #include <cmath>
 
 namespace {
-enum : int {
-    TextDuration = 4,
-    TextTotalHours = 115,
-    TextMonths = 160,
-    TextAnnualLogbook = 381,
-    TextFlights = 282,
-    TextGliders = 551,
-};
 constexpr int CellsRole = Qt::UserRole;
 constexpr int KindRole = Qt::UserRole + 1;
 constexpr int GridRole = Qt::UserRole + 2;
@@ -188,7 +181,7 @@ void Maj_Carnet_Annuel()
         return;
     QList<TotalsRow> rows;
     rows.append({{a.T(TextAnnualLogbook), capitalised(a.T(TextFlights)), a.T(TextDuration)}, TotalsRow::Title});
-    const QStringList names = a.T(TextMonths).split(u',');
+    const QStringList names = a.T(TextMonthNames).split(u',');
     for (int m = 1; m <= 12; ++m)
         rows.append({{names.value(m - 1), QString(), QString()}});
     qint32 flights = 0;

@@ -1,6 +1,7 @@
 #include "stats/W_Stat.h"
 
 #include "app/App.h"
+#include "app/TextRows.h"
 #include "common/LeadingNumber.h"
 #include "logbook/YearPopups.h"
 #include "stats/ChartPicture.h"
@@ -17,27 +18,6 @@
 #include <algorithm>
 
 namespace {
-enum : int {
-    TextTitle = 97,
-    TextTotals = 110,
-    TextLastFlight = 111,
-    TextFirstFlight = 112,
-    TextPeriod = 113,
-    TextFlights = 114,
-    TextHours = 115,
-    TextMeans = 116,
-    TextFlightsPerYear = 117,
-    TextMeanDuration = 118,
-    TextHoursPerYear = 119,
-    TextFlightsPerMonth = 120,
-    TextHoursPerMonth = 121,
-    TextSites = 317,
-    TextGliders = 551,
-    TextMonthlyFlights = 569,
-    TextMonthlyHours = 570,
-    TextAnnualFlights = 571,
-    TextAnnualHours = 572,
-};
 // Below this the window's texts would not be read.
 constexpr int SmallestPixelSize = 8;
 
@@ -105,13 +85,13 @@ bool W_Stat::Event_Open()
 void W_Stat::Traduction()
 {
     App &a = app();
-    setWindowTitle(a.T(TextTitle));
+    setWindowTitle(a.T(TextFlightStats));
     const std::pair<QLabel *, int> labels[] = {
-        {c.Label1, TextTotals},          {c.Label2, TextHours},          {c.Label3, TextFlights},
+        {c.Label1, TextTotals},          {c.Label2, TextTotalHours},     {c.Label3, TextTotalFlights},
         {c.Label4, TextPeriod},          {c.Label5, TextFirstFlight},    {c.Label6, TextLastFlight},
         {c.Label7, TextMeans},           {c.Label8, TextFlightsPerYear}, {c.Label9, TextHoursPerYear},
         {c.Label10, TextMeanDuration},   {c.Label11, TextFlightsPerMonth}, {c.Label12, TextHoursPerMonth},
-        {c.Label14, TextHours},          {c.Label15, TextFlights},       {c.Label16, TextMeanDuration},
+        {c.Label14, TextTotalHours},     {c.Label15, TextTotalFlights},  {c.Label16, TextMeanDuration},
         {c.Label17, TextFlightsPerMonth}, {c.Label18, TextHoursPerMonth},
     };
     for (const auto &[label, row] : labels)

@@ -1,6 +1,7 @@
 #include "tools/InstallerDownload.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "common/FileDownload.h"
 #include "common/RunTempFolder.h"
 

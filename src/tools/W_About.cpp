@@ -1,9 +1,10 @@
 #include "tools/W_About.h"
 
 #include "app/App.h"
+#include "app/SiteChecks.h"
+#include "app/TextRows.h"
 #include "app/seams/HostResolver.h"
 #include "common/Outils_Dialog.h"
-#include "common/Outils_Web.h"
 #include "common/Placer.h"
 #include "tools/InstallerDownload.h"
 #include "tools/W_Update.h"
@@ -13,17 +14,6 @@
 #include <QUrl>
 
 namespace {
-enum : int {
-    TextVersionAvailable = 237,
-    TextUpdate = 238,
-    TextYes = 239,
-    TextNo = 240,
-    TextNewVersion = 241,
-    TextDownload = 242,
-    TextThanks = 246,
-    TextCannotCheck = 247,
-};
-
 QLabel *label(QWidget *parent, const char *name, const QRect &r, const QString &text)
 {
     QLabel *l = Placer().label(parent, name, r, text);
@@ -151,7 +141,7 @@ void W_About::bv_Maj_Action()
     }
     if (offer != Offer::Download)
         return;
-    if (!noteWithTwoButtons(a.T(TextUpdate), a.T(TextNewVersion) + QStringLiteral("\n") + a.T(TextDownload),
+    if (!noteWithTwoButtons(a.T(TextProgramUpdate), a.T(TextNewVersion) + QStringLiteral("\n") + a.T(TextDownload),
                             a.T(TextYes), a.T(TextNo)))
         return;
     startInstallerDownload();

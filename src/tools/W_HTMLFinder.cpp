@@ -1,6 +1,7 @@
 #include "tools/W_HTMLFinder.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
 #include "common/Anchors.h"
@@ -369,7 +370,7 @@ void W_HTMLFinder::Req_Geocoding()
     // An answer still awaited belongs to an earlier search.
     delete pendingSearch;
     pendingSearch = new QObject(this);
-    Geocode_Adresse(search->text().trimmed(), pendingSearch,
+    Geocode_Adresse(app().Hote_Geocodage, search->text().trimmed(), pendingSearch,
                     [this](const QString &answer) { showPlaces(answer); }, searchWait);
 }
 

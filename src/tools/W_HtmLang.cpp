@@ -1,6 +1,7 @@
 #include "tools/W_HtmLang.h"
 
 #include "app/App.h"
+#include "app/TextRows.h"
 #include "common/Anchors.h"
 #include "common/Outils_Dialog.h"
 #include "maps/MapView.h"
@@ -10,10 +11,6 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QWebEngineView>
-
-namespace {
-constexpr int TextTranslationNote = 696;
-} // namespace
 
 W_HtmLang::W_HtmLang()
 {

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/QtTranslations.h"
+#include "app/TextRows.h"
 #include "common/Anchors.h"
 #include "common/Placer.h"
 #include "main/W_Main.h"
@@ -10,10 +11,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
-
-namespace {
-enum : int { TextLanguage = 221 };
-}
 
 W_Langue::W_Langue()
 {

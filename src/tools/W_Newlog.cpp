@@ -1,6 +1,7 @@
 #include "tools/W_Newlog.h"
 
 #include "app/App.h"
+#include "app/TextRows.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
 #include "tools/LogbookChoice.h"
@@ -11,10 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-enum : int { TextCannotCreateDb = 38, TextCancel = 31, TextValidate = 32, TextGiveName = 496 };
-}
 
 W_Newlog::W_Newlog()
 {
@@ -70,7 +67,7 @@ void W_Newlog::Traduction(int langue)
     caption->setText(a.LangRef(TextGiveName, langue));
     folder->setText(QDir::toNativeSeparators(a.WpathDb));
     cancel->setText(a.LangRef(TextCancel, langue));
-    valid->setText(a.LangRef(TextValidate, langue));
+    valid->setText(a.LangRef(TextOk, langue));
 }
 
 void W_Newlog::bt_Cancel_Action()

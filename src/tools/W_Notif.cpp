@@ -1,6 +1,8 @@
 #include "tools/W_Notif.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/TextRows.h"
 #include "common/Outils_Web.h"
 #include "common/Placer.h"
 #include "tools/InstallerDownload.h"
@@ -14,8 +16,6 @@
 #include <QUrl>
 
 namespace {
-enum : int { TextCancel = 31, TextNext = 546, TextDoNotShow = 547 };
-
 QPushButton *button(QWidget *parent, const char *name, const QRect &r, const QString &caption)
 {
     QPushButton *b = Placer().button(parent, name, r, caption);

@@ -1,6 +1,7 @@
 #include "tools/W_Pilote.h"
 
 #include "app/App.h"
+#include "app/TextRows.h"
 #include "common/Placer.h"
 
 #include <QComboBox>
@@ -8,10 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-
-namespace {
-enum : int { TextPilot = 8, TextGlider = 9, TextCancel = 31, TextValidate = 32 };
-}
 
 W_Pilote::W_Pilote() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -75,10 +72,10 @@ void W_Pilote::Event_Open()
 void W_Pilote::Traduction(int langue)
 {
     const App &a = app();
-    pilotLabel->setText(a.LangRef(TextPilot, langue));
+    pilotLabel->setText(a.LangRef(TextPilotName, langue));
     gliderLabel->setText(a.LangRef(TextGlider, langue));
     cancel->setText(a.LangRef(TextCancel, langue));
-    valid->setText(a.LangRef(TextValidate, langue));
+    valid->setText(a.LangRef(TextOk, langue));
 }
 
 void W_Pilote::bt_Valid_Action()

@@ -1,6 +1,7 @@
 #include "tools/W_Pref.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "app/QtTranslations.h"
 #include "app/MenuBar1.h"
 #include "app/Outils_Prefs.h"

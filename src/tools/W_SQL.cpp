@@ -1,6 +1,7 @@
 #include "tools/W_SQL.h"
 
 #include "app/App.h"
+#include "app/TextRows.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
 #include "logbook/LogbookSchema.h"
@@ -8,10 +9,6 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-namespace {
-enum : int { TextCannotConnect = 37, TextRunIt = 561, TextDone = 562 };
-}
 
 W_SQL::W_SQL() : QWidget(nullptr, Qt::Window)
 {

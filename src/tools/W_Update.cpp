@@ -1,6 +1,7 @@
 #include "tools/W_Update.h"
 
 #include "app/App.h"
+#include "app/TextRows.h"
 #include "app/seams/UrlOpener.h"
 #include "common/Outils_Dialog.h"
 #include "common/Outils_Web.h"
@@ -21,7 +22,6 @@
 #include <cstdio>
 
 namespace {
-enum : int { TextUpdate = 238, TextWait = 243, TextUpdateTitle = 244 };
 constexpr int BarMaximum = 260;
 } // namespace
 
@@ -68,7 +68,7 @@ W_Update::W_Update()
         move(int(s.width() / 2.0 - 150), int(s.height() / 2.0 - 50));
     }
     setWindowTitle(a.T(TextUpdateTitle));
-    wait = placer.label(this, "Lb_Wait", {8, 12, 284, 20}, a.T(TextWait));
+    wait = placer.label(this, "Lb_Wait", {8, 12, 284, 20}, a.T(TextWaitDownloading));
     bar = placer.make<QProgressBar>(this, "ProgressBar1", {20, 41, 260, 20});
     bar->setRange(0, BarMaximum);
     bar->setValue(0);
@@ -96,12 +96,12 @@ void W_Update::downloadEnded(bool ok, const QString &why)
 {
     App &a = app();
     if (!ok) {
-        Message_OK(a.T(TextUpdate) + QStringLiteral(" : ") + why);
+        Message_OK(a.T(TextProgramUpdate) + QStringLiteral(" : ") + why);
         return;
     }
     const QString package = handOverPlace(transfer->filePath());
     if (!a.urlOpener || !a.urlOpener->openUrl(QUrl::fromLocalFile(package))) {
-        Message_OK(a.T(TextUpdate) + QStringLiteral(" : ") + package);
+        Message_OK(a.T(TextProgramUpdate) + QStringLiteral(" : ") + package);
         return;
     }
     // The normal shutdown when the main window is there (settings written, logbook closed).

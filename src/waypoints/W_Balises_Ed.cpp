@@ -1,6 +1,7 @@
 #include "waypoints/W_Balises_Ed.h"
 
-#include "app/App.h"
+#include "app/TextRows.h"
+#include "app/Texts.h"
 #include "common/LeadingNumber.h"
 #include "common/Placer.h"
 #include "waypoints/W_Balises_Full.h"
@@ -14,15 +15,6 @@
 #include <QPushButton>
 
 namespace {
-enum : int {
-    TextCancel = 31,
-    TextDescription = 323,
-    TextShortName = 325,
-    TextApply = 331,
-    TextAltitude = 533,
-    TextHelp = 542,
-};
-
 void keepUpperCase(QLineEdit *field)
 {
     QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString &text) {
@@ -78,13 +70,12 @@ W_Balises_Ed::W_Balises_Ed() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindow
 
 void W_Balises_Ed::Event_Open()
 {
-    const App &a = app();
-    cancel->setText(a.T(TextCancel));
-    valid->setText(a.T(TextApply));
-    codeLabel->setText(a.T(TextShortName));
-    descLabel->setText(a.T(TextDescription));
-    altLabel->setText(a.T(TextAltitude));
-    help->setText(a.T(TextHelp));
+    cancel->setText(T(TextCancel));
+    valid->setText(T(TextApply));
+    codeLabel->setText(T(TextShortName));
+    descLabel->setText(T(TextDescription));
+    altLabel->setText(T(TextAltitude));
+    help->setText(T(TextValidateMarker));
     const W_Balises_Full *manager = W_Balises_Full::ifOpen();
     Ligne = manager ? manager->Ed_Ligne : -1;
     if (Ligne < 0) {

@@ -2,7 +2,9 @@
 #include "waypoints/W_Balises_Full.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "app/MenuBar1.h"
+#include "app/TextRows.h"
 #include "app/seams/HostResolver.h"
 #include "common/Anchors.h"
 #include "common/LeadingNumber.h"
@@ -30,27 +32,6 @@
 #include <QToolButton>
 
 namespace {
-enum : int {
-    TextName = 65,
-    TextAlt = 67,
-    TextElevation = 77,
-    TextEdit = 58,
-    TextDelete = 59,
-    TextSendByMail = 280,
-    TextLongName = 324,
-    TextShortName = 325,
-    TextMixed = 326,
-    TextRead = 332,
-    TextGlobe = 334,
-    TextNew = 527,
-    TextPosition = 534,
-    TextTurnpoint = 535,
-    TextNewList = 536,
-    TextMoveMarker = 593,
-    TextManageShortNames = 594,
-    TextSelectFormat = 606,
-};
-
 QToolButton *pictureButton(QWidget *parent, const char *name, const QRect &place, const QImage &picture)
 {
     auto *b = Placer().make<QToolButton>(parent, name, place);

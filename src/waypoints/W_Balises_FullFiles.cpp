@@ -2,6 +2,8 @@
 #include "waypoints/W_Balises_Full.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/TextRows.h"
 #include "app/seams/HostResolver.h"
 #include "app/seams/UrlOpener.h"
 #include "common/FileWriting.h"
@@ -23,14 +25,6 @@
 #include <QUrl>
 
 namespace {
-enum : int {
-    TextExport = 129,
-    TextCannotRead = 321,
-    TextSelectWaypointFile = 322,
-    TextNoInternet = 382,
-    TextToSites = 558,
-};
-
 // The formats of the save pop-up, by its index.
 WaypointFormat formatOfItem(int index)
 {
@@ -84,7 +78,7 @@ void W_Balises_Full::readFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Message_OK(app().T(TextCannotRead) + QStringLiteral("\n") + QDir::toNativeSeparators(path));
+        Message_OK(app().T(TextAccessProblem) + QStringLiteral("\n") + QDir::toNativeSeparators(path));
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -241,7 +235,7 @@ void W_Balises_Full::Retour_GPS()
 
 void W_Balises_Full::bt_Sites_Action()
 {
-    if (!Question_OK_Annuler(app().T(TextToSites) + QStringLiteral(" ?")))
+    if (!Question_OK_Annuler(app().T(TextWaypointsToSites) + QStringLiteral(" ?")))
         return;
     W_Balises_Sites *dialog = W_Balises_Sites::instance();
     dialog->show();

@@ -1,6 +1,7 @@
 #include "waypoints/W_Balises_R_USB.h"
 
-#include "app/App.h"
+#include "app/TextRows.h"
+#include "app/Texts.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
 #include "instruments/W_ComGPS.h"
@@ -11,10 +12,6 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
-
-namespace {
-enum : int { TextCancel = 31, TextCannotRead = 321 };
-}
 
 W_Balises_R_USB::W_Balises_R_USB() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
@@ -27,7 +24,7 @@ W_Balises_R_USB::W_Balises_R_USB() : QWidget(nullptr, Qt::Window | Qt::WindowClo
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     cancel = placer.button(this, "pb_Cancel", {68, 237, 80, 20});
     cancel->setAutoDefault(false);
-    cancel->setText(app().T(TextCancel));
+    cancel->setText(T(TextCancel));
     connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { Lsb_Wayp_CellClick(list->row(item)); });
     connect(cancel, &QPushButton::clicked, this, &W_Balises_R_USB::pb_Cancel_Action);
 }
@@ -52,7 +49,7 @@ void W_Balises_R_USB::Lsb_Wayp_CellClick(int row)
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         // A folder, or a file gone with its volume: both windows stay for another choice.
-        Message_OK(app().T(TextCannotRead) + QStringLiteral("\n") + QDir::toNativeSeparators(path));
+        Message_OK(T(TextAccessProblem) + QStringLiteral("\n") + QDir::toNativeSeparators(path));
         return;
     }
     const QByteArray bytes = file.readAll();

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "app/TextRows.h"
 #include "app/seams/Clock.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
@@ -16,19 +17,6 @@
 #include <QRadioButton>
 
 namespace {
-enum : int {
-    TextCancel = 31,
-    TextOk = 32,
-    TextLocality = 66,
-    TextZip = 69,
-    TextCountry = 70,
-    TextComment = 74,
-    TextProcessed = 78,
-    TextTakeOff = 79,
-    TextLanding = 80,
-    TextTitle = 558,
-};
-
 QLineEdit *capitalsField(QWidget *parent, const char *name, const QRect &place)
 {
     QLineEdit *field = Placer().field(parent, name, place);
@@ -102,9 +90,9 @@ void W_Balises_Sites::Traduction()
 {
     const App &a = app();
     // The question that opened the form, in the current language, as its heading.
-    title->setText(a.T(TextTitle));
+    title->setText(a.T(TextWaypointsToSites));
     localityLabel->setText(a.T(TextLocality));
-    postcodeLabel->setText(a.T(TextZip));
+    postcodeLabel->setText(a.T(TextZipCode));
     countryLabel->setText(a.T(TextCountry));
     commentLabel->setText(a.T(TextComment));
     takeOff->setText(a.T(TextTakeOff));

@@ -1,6 +1,8 @@
 #include "waypoints/W_Balises_W_USB.h"
 
-#include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/TextRows.h"
+#include "app/Texts.h"
 #include "common/ErrorProvider.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
@@ -13,23 +15,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-enum : int { TextCancel = 31, TextWrite = 333, TextFileName = 136, TextNoName = 589, TextEmptyList = 591 };
-}
-
 W_Balises_W_USB::W_Balises_W_USB() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
     Placer placer;
-    const App &a = app();
     setObjectName(QStringLiteral("W_Balises_W_USB"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(341, 118);
     setMinimumSize(64, 64);
-    label = placer.label(this, "Label1", {40, 31, 129, 20}, a.T(TextFileName));
+    label = placer.label(this, "Label1", {40, 31, 129, 20}, T(TextFileName));
     name = placer.field(this, "txNomFic", {175, 30, 146, 22});
     name->setMaxLength(UsbNameLength);
-    cancel = placer.button(this, "pb_Cancel", {79, 78, 90, 20}, a.T(TextCancel));
-    write = placer.button(this, "pb_Wpt", {195, 78, 90, 20}, a.T(TextWrite));
+    cancel = placer.button(this, "pb_Cancel", {79, 78, 90, 20}, T(TextCancel));
+    write = placer.button(this, "pb_Wpt", {195, 78, 90, 20}, T(TextWrite));
     for (QPushButton *b : {cancel, write})
         b->setAutoDefault(false);
     setTabOrder(cancel, name);
@@ -51,13 +48,12 @@ W_Balises_W_USB::W_Balises_W_USB() : QWidget(nullptr, Qt::Window | Qt::WindowClo
 
 void W_Balises_W_USB::pb_Wpt_Action()
 {
-    const App &a = app();
     switch (checkUsbFileName(name->text())) {
     case UsbNameCheck::Empty:
-        signs->ShowError(name, a.T(TextNoName), true);
+        signs->ShowError(name, T(TextSetFileName), true);
         return;
     case UsbNameCheck::Unsafe:
-        signs->ShowError(name, a.T(OwnText::waypointUnsafeFileName), true);
+        signs->ShowError(name, T(OwnText::waypointUnsafeFileName), true);
         return;
     case UsbNameCheck::Ok: break;
     }
@@ -65,7 +61,7 @@ void W_Balises_W_USB::pb_Wpt_Action()
         download->close();
     const W_Balises_Full *manager = W_Balises_Full::ifOpen();
     if (!manager || manager->rowCount() == 0) {
-        Message_OK(a.T(TextEmptyList));
+        Message_OK(T(TextEmptyList));
         return;
     }
     const std::optional<QString> path = usbWaypointPath(fWaypUSB, name->text(), idGPS);

@@ -1,6 +1,7 @@
 #include "waypoints/WaypointFiles.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "app/seams/Clock.h"
 #include "common/Cp1252.h"
 #include "common/FileWriting.h"

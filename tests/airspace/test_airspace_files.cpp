@@ -4,6 +4,7 @@
 #include "airspace/OpenAirLib.h"
 #include "airspace/OpenAirParser.h"
 #include "airspace/OpenAirValues.h"
+#include "app/OwnTexts.h"
 #include "support/TestApp.h"
 #include "support/TestData.h"
 

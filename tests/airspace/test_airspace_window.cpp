@@ -10,6 +10,7 @@
 #include "airspace/W_OpenGeo.h"
 #include "airspace/ZoneDatabase.h"
 #include "app/MenuBar1.h"
+#include "app/OwnTexts.h"
 #include "instruments/VolumeInstruments.h"
 #include "jobs/JobRunner.h"
 #include "jobs/W_Wait2.h"

@@ -5,9 +5,9 @@
 // fails, so a subsystem that makes an entry live adds its row here.
 #include "StartupWindows.h"
 
-#include "app/CompletionRegistration.h"
+#include "shell/CompletionRegistration.h"
 #include "app/MenuBar1.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "flight/W_HTMLVisu.h"
 #include "logbook/FlightInsert.h"
 #include "logbook/LogbookSchema.h"

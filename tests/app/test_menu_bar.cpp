@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "app/MenuBar1.h"
 #include "main/W_Main.h"
 #include "support/TestApp.h"

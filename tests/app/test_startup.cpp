@@ -1,6 +1,6 @@
 #include "app/App.h"
-#include "app/Startup.h"
-#include "app/VantilApplication.h"
+#include "shell/Startup.h"
+#include "shell/VantilApplication.h"
 #include "StartupWindows.h"
 #include "app/Outils_Prefs.h"
 #include "jobs/TestJobs.h"

@@ -4,9 +4,9 @@
 // network changes.
 #include "StartupWindows.h"
 
-#include "app/CompletionRegistration.h"
+#include "shell/CompletionRegistration.h"
 #include "app/MenuBar1.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "logbook/FlightInsert.h"
 #include "logbook/LogbookSchema.h"
 #include "maps/MapView.h"

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "app/VantilVersion.h"
 #include "support/TestData.h"
 

@@ -1,6 +1,6 @@
 #include "app/App.h"
 #include "app/Outils_Prefs.h"
-#include "app/QtDialogs.h"
+#include "shell/QtDialogs.h"
 #include "support/TestApp.h"
 
 #include <QtTest>

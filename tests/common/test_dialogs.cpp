@@ -1,4 +1,4 @@
-#include "app/QtDialogs.h"
+#include "shell/QtDialogs.h"
 #include "common/Outils_Dialog.h"
 #include "support/TestApp.h"
 

@@ -83,7 +83,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, expected);
         server->route(ServicePath, body);
-        QCOMPARE(Geocode_Inverse(QStringLiteral("45.86324,6.172511"), Short), expected);
+        QCOMPARE(Geocode_Inverse(t->app.Hote_Geocodage, QStringLiteral("45.86324,6.172511"), Short), expected);
     }
 
     void reverseAnswersLater()
@@ -92,10 +92,10 @@ private slots:
         QStringList answers;
         {
             QObject gone;
-            Geocode_Inverse(QStringLiteral("45,6"), &gone, [&](const QString &a) { answers << a; }, {1000, 3000});
+            Geocode_Inverse(t->app.Hote_Geocodage, QStringLiteral("45,6"), &gone, [&](const QString &a) { answers << a; }, {1000, 3000});
         }
         QObject context;
-        Geocode_Inverse(QStringLiteral("45,6"), &context, [&](const QString &a) { answers << a; }, {1000, 3000});
+        Geocode_Inverse(t->app.Hote_Geocodage, QStringLiteral("45,6"), &context, [&](const QString &a) { answers << a; }, {1000, 3000});
         QVERIFY(answers.isEmpty());
         QTRY_COMPARE(answers, QStringList{"c4%c0%c3"});
         QTest::qWait(200);
@@ -105,8 +105,8 @@ private slots:
     void reverseRequestCarriesThePositionUnchanged()
     {
         server->route(ServicePath, resultsAnswer({}));
-        Geocode_Inverse(QStringLiteral("45.86324,6.172511"), Short);
-        Geocode_Inverse(QStringLiteral("45,6&key=stolen#x"), Short);
+        Geocode_Inverse(t->app.Hote_Geocodage, QStringLiteral("45.86324,6.172511"), Short);
+        Geocode_Inverse(t->app.Hote_Geocodage, QStringLiteral("45,6&key=stolen#x"), Short);
         const auto requests = server->requests();
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests[0].target, QByteArray("/maps/api/geocode/json?latlng=45.86324,6.172511&sensor=true"));
@@ -141,7 +141,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, expected);
         server->route(ServicePath, body);
-        QCOMPARE(Geocode_Adresse(QStringLiteral("Annecy"), Short), expected);
+        QCOMPARE(Geocode_Adresse(t->app.Hote_Geocodage, QStringLiteral("Annecy"), Short), expected);
     }
 
     void forwardAnswersLater()
@@ -151,10 +151,10 @@ private slots:
         QStringList answers;
         {
             QObject gone;
-            Geocode_Adresse(QStringLiteral("Planfait"), &gone, [&](const QString &a) { answers << a; }, {1000, 3000});
+            Geocode_Adresse(t->app.Hote_Geocodage, QStringLiteral("Planfait"), &gone, [&](const QString &a) { answers << a; }, {1000, 3000});
         }
         QObject context;
-        Geocode_Adresse(QStringLiteral("Planfait"), &context, [&](const QString &a) { answers << a; }, {1000, 3000});
+        Geocode_Adresse(t->app.Hote_Geocodage, QStringLiteral("Planfait"), &context, [&](const QString &a) { answers << a; }, {1000, 3000});
         QVERIFY(answers.isEmpty());
         QTRY_COMPARE(answers, QStringList{"Planfait;45.86;6.17"});
         QTest::qWait(200);
@@ -175,7 +175,7 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QByteArray, query);
         server->route(ServicePath, resultsAnswer({}));
-        Geocode_Adresse(address, Short);
+        Geocode_Adresse(t->app.Hote_Geocodage, address, Short);
         QCOMPARE(server->requests().value(0).target, ServicePath + "?" + query);
     }
 
@@ -184,8 +184,8 @@ private slots:
         server->route(ServicePath, {200, reverseAnswer({"a", "b", "c", "d", "e"}), "application/json", Mode::Silent});
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(Geocode_Inverse(QStringLiteral("45,6"), Short), QString());
-        QCOMPARE(Geocode_Adresse(QStringLiteral("Annecy"), Short), QString());
+        QCOMPARE(Geocode_Inverse(t->app.Hote_Geocodage, QStringLiteral("45,6"), Short), QString());
+        QCOMPARE(Geocode_Adresse(t->app.Hote_Geocodage, QStringLiteral("Annecy"), Short), QString());
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     }
 };

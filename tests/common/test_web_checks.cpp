@@ -1,4 +1,5 @@
 #include "app/VantilVersion.h"
+#include "app/SiteChecks.h"
 #include "common/Outils_Web.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestApp.h"
@@ -229,7 +230,7 @@ private slots:
         QFETCH(QString, revision);
         QFETCH(QString, expected);
         server->route(FirmwarePath, body);
-        QCOMPARE(Verif_Firmware(revision, Short), expected);
+        QCOMPARE(Verif_Firmware(t->app.urlFirmware, revision, Short), expected);
         QCOMPARE(server->requests().value(0).target, FirmwarePath);
     }
 };

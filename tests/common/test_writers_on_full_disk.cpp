@@ -1,4 +1,5 @@
 #include "app/Outils_Prefs.h"
+#include "app/OwnTexts.h"
 #include "common/FileWriting.h"
 #include "jobs/LogbookFiles.h"
 #include "logbook/CsvExport.h"

@@ -1,7 +1,8 @@
 // Scoring from the flight view with our scorer on a real logbook flight, the score overlay and
 // its panel, and the contest declaration against a service on 127.0.0.1.
-#include "app/CompletionRegistration.h"
+#include "shell/CompletionRegistration.h"
 #include "app/MenuBar1.h"
+#include "app/OwnTexts.h"
 #include "flight/W_FFVL.h"
 #include "flight/W_HTMLVisu.h"
 #include "flight/W_Score.h"

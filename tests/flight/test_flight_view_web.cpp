@@ -1,3 +1,4 @@
+#include "app/OwnTexts.h"
 #include "maps/PageScript.h"
 #include "flight/W_Grille.h"
 #include "flight/W_HTMLVisu.h"

@@ -1,6 +1,6 @@
 // The track preview as the pilot opens it from the File menu: real IGC and GPX files read under
 // the wait window into the preview, its map built once, its command tabs, and its mail form.
-#include "app/CompletionRegistration.h"
+#include "shell/CompletionRegistration.h"
 #include "app/Openers.h"
 #include "main/W_Main.h"
 #include "support/FakeHttpServer.h"

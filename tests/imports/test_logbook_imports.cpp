@@ -2,6 +2,7 @@
 // Flychart (tabs, synchronous).
 #include "ImportFixture.h"
 
+#include "app/OwnTexts.h"
 #include "imports/CommitBatches.h"
 #include "imports/FlychartImport.h"
 #include "imports/ParaWingImport.h"

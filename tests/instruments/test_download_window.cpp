@@ -3,6 +3,7 @@
 // logbook, ticked flights downloaded in order into the logbook, refused answers and their
 // retry, a failed insertion, the single-flight view, and silent or unplugged instruments.
 #include "app/Openers.h"
+#include "app/OwnTexts.h"
 #include "flight/MainListHooks.h"
 #include "instruments/SerialLink.h"
 #include "instruments/W_ComGPS.h"

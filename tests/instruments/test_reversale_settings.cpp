@@ -1,3 +1,4 @@
+#include "app/OwnTexts.h"
 #include "instruments/ReversaleParamBlock.h"
 #include "instruments/reversale/ReversaleCardMail.h"
 #include "instruments/reversale/W_ReverParam.h"

@@ -1,5 +1,6 @@
 #include "KmlFixtures.h"
 
+#include "app/OwnTexts.h"
 #include "common/RunTempFolder.h"
 #include "kml/KmlLegendImage.h"
 #include "support/KmzArchive.h"

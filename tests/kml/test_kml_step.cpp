@@ -1,5 +1,6 @@
 #include "KmlFixtures.h"
 
+#include "app/OwnTexts.h"
 #include "jobs/JobRunner.h"
 #include "jobs/KmlGen.h"
 #include "jobs/W_Wait.h"

@@ -1,5 +1,6 @@
 #include "LogbookFixture.h"
 
+#include "app/OwnTexts.h"
 #include "logbook/LogbookConnection.h"
 #include "logbook/Rebuild.h"
 #include "support/FileSizeLimit.h"

@@ -3,7 +3,7 @@
 // logbook and support commands of the menus.
 #include "app/StartupWindows.h"
 
-#include "app/CompletionRegistration.h"
+#include "shell/CompletionRegistration.h"
 #include "app/MenuBar1.h"
 #include "common/ErrorProvider.h"
 #include "common/RunTempFolder.h"

@@ -1,4 +1,5 @@
 #include "app/Openers.h"
+#include "app/OwnTexts.h"
 #include "mail/TrackUpload.h"
 #include "mail/W_Upload_IGC.h"
 #include "mail/W_VisuGPS.h"

@@ -1,3 +1,4 @@
+#include "app/OwnTexts.h"
 #include "mail/TrackUpload.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestApp.h"

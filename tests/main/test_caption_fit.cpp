@@ -44,6 +44,7 @@
 #include "main/W_Main.h"
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
+#include "app/OwnTexts.h"
 #include "photos/W_DirPhotos.h"
 #include "photos/W_ImgExif.h"
 #include "photos/W_ImgFull.h"

@@ -2,6 +2,7 @@
 // and addresses the program ships (its build's web folder), whether the program found a network
 // or not: every outside host is refused here (the test's proxy), so the tiles say so in the map.
 // Run under a display (xvfb-run) to keep a screenshot of the window.
+#include "app/OwnTexts.h"
 #include "app/StartupWindows.h"
 
 #include "logbook/FlightInsert.h"

@@ -5,7 +5,7 @@
 // the main window listing all years.
 #include "app/StartupWindows.h"
 
-#include "app/CompletionRegistration.h"
+#include "shell/CompletionRegistration.h"
 #include "flight/FlightImport.h"
 #include "flight/TrackFiles.h"
 #include "flight/W_Import.h"

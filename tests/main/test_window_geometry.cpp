@@ -1,6 +1,6 @@
 #include "airspace/W_OpenDraw.h"
 #include "airspace/W_OpenGeo.h"
-#include "app/VantilApplication.h"
+#include "shell/VantilApplication.h"
 #include "calendar/CalendarFixture.h"
 #include "calendar/W_Cal.h"
 #include "export/W_Export.h"

@@ -3,6 +3,7 @@
 // explorer's list, tags, map hand-back, GPS deletion and copy; the picture viewer.
 #include "PhotoFixtures.h"
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "jobs/JobRunner.h"
 #include "photos/PhotoEntries.h"
 #include "photos/PhotoFiles.h"

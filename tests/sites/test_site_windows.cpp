@@ -4,6 +4,7 @@
 
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
+#include "app/OwnTexts.h"
 #include "flight/MainListHooks.h"
 #include "imports/ImportStarters.h"
 #include "jobs/JobRunner.h"

@@ -1,3 +1,4 @@
+#include "app/OwnTexts.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestApp.h"
 #include "tools/InstallerDownload.h"

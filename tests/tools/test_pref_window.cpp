@@ -2,6 +2,7 @@
 
 #include "app/Openers.h"
 #include "app/Outils_Prefs.h"
+#include "app/OwnTexts.h"
 #include "jobs/JobRunner.h"
 #include "jobs/W_Wait.h"
 #include "main/W_Main.h"

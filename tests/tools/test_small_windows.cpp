@@ -1,6 +1,7 @@
 #include "TestSigner.h"
 #include "ToolsFixture.h"
 
+#include "app/OwnTexts.h"
 #include "common/Outils_Web.h"
 #include "main/W_Main.h"
 #include "support/FakeHttpServer.h"

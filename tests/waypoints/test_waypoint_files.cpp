@@ -1,3 +1,4 @@
+#include "app/OwnTexts.h"
 #include "common/FileWriting.h"
 #include "common/FrenchLocale.h"
 #include "common/LeadingNumber.h"

@@ -3,6 +3,7 @@
 // and the sites made from the list.
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
+#include "app/OwnTexts.h"
 #include "common/LeadingNumber.h"
 #include "common/RunTempFolder.h"
 #include "instruments/reversale/CardWaypoints.h"

@@ -1,6 +1,7 @@
 #include "instruments/flynet/W_Flynetfw.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "common/FileDownload.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Zip.h"

@@ -1,6 +1,7 @@
 #include "instruments/reversale/RebuildPlan.h"
 
-#include "app/App.h"
+#include "app/TextRows.h"
+#include "app/Texts.h"
 #include "common/FileWriting.h"
 #include "common/LeadingNumber.h"
 #include "common/Outils_Dialog.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr qsizetype DecodableLength = 100;
-constexpr int TextNoVolsFolder = 287;
 constexpr std::size_t YearEntry = 12;
 
 QString fieldOf(const QString &line, int n)
@@ -128,7 +128,7 @@ RebuildPlan Comptage(const QList<RebuildRow> &rows, const QList<bool> &checked, 
 bool Ann_Txt_Ecriture(const Rever_Acces &card, const RebuildYear &year)
 {
     if (card.fRepVols.isEmpty()) {
-        Message_OK(app().T(TextNoVolsFolder));
+        Message_OK(T(TextNoVolsFolder));
         return false;
     }
     const QString fullYear = QStringLiteral("20") + year.yy;

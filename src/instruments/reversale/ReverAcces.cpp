@@ -1,6 +1,7 @@
 #include "instruments/reversale/ReverAcces.h"
 
 #include "app/App.h"
+#include "app/TextRows.h"
 #include "app/seams/Clock.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr qint64 SmallestCardKB = 1'900'000; // both bounds excluded
 constexpr qint64 LargestCardKB = 8'000'000;
 constexpr int FirstYear = 2010;
-constexpr int TextNoVolsFolder = 287;
 
 QDate today()
 {

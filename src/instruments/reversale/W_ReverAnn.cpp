@@ -1,7 +1,8 @@
 #include "instruments/reversale/W_ReverAnn.h"
 
-#include "app/App.h"
 #include "app/Openers.h"
+#include "app/TextRows.h"
+#include "app/Texts.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
 #include "instruments/reversale/ReverAcces.h"
@@ -13,11 +14,6 @@
 #include <QTableWidget>
 
 #include <algorithm>
-
-namespace {
-enum : int { TextDuration = 4, TextUnselect = 46, TextUnreadableTrack = 293, TextRead = 332, TextWrite = 333,
-             TextPurge = 340 };
-} // namespace
 
 W_ReverAnn::W_ReverAnn()
 {
@@ -65,11 +61,10 @@ W_ReverAnn::W_ReverAnn()
 
 void W_ReverAnn::Traduction()
 {
-    const App &a = app();
-    read->setText(a.T(TextRead) + QStringLiteral(" VGP"));
-    write->setText(a.T(TextWrite) + QStringLiteral(" VGP"));
-    unselect->setText(a.T(TextUnselect));
-    purge->setText(a.T(TextPurge));
+    read->setText(T(TextRead) + QStringLiteral(" VGP"));
+    write->setText(T(TextWrite) + QStringLiteral(" VGP"));
+    unselect->setText(T(TextUnselect));
+    purge->setText(T(TextPurge));
 }
 
 void W_ReverAnn::pb_Lire_Action()
@@ -87,7 +82,7 @@ void W_ReverAnn::addRow(const RebuildRow &row, bool checkable)
 {
     const int r = list->rowCount();
     list->insertRow(r);
-    auto *text = new QTableWidgetItem(LigneLsb(row.LigCarnet, row.LigFic, app().T(TextDuration)));
+    auto *text = new QTableWidgetItem(LigneLsb(row.LigCarnet, row.LigFic, T(TextDuration)));
     text->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | (checkable ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
     if (checkable)
         text->setCheckState(Qt::Checked);
@@ -118,7 +113,7 @@ void W_ReverAnn::Lit_Dossiers()
                 QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                 break;
             case RebuildRead::Unreadable:
-                Message_OK(app().T(TextUnreadableTrack));
+                Message_OK(T(TextUnreadableTrack));
                 break;
             case RebuildRead::Skipped:
                 break;

@@ -1,6 +1,7 @@
 #include "instruments/reversale/W_ReverParam.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "app/seams/Clock.h"
 #include "common/Outils_Dialog.h"
 #include "instruments/reversale/ReverAcces.h"

@@ -1,6 +1,7 @@
 #include "instruments/reversale/W_ReverRwayp.h"
 
-#include "app/App.h"
+#include "app/TextRows.h"
+#include "app/Texts.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
 #include "instruments/W_ComGPS.h"
@@ -14,10 +15,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-namespace {
-enum : int { TextCancel = 31, TextCardUnreadable = 292, TextAccessProblem = 321, TextWaypoints = 327 };
-} // namespace
-
 W_ReverRwayp::W_ReverRwayp()
 {
     Placer placer;
@@ -28,16 +25,15 @@ W_ReverRwayp::W_ReverRwayp()
     setMinimumSize(64, 64);
     resize(216, 303);
 
-    const App &a = app();
     list = placer.make<QListWidget>(this, "Lsb_Wayp", {20, 22, 176, 173});
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setSortingEnabled(false);
-    cancel = placer.button(this, "pb_Cancel", {68, 263, 80, 20}, a.T(TextCancel));
+    cancel = placer.button(this, "pb_Cancel", {68, 263, 80, 20}, T(TextCancel));
     cancel->setAutoDefault(false);
     wpt = placer.make<QRadioButton>(this, "rd_Wpt", {29, 204, 100, 20});
-    wpt->setText(a.T(TextWaypoints));
+    wpt->setText(T(TextWaypoints));
     google = placer.make<QRadioButton>(this, "rd_Google", {29, 230, 100, 20});
     google->setText(QStringLiteral("Google"));
     setTabOrder(list, cancel);
@@ -72,7 +68,7 @@ void W_ReverRwayp::listFolder(bool googleFolder)
     card.Detecte_SD();
     if (card.No_Volume < 0) {
         if (!googleFolder) {
-            Message_OK(app().T(TextCardUnreadable));
+            Message_OK(T(TextUnreadableCard));
             close();
         }
         return;
@@ -100,7 +96,7 @@ void W_ReverRwayp::Lsb_Wayp_CellClick(QListWidgetItem *item)
     const QString path = item->data(PathRole).toString();
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        Message_OK(app().T(TextAccessProblem));
+        Message_OK(T(TextAccessProblem));
         return;
     }
     const QString text = decodeWaypointFile(file.readAll());

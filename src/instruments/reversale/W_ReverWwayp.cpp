@@ -1,6 +1,8 @@
 #include "instruments/reversale/W_ReverWwayp.h"
 
-#include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/TextRows.h"
+#include "app/Texts.h"
 #include "common/ErrorProvider.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
@@ -14,7 +16,6 @@
 #include <QPushButton>
 
 namespace {
-enum : int { TextCancel = 31, TextFileName = 136, TextAccessProblem = 321, TextWaypoints = 327, TextNoFileName = 589 };
 constexpr int NameLength = 8;
 } // namespace
 
@@ -28,13 +29,12 @@ W_ReverWwayp::W_ReverWwayp()
     setMinimumSize(64, 64);
     resize(341, 118);
 
-    const App &a = app();
-    label = placer.label(this, "Label1", {40, 31, 129, 20}, a.T(TextFileName));
+    label = placer.label(this, "Label1", {40, 31, 129, 20}, T(TextFileName));
     name = placer.field(this, "txNomFic", {187, 30, 102, 22});
     name->setMaxLength(NameLength);
     kml = placer.button(this, "pb_Kml", {23, 78, 90, 20}, QStringLiteral("Google"));
-    wpt = placer.button(this, "pb_Wpt", {125, 78, 90, 20}, a.T(TextWaypoints));
-    cancel = placer.button(this, "pb_Cancel", {231, 78, 90, 20}, a.T(TextCancel));
+    wpt = placer.button(this, "pb_Wpt", {125, 78, 90, 20}, T(TextWaypoints));
+    cancel = placer.button(this, "pb_Cancel", {231, 78, 90, 20}, T(TextCancel));
     errors = new ErrorProvider(this);
     errors->setObjectName(QStringLiteral("ErrorProvider1"));
 
@@ -73,14 +73,13 @@ void W_ReverWwayp::pb_Cancel_Action()
 
 void W_ReverWwayp::writeCard(bool asKml)
 {
-    const App &a = app();
     const QString fileName = cardFileName(name->text());
     if (fileName.isEmpty()) {
-        errors->ShowError(name, a.T(TextNoFileName), true);
+        errors->ShowError(name, T(TextSetFileName), true);
         return;
     }
     if (!cardFileNameAllowed(fileName)) {
-        errors->ShowError(name, a.T(OwnText::cardFileNameRefused), true);
+        errors->ShowError(name, T(OwnText::cardFileNameRefused), true);
         return;
     }
     if (W_ComGPS *download = W_ComGPS::ifOpen())
@@ -94,12 +93,12 @@ void W_ReverWwayp::writeCard(bool asKml)
     Rever_Acces card;
     card.Detecte_SD();
     if (card.No_Volume < 0)
-        return fail(a.T(TextAccessProblem));
+        return fail(T(TextAccessProblem));
     card.Lit_SD();
     const WaypointManagerLink &manager = waypointManagerLink();
     const WaypointRows rows = manager.rows ? manager.rows() : WaypointRows();
     if (rows.isEmpty())
-        return fail(a.T(TextAccessProblem));
+        return fail(T(TextAccessProblem));
     try {
         const QString current = manager.currentFile ? manager.currentFile() : QString();
         const QString written = writeCardWaypoints(card, asKml, fileName, rows, WaypointWriteContext::current(current));

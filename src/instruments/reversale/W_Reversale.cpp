@@ -1,6 +1,7 @@
 #include "instruments/reversale/W_Reversale.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
 #include "app/seams/Clock.h"

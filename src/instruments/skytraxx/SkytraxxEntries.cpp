@@ -1,6 +1,7 @@
 #include "instruments/skytraxx/SkytraxxEntries.h"
 
 #include "app/App.h"
+#include "app/TextRows.h"
 #include "app/seams/Clock.h"
 #include "common/Outils_Dialog.h"
 #include "instruments/W_ComGPS.h"
@@ -17,11 +18,6 @@
 #include <QToolButton>
 
 namespace {
-enum : int {
-    TextUnreadableSkytraxx = 465,
-    TextWaitingSkytraxx = 466,
-};
-
 void completeReading(WaitWindow &wait, bool skytraxx3)
 {
     const std::shared_ptr<Sky_Acces> sky = app().Thread_Sky;

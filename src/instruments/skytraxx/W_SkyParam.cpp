@@ -1,6 +1,7 @@
 #include "instruments/skytraxx/W_SkyParam.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
 #include "instruments/skytraxx/Sky_Acces.h"

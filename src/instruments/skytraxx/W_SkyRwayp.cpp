@@ -1,6 +1,8 @@
 #include "instruments/skytraxx/W_SkyRwayp.h"
 
-#include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/TextRows.h"
+#include "app/Texts.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
 #include "instruments/W_ComGPS.h"
@@ -14,13 +16,6 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
-
-namespace {
-enum : int {
-    TextCancel = 31,
-    TextUnreadableSkytraxx = 465,
-};
-} // namespace
 
 W_SkyRwayp::W_SkyRwayp()
 {
@@ -43,7 +38,7 @@ W_SkyRwayp::W_SkyRwayp()
 
 void W_SkyRwayp::Event_Open()
 {
-    cancel->setText(app().T(TextCancel));
+    cancel->setText(T(TextCancel));
 }
 
 void W_SkyRwayp::Lit_Wpt()
@@ -55,7 +50,7 @@ void W_SkyRwayp::Lit_Wpt()
     else
         sky.Detecte_SD();
     if (sky.No_Volume < 0) {
-        Message_OK(app().T(TextUnreadableSkytraxx));
+        Message_OK(T(TextUnreadableSkytraxx));
         close();
         return;
     }
@@ -82,7 +77,7 @@ void W_SkyRwayp::Lsb_Wayp_CellClick(int row)
     // it was and the list stays open for another choice.
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        Message_OK(app().T(OwnText::skytraxxEntryUnreadable) + u'\n' + QFileInfo(path).fileName());
+        Message_OK(T(OwnText::skytraxxEntryUnreadable) + u'\n' + QFileInfo(path).fileName());
         return;
     }
     const QString text = decodeWaypointFile(file.readAll());

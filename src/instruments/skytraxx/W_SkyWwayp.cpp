@@ -1,6 +1,8 @@
 #include "instruments/skytraxx/W_SkyWwayp.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
+#include "app/TextRows.h"
 #include "app/seams/Clock.h"
 #include "common/ErrorProvider.h"
 #include "common/FileWriting.h"
@@ -16,17 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-enum : int {
-    TextCancel = 31,
-    TextFileName = 136,
-    TextWrite = 333,
-    TextSetFileName = 589,
-    TextNoInstrument = 590,
-    TextEmptyList = 591,
-};
-} // namespace
 
 W_SkyWwayp::W_SkyWwayp()
 {

@@ -1,6 +1,7 @@
 #include "instruments/skytraxx/W_Skytraax.h"
 
 #include "app/App.h"
+#include "app/OwnTexts.h"
 #include "flight/FlightImport.h"
 #include "app/MenuBar1.h"
 #include "app/Openers.h"

@@ -1,5 +1,6 @@
 // The Reversale card's waypoint windows: writing the manager's list as NAME.WPT or NAME.KML,
 // and choosing a file of WPTS or GOOGLE to hand to the manager.
+#include "app/OwnTexts.h"
 #include "common/ErrorProvider.h"
 #include "instruments/reversale/CardWaypoints.h"
 #include "instruments/reversale/W_ReverRwayp.h"

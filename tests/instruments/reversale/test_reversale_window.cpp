@@ -2,6 +2,7 @@
 // logbook: opened from the download window, the years and totals, the NEW/OLD rows, the entry of
 // the checked flights, the deletion with its backup and renumbering, and what it refuses.
 #include "app/Openers.h"
+#include "app/OwnTexts.h"
 #include "flight/MainListHooks.h"
 #include "instruments/W_ComGPS.h"
 #include "instruments/reversale/ReversaleEntries.h"

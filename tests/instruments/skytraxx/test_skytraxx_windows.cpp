@@ -2,6 +2,7 @@
 // wait window and its completion, the flight window (years, rows NEW/OLD, insertion, deletion,
 // context actions), the settings window (record to controls and back, filters, ranges, Apply,
 // ".cfg" copies) and the two waypoint windows.
+#include "app/OwnTexts.h"
 #include "common/ErrorProvider.h"
 #include "flight/MainListHooks.h"
 #include "instruments/W_ComGPS.h"

@@ -1,4 +1,4 @@
-#include "app/ExceptionTrap.h"
+#include "shell/ExceptionTrap.h"
 
 #include "app/App.h"
 #include "app/seams/Dialogs.h"

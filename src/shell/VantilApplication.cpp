@@ -1,6 +1,6 @@
-#include "app/VantilApplication.h"
+#include "shell/VantilApplication.h"
 
-#include "app/ExceptionTrap.h"
+#include "shell/ExceptionTrap.h"
 #include "common/WindowPlacement.h"
 
 #include <QWidget>

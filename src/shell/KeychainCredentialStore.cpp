@@ -1,4 +1,4 @@
-#include "app/KeychainCredentialStore.h"
+#include "shell/KeychainCredentialStore.h"
 
 #include <qt6keychain/keychain.h>
 

@@ -1,4 +1,4 @@
-#include "app/CompletionRegistration.h"
+#include "shell/CompletionRegistration.h"
 
 #include "airspace/AirspaceEntries.h"
 #include "app/Openers.h"

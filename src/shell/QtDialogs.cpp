@@ -1,6 +1,7 @@
-#include "app/QtDialogs.h"
+#include "shell/QtDialogs.h"
 
-#include "app/App.h"
+#include "app/TextRows.h"
+#include "app/Texts.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -8,8 +9,6 @@
 #include <QPushButton>
 
 namespace {
-enum : int { TextYes = 239, TextNo = 240, TextCancel = 31 };
-
 struct Alert
 {
     QMessageBox box;
@@ -46,17 +45,17 @@ void QtDialogs::messageOk(const QString &message)
 bool QtDialogs::questionYesNo(const QString &message)
 {
     Alert alert(message);
-    alert.action = alert.box.addButton(app().T(TextYes), QMessageBox::AcceptRole);
-    alert.cancel = alert.box.addButton(app().T(TextNo), QMessageBox::RejectRole);
+    alert.action = alert.box.addButton(T(TextYes), QMessageBox::AcceptRole);
+    alert.cancel = alert.box.addButton(T(TextNo), QMessageBox::RejectRole);
     return alert.run() == alert.action;
 }
 
 int QtDialogs::questionThree(const QString &message)
 {
     Alert alert(message);
-    alert.action = alert.box.addButton(app().T(TextYes), QMessageBox::AcceptRole);
-    alert.cancel = alert.box.addButton(app().T(TextNo), QMessageBox::RejectRole);
-    alert.alternate = alert.box.addButton(app().T(TextCancel), QMessageBox::DestructiveRole);
+    alert.action = alert.box.addButton(T(TextYes), QMessageBox::AcceptRole);
+    alert.cancel = alert.box.addButton(T(TextNo), QMessageBox::RejectRole);
+    alert.alternate = alert.box.addButton(T(TextCancel), QMessageBox::DestructiveRole);
     QAbstractButton *pressed = alert.run();
     if (pressed == alert.action)
         return 2;

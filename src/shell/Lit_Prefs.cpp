@@ -1,9 +1,10 @@
-#include "app/Lit_Prefs.h"
+#include "shell/Lit_Prefs.h"
 
 #include "app/App.h"
 #include "app/Openers.h"
 #include "app/RecentFiles.h"
 #include "app/StartupSettings.h"
+#include "app/TextRows.h"
 #include "common/Anchors.h"
 #include "common/Outils_Dialog.h"
 #include "logbook/LogbookSchema.h"
@@ -20,7 +21,6 @@
 #include <QTabWidget>
 
 namespace {
-enum : int { TextNotFound = 483 };
 // Above this stored width the window goes to the top left of the screen.
 constexpr int PlacementWidth = 902;
 constexpr int CompactBelowHeight = 550;
