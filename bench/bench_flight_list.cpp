@@ -1,5 +1,6 @@
 // Rebuilding the main window's flight list on a 10,000-flight logbook with tracks of real size:
-// the query and rows of a year and of all years (core), and the list box filled with them.
+// the query and rows of a year and of all years (core), and the list box filled with them (again,
+// and new, with no text measured yet).
 #include "TenYearLogbook.h"
 
 #include "main/FlightList.h"

@@ -3,7 +3,8 @@
 // disk, as the import job runs it: every file read and decoded in full with its time zone from
 // the real timezone.db, and stored unless its take-off is stored already. Beside it, in the same
 // run and on the same files, the same work one file after the other with a commit per flight,
-// as the import did before (BM_FolderImportOneByOne). Both take TMPDIR for the files and the
+// as the import did before (BM_FolderImportOneByOne), and the windowed import as it stored its
+// flights before its inserter (BM_FolderImportBefore). All take TMPDIR for the files and the
 // logbook.
 #include "app/App.h"
 #include "flight/FlightImport.h"
