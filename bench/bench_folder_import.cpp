@@ -3,12 +3,14 @@
 // disk, as the import job runs it: every file read and decoded in full with its time zone from
 // the real timezone.db, and stored unless its take-off is stored already. Beside it, in the same
 // run and on the same files, the same work one file after the other with a commit per flight,
-// as the import did before (BM_FolderImportOneByOne). Both take TMPDIR for the files and the
+// as the import did before (BM_FolderImportOneByOne), and the windowed import as it stored its
+// flights before its inserter (BM_FolderImportBefore). All take TMPDIR for the files and the
 // logbook.
 #include "app/App.h"
 #include "flight/FlightImport.h"
 #include "logbook/FlightInsert.h"
 #include "logbook/LogbookSchema.h"
+#include "logbook/Sites.h"
 #include "track/TraceIGC.h"
 
 #include "support/SyntheticFlight.h"
@@ -19,11 +21,15 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 namespace {
-constexpr int Files = 10000;
+// VANTIL_BENCH_FILES: fewer files for a quick look.
+const int Files = qEnvironmentVariableIsSet("VANTIL_BENCH_FILES") ? qEnvironmentVariableIntValue("VANTIL_BENCH_FILES") : 10000;
 
 struct Folder
 {
@@ -41,7 +47,9 @@ struct Folder
             igc.replace(QStringLiteral("HFDTE140715"), QStringLiteral("HFDTE") + first.addDays(flight).toString(QStringLiteral("ddMMyy")));
             const QString path = dir.filePath(QStringLiteral("%1.igc").arg(i, 5, 10, QLatin1Char('0')));
             QFile out(path);
-            if (!out.open(QIODevice::WriteOnly) || out.write(igc.toLatin1()) < 0)
+            // On the disk before the clock starts, as a pilot's files are: otherwise the import's
+            // own writes wait behind the flushing of 1.6 GB of them.
+            if (!out.open(QIODevice::WriteOnly) || out.write(igc.toLatin1()) < 0 || !out.flush() || ::fsync(out.handle()) != 0)
                 qFatal("cannot write the flights");
             paths << path;
         }
@@ -92,6 +100,85 @@ static void BM_FolderImport(benchmark::State &state)
     report(state, s);
 }
 BENCHMARK(BM_FolderImport)->Iterations(1)->Repetitions(2)->UseRealTime()->Unit(benchmark::kSecond);
+
+namespace {
+// The store of one flight as the import did it before the inserter: the same statements,
+// prepared for every flight, and the track bound as text (SQLite converts it from UTF-16).
+InsertResult insertAsBefore(QSqlDatabase &db, const TraceIGC &trace)
+{
+    if (Vol_Date_Existe(db, trace.Date_Vol_SQL))
+        return InsertResult::Duplicate;
+    double lat = trace.LatDeco, lon = trace.LongDeco;
+    int alt = trace.Alt_Deco_GPS;
+    if (!trace.Tb_Good_Points.empty()) {
+        lat = trace.Tb_Good_Points.front()->Latitude;
+        lon = trace.Tb_Good_Points.front()->Longitude;
+        alt = trace.Tb_Good_Points.front()->AltiGPS;
+    }
+    const SiteAnswer site = splitSiteAnswer(Cherche_Site(db, lat, lon, alt));
+    const bool inTransaction = db.transaction();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "INSERT INTO Vol (V_Date, V_Duree, V_sDuree, V_LatDeco, V_LongDeco, V_AltDeco, V_Site, V_Pays, "
+        "V_Commentaire, V_IGC, UTC, V_Engin) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const QVariant &v : QVariantList{trace.Date_Vol_SQL, trace.Duree_Vol, trace.sDuree_Vol, trace.LatDeco,
+                                          trace.LongDeco, trace.Alt_Deco_GPS, site.name, site.country,
+                                          QStringLiteral(""), trace.ficIGC, trace.GMTOffset, trace.sEngin.trimmed()})
+        q.addBindValue(v);
+    if (!q.exec())
+        return InsertResult::Failed;
+    if (inTransaction)
+        db.commit();
+    return InsertResult::Inserted;
+}
+} // namespace
+
+// The import as it was before its inserter, in the same run: windows of 64 files decoded on the
+// pool while the previous one is stored, one commit per window, the decoded tracks freed by the
+// storing thread.
+static void BM_FolderImportBefore(benchmark::State &state)
+{
+    ImportSummary s;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto logbook = std::make_unique<Logbook>();
+        s = {};
+        state.ResumeTiming();
+        const QStringList &paths = folder->paths;
+        constexpr qsizetype Window = 64;
+        const auto decode = [&](qsizetype from) {
+            return QtConcurrent::mapped(paths.mid(from, Window), [](const QString &path) {
+                return std::shared_ptr<TraceIGC>(Decodage_Complet(path, {}));
+            });
+        };
+        QFuture<std::shared_ptr<TraceIGC>> next = decode(0);
+        for (qsizetype from = 0; from < paths.size(); from += Window) {
+            const QList<std::shared_ptr<TraceIGC>> window = next.results();
+            if (from + Window < paths.size())
+                next = decode(from + Window);
+            const bool batch = logbook->db.transaction();
+            for (const std::shared_ptr<TraceIGC> &trace : window) {
+                if (!trace) {
+                    ++s.unreadable;
+                    continue;
+                }
+                trace->sEngin = trace->sVoile.trimmed();
+                switch (insertAsBefore(logbook->db, *trace)) {
+                case InsertResult::Inserted: ++s.inserted; break;
+                case InsertResult::Duplicate: ++s.alreadyStored; break;
+                case InsertResult::Failed: ++s.failed; break;
+                }
+            }
+            if (batch)
+                logbook->db.commit();
+        }
+        state.PauseTiming();
+        logbook.reset();
+        state.ResumeTiming();
+    }
+    report(state, s);
+}
+BENCHMARK(BM_FolderImportBefore)->Iterations(1)->Repetitions(2)->UseRealTime()->Unit(benchmark::kSecond);
 
 static void BM_FolderImportOneByOne(benchmark::State &state)
 {

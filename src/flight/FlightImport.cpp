@@ -13,6 +13,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <exception>
+#include <optional>
 
 namespace {
 QMutex summaryLock;
@@ -26,10 +27,12 @@ void publish(const ImportSummary &s)
 } // namespace
 
 namespace {
-// One file as the decoding left it.
+// One file as the decoding left it: what is stored of its flight, the decoded track itself being
+// dropped on the decoding thread (freeing its thousands of points was a tenth of the storing
+// thread's time).
 struct DecodedFile
 {
-    std::shared_ptr<TraceIGC> trace; // null when the file gave no flight
+    std::optional<NewFlight> flight; // none when the file gave no flight
     bool undated = false;
     std::exception_ptr failure; // thrown by the decoding, thrown again at the file's turn
 };
@@ -37,6 +40,9 @@ struct DecodedFile
 // Files decoded at once: enough to keep every core busy while the previous window is stored,
 // few enough that their tracks stay small in memory.
 constexpr qsizetype Window = 64;
+// Track text stored between two commits. Each commit waits for the disk to take what it wrote
+// (three flushes), so fewer, larger ones; about a thousand one-hour flights.
+constexpr qint64 CommitBytes = 128 * 1024 * 1024;
 
 // Decodes paths[from, from + Window) on the thread pool; the results come in file order.
 QFuture<DecodedFile> decodeWindow(const QStringList &paths, qsizetype from, const TrackDefaults &defaults)
@@ -44,7 +50,10 @@ QFuture<DecodedFile> decodeWindow(const QStringList &paths, qsizetype from, cons
     return QtConcurrent::mapped(paths.mid(from, Window), [defaults](const QString &path) {
         DecodedFile d;
         try {
-            d.trace = Decodage_Complet(path, defaults, &d.undated);
+            if (const std::unique_ptr<TraceIGC> trace = Decodage_Complet(path, defaults, &d.undated)) {
+                trace->sEngin = trace->sVoile.trimmed();
+                d.flight = newFlight(*trace, true);
+            }
         } catch (...) {
             d.failure = std::current_exception();
         }
@@ -59,34 +68,54 @@ ImportSummary importTrackFiles(QSqlDatabase &db, const QStringList &paths, const
     // The next window decodes while this one is stored; the writes stay on this connection, in
     // file order, so the duplicate test sees every flight stored before it as one by one would.
     QFuture<DecodedFile> next = paths.isEmpty() ? QFuture<DecodedFile>() : decodeWindow(paths, 0, defaults);
+    // Commits in batches instead of once per flight (the disk's flushes were most of the time);
+    // without a transaction each flight commits on its own, as before.
+    bool batch = false;
+    std::optional<FlightInserter> inserter;
+    QStringList stored; // the batch's inserted files, lost together if its commit fails
+    qint64 batchBytes = 0;
+    const auto commit = [&] {
+        if (batch && !db.commit()) {
+            const QSqlError error = db.lastError();
+            db.rollback();
+            s.inserted -= int(stored.size());
+            s.failed += int(stored.size());
+            s.failedFiles.append(stored);
+            if (s.firstError.isEmpty())
+                s.firstError = error.nativeErrorCode() + QLatin1Char(' ') + error.databaseText();
+        }
+        batch = false;
+        inserter.reset();
+        stored.clear();
+        batchBytes = 0;
+    };
     for (qsizetype from = 0; from < paths.size(); from += Window) {
         const QList<DecodedFile> window = next.results();
         if (from + Window < paths.size())
             next = decodeWindow(paths, from + Window, defaults);
-        // One commit per window instead of one per flight (the disk's flushes were most of the
-        // time); without a transaction each flight commits on its own, as before.
-        const bool batch = db.transaction();
-        QStringList stored; // this window's inserted files, lost together if the commit fails
+        if (!inserter) {
+            batch = db.transaction();
+            inserter.emplace(db, batch);
+        }
         for (qsizetype i = 0; i < window.size(); ++i) {
             const QString &path = paths[from + i];
             const DecodedFile &d = window[i];
             if (d.failure) {
-                if (batch)
-                    db.commit(); // what was stored before it stays, as flight by flight
+                commit(); // what was stored before it stays, as flight by flight
                 std::rethrow_exception(d.failure);
             }
-            if (!d.trace) {
+            if (!d.flight) {
                 ++(d.undated ? s.undated : s.unreadable);
                 s.failedFiles.append(path);
                 (d.undated ? s.undatedFiles : s.unreadableFiles).append(path);
                 continue;
             }
-            d.trace->sEngin = d.trace->sVoile.trimmed();
             QSqlError error;
-            switch (insertFlight(db, *d.trace, &error)) {
+            switch (inserter->insert(*d.flight, &error)) {
             case InsertResult::Inserted:
                 ++s.inserted;
                 stored.append(path);
+                batchBytes += d.flight->trackUtf8.size();
                 break;
             case InsertResult::Duplicate: ++s.alreadyStored; break;
             case InsertResult::Failed:
@@ -97,15 +126,8 @@ ImportSummary importTrackFiles(QSqlDatabase &db, const QStringList &paths, const
                 break;
             }
         }
-        if (batch && !db.commit()) {
-            const QSqlError error = db.lastError();
-            db.rollback();
-            s.inserted -= int(stored.size());
-            s.failed += int(stored.size());
-            s.failedFiles.append(stored);
-            if (s.firstError.isEmpty())
-                s.firstError = error.nativeErrorCode() + QLatin1Char(' ') + error.databaseText();
-        }
+        if (batchBytes >= CommitBytes || from + Window >= paths.size())
+            commit();
     }
     return s;
 }

@@ -76,7 +76,8 @@ bool runBound(QSqlDatabase &db, const QString &statement, const QVariantList &va
 void addIndexes(QSqlDatabase &db)
 {
     QSqlQuery q(db);
-    for (const char *statement : {LogbookSql::CreateDateIndex, LogbookSql::CreateListIndex, LogbookSql::CreatePhotoIndex})
+    for (const char *statement : {LogbookSql::CreateDateIndex, LogbookSql::CreateListIndex, LogbookSql::CreatePhotoIndex,
+                                  LogbookSql::CreateSiteIndex})
         q.exec(QString::fromLatin1(statement));
 }
 } // namespace

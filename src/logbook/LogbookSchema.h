@@ -32,6 +32,9 @@ inline constexpr char CountFlights[] = "select COUNT(*) from Vol";
 // Not a part of the tables: the duplicate tests look flights up by their date, which without
 // it reads the whole of Vol for every flight offered.
 inline constexpr char CreateDateIndex[] = "CREATE INDEX IF NOT EXISTS Vol_Date ON Vol (V_Date)";
+// The take-off site search of every stored flight looks in a small box around its position;
+// without it each search reads the whole of Site, which a site directory makes large.
+inline constexpr char CreateSiteIndex[] = "CREATE INDEX IF NOT EXISTS Site_Position ON Site (S_Latitude, S_Longitude)";
 // The blanks a photo text may hold and still be no photo: every character QString::trimmed drops.
 #define VANTIL_PHOTO_BLANKS "char(32,9,10,11,12,13,133,160,5760,8192,8193,8194,8195,8196,8197,8198,8199,8200,8201,8202,8232,8233,8239,8287,12288)"
 // The flight list, the totals, the statistics and the calendar read these columns only. In Vol the

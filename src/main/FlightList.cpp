@@ -32,7 +32,21 @@ std::optional<QSet<qint64>> flightsWithPhoto(QSqlDatabase &db)
 
 int numberAt(const QString &text, int from, int length)
 {
-    return text.mid(from, length).toInt();
+    return QStringView(text).mid(from, length).toInt();
+}
+
+// "yyyy-MM-dd HH:mm" at the start, in digits: the date tag is then the text itself.
+bool isPlainDateTime(const QString &text)
+{
+    if (text.size() < 16)
+        return false;
+    for (int i = 0; i < 16; ++i) {
+        const QChar c = text[i];
+        const bool ok = i == 4 || i == 7 ? c == u'-' : i == 10 ? c == u' ' : i == 13 ? c == u':' : c.isDigit() && c.unicode() < 128;
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -80,24 +94,42 @@ std::optional<QList<FlightListEntry>> readFlightList(QSqlDatabase &db, const QSt
 
 FlightListRow flightListRow(const FlightListEntry &e, const QString &duration)
 {
+    return FlightListRowMaker()(e, duration);
+}
+
+FlightListRow FlightListRowMaker::operator()(const FlightListEntry &e, const QString &duration)
+{
     // V_Date is read by position, without any time-zone conversion.
     const int y = numberAt(e.date, 0, 4), mo = numberAt(e.date, 5, 2), d = numberAt(e.date, 8, 2);
     const int h = numberAt(e.date, 11, 2), mi = numberAt(e.date, 14, 2);
-    const QLocale locale;
     FlightListRow row;
     row.id = e.id;
-    row.dateTag = QStringLiteral("%1-%2-%3 %4:%5:00")
-                      .arg(y, 4, 10, QLatin1Char('0'))
-                      .arg(mo, 2, 10, QLatin1Char('0'))
-                      .arg(d, 2, 10, QLatin1Char('0'))
-                      .arg(h, 2, 10, QLatin1Char('0'))
-                      .arg(mi, 2, 10, QLatin1Char('0'));
+    if (isPlainDateTime(e.date)) {
+        row.dateTag = e.date.left(16) + QStringLiteral(":00");
+    } else {
+        row.dateTag = QStringLiteral("%1-%2-%3 %4:%5:00")
+                          .arg(y, 4, 10, QLatin1Char('0'))
+                          .arg(mo, 2, 10, QLatin1Char('0'))
+                          .arg(d, 2, 10, QLatin1Char('0'))
+                          .arg(h, 2, 10, QLatin1Char('0'))
+                          .arg(mi, 2, 10, QLatin1Char('0'));
+    }
     row.durationTag = e.duration;
     const QString comment = e.comment.trimmed();
     row.tooltip = comment;
     row.photoTag = e.photo ? QStringLiteral("Photo") : QString();
-    row.texts = {locale.toString(QDate(y, mo, d), QLocale::ShortFormat),
-                 locale.toString(QTime(h, mi), QLocale::ShortFormat),
+    // Two-digit parts keep these keys apart; parts out of range give invalid dates and times,
+    // whose texts (empty) are the same.
+    const int day = (y * 100 + mo) * 100 + d;
+    auto date = dates.constFind(day);
+    if (date == dates.constEnd())
+        date = dates.insert(day, locale.toString(QDate(y, mo, d), QLocale::ShortFormat));
+    const int minute = h * 100 + mi;
+    auto time = times.constFind(minute);
+    if (time == times.constEnd())
+        time = times.insert(minute, locale.toString(QTime(h, mi), QLocale::ShortFormat));
+    row.texts = {*date,
+                 *time,
                  duration,
                  e.site,
                  QString::number(e.takeoffAltitude),

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -51,6 +53,20 @@ struct FlightListRow
 // Texts and tags of a row. `duration` is the text to show in column 2 (the stored one, or what
 // the negative-duration repair gave).
 FlightListRow flightListRow(const FlightListEntry &entry, const QString &duration);
+
+// The same for the rows of one list: a date or a time is written in the locale's form once and
+// its text shared by the rows that show it (applying the locale's format took most of the time
+// of 10,000 rows).
+class FlightListRowMaker
+{
+public:
+    FlightListRow operator()(const FlightListEntry &entry, const QString &duration);
+
+private:
+    const QLocale locale;
+    QHash<int, QString> dates; // by yyyymmdd
+    QHash<int, QString> times; // by hhmm
+};
 // The duration shown in the list: from the stored seconds, cut to the whole minute as the totals
 // beside the list cut them, so that one flight reads the same in both; the stored text when the
 // seconds are missing.

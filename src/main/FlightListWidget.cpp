@@ -4,10 +4,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QSet>
 #include <QStyle>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 constexpr int TagRole = Qt::UserRole;
@@ -15,23 +15,78 @@ constexpr int RowTagRole = Qt::UserRole + 1;
 const QColor PhotoGrey(139, 139, 131);
 constexpr int SiteColumn = 3;
 
+// A row answers its cells from the row it was made with: no per-cell data is stored, so that
+// filling the list with 10,000 flights does not cost 130,000 item writes. The first write to the
+// item (a corrected date or time) copies the row's cells into the item's own store, which then
+// answers as a plain item.
 class FlightItem : public QTreeWidgetItem
 {
 public:
-    using QTreeWidgetItem::QTreeWidgetItem;
+    explicit FlightItem(FlightListRow r) : QTreeWidgetItem(UserType), row(std::move(r)) {}
+
+    QVariant data(int column, int role) const override
+    {
+        if (own || column < 0 || column >= row.texts.size())
+            return QTreeWidgetItem::data(column, role);
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: return row.texts[column];
+        case Qt::ToolTipRole: return row.tooltip.isEmpty() ? QVariant() : QVariant(row.tooltip);
+        case Qt::ForegroundRole: return row.photoTag.isEmpty() ? QVariant() : QVariant(QBrush(PhotoGrey));
+        case Qt::TextAlignmentRole:
+            if (column == 4)
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            return column == 5 ? QVariant(int(Qt::AlignCenter)) : QVariant();
+        case TagRole:
+            if (column == 0)
+                return row.dateTag;
+            if (column == 2)
+                return row.durationTag;
+            return column == 5 ? QVariant(row.photoTag) : QVariant();
+        case RowTagRole: return column == 0 ? QVariant(QString::number(row.id)) : QVariant();
+        default: return QTreeWidgetItem::data(column, role);
+        }
+    }
+
+    void setData(int column, int role, const QVariant &value) override
+    {
+        if (!own) {
+            const QList<int> roles{Qt::DisplayRole, Qt::ToolTipRole,     Qt::ForegroundRole,
+                                   Qt::TextAlignmentRole, TagRole, RowTagRole};
+            QList<std::tuple<int, int, QVariant>> cells;
+            for (int c = 0; c < row.texts.size(); ++c)
+                for (const int r : roles)
+                    if (const QVariant v = data(c, r); v.isValid())
+                        cells.append({c, r, v});
+            own = true;
+            for (const auto &[c, r, v] : cells)
+                QTreeWidgetItem::setData(c, r, v);
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
 
     bool operator<(const QTreeWidgetItem &other) const override
     {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        FlightListRow a, b;
-        a.dateTag = data(0, TagRole).toString();
-        b.dateTag = other.data(0, TagRole).toString();
-        a.durationTag = data(2, TagRole).toInt();
-        b.durationTag = other.data(2, TagRole).toInt();
-        if (const std::optional<int> c = compareFlightRows(column, a, b))
-            return *c < 0;
+        const auto *flight = dynamic_cast<const FlightItem *>(&other);
+        if (flight && !own && !flight->own) {
+            if (const std::optional<int> c = compareFlightRows(column, row, flight->row))
+                return *c < 0;
+        } else {
+            FlightListRow a, b;
+            a.dateTag = data(0, TagRole).toString();
+            b.dateTag = other.data(0, TagRole).toString();
+            a.durationTag = data(2, TagRole).toInt();
+            b.durationTag = other.data(2, TagRole).toInt();
+            if (const std::optional<int> c = compareFlightRows(column, a, b))
+                return *c < 0;
+        }
         return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
     }
+
+private:
+    FlightListRow row;
+    bool own = false; // the item's own store answers, since the first write
 };
 } // namespace
 
@@ -74,41 +129,28 @@ void FlightListWidget::setRows(const QList<FlightListRow> &rows)
     setHeaderLabels(flightListHeadings());
     QList<QTreeWidgetItem *> items;
     items.reserve(rows.size());
-    for (const FlightListRow &r : rows) {
-        auto *item = new FlightItem(r.texts);
-        item->setData(0, RowTagRole, QString::number(r.id));
-        item->setData(0, TagRole, r.dateTag);
-        item->setData(2, TagRole, r.durationTag);
-        item->setData(5, TagRole, r.photoTag);
-        item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
-        item->setTextAlignment(5, Qt::AlignCenter);
-        for (int c = 0; c < 7; ++c) {
-            if (!r.tooltip.isEmpty())
-                item->setToolTip(c, r.tooltip);
-            if (!r.photoTag.isEmpty())
-                item->setForeground(c, PhotoGrey);
-        }
-        items.append(item);
-    }
+    for (const FlightListRow &r : rows)
+        items.append(new FlightItem(r));
     addTopLevelItems(items);
     // The widest text of each column is found with the font's metrics (far cheaper than asking
     // the item painter for every cell); its cell's own size hint then gives the width with the
-    // style's margins, whatever they are. Resizing only shares the width out again.
+    // style's margins, whatever they are. Resizing only shares the width out again. A text's
+    // advance is measured once for the font: a logbook's dates and times come back at every
+    // rebuild of the list, and shaping them was most of the time of filling it.
     const QFontMetrics metrics(font());
     textWidths = QList<int>(FlightListWidths.size(), 0);
     for (int c = 0; c < textWidths.size(); ++c) {
-        QSet<QString> measured; // many rows share a time, a site or a glider
-        measured.reserve(rows.size());
         int widest = -1;
         int widestAdvance = -1;
         for (int i = 0; i < rows.size(); ++i) {
             const QStringList &texts = rows[i].texts;
-            if (c >= texts.size() || measured.contains(texts[c]))
+            if (c >= texts.size())
                 continue;
-            measured.insert(texts[c]);
-            const int advance = metrics.horizontalAdvance(texts[c]);
-            if (advance > widestAdvance) {
-                widestAdvance = advance;
+            auto advance = advances.constFind(texts[c]);
+            if (advance == advances.constEnd())
+                advance = advances.insert(texts[c], metrics.horizontalAdvance(texts[c]));
+            if (*advance > widestAdvance) {
+                widestAdvance = *advance;
                 widest = i;
             }
         }
@@ -243,6 +285,13 @@ void FlightListWidget::mousePressEvent(QMouseEvent *event)
         return;
     }
     QTreeWidget::mousePressEvent(event);
+}
+
+void FlightListWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        advances.clear();
+    QTreeWidget::changeEvent(event);
 }
 
 void FlightListWidget::resizeEvent(QResizeEvent *event)

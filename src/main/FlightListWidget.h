@@ -2,6 +2,7 @@
 
 #include "main/FlightList.h"
 
+#include <QHash>
 #include <QTreeWidget>
 
 // The flight list box: seven columns, several rows selectable (or none), tags kept with the
@@ -43,6 +44,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -53,6 +55,7 @@ private:
     int cellWidth(int row, int column) const;
 
     QList<int> textWidths; // per column, what its widest cell text needs
+    QHash<QString, int> advances; // of the texts measured in the current font
     Qt::SortOrder lastOrder = Qt::DescendingOrder;
     int lastColumn = -1;
 };

@@ -123,6 +123,7 @@ void W_Main::Maj_Carnet(int row)
     Param_Affiche();
     QList<FlightListRow> rows;
     rows.reserve(entries->size());
+    FlightListRowMaker flightListRow;
     for (const FlightListEntry &e : std::as_const(*entries)) {
         const QString duration = e.durationText.contains(QLatin1Char('-'))
                                      ? Corrige_Negatif(a.db, QString::number(e.id))

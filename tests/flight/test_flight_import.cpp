@@ -298,6 +298,33 @@ private slots:
         QCOMPARE(stored, expected);
     }
 
+    // The logbook keeps each track as the text it always held: a TEXT value whose bytes are the
+    // track's characters in UTF-8, also for names outside ASCII and whether the file was written
+    // in UTF-8 or in Latin-1, and which reads back as the same characters.
+    void tracksAreStoredAsTextInUtf8()
+    {
+        const QByteArray name = "Synthetic Pilot";
+        const QByteArray utf8Name = "J\xc3\xa9r\xc3\xb4me M\xc3\xbcller"; // Jérôme Müller
+        const QByteArray latin1Name = "J\xe9r\xf4me M\xfcller";
+        const QByteArray utf8Flight = flightAt(9).replace(name, utf8Name);
+        const QByteArray latin1Flight = flightAt(10).replace(name, latin1Name);
+        QVERIFY(utf8Flight.contains(utf8Name) && latin1Flight.contains(latin1Name));
+        writeFile(in("utf8.igc"), utf8Flight);
+        writeFile(in("latin1.igc"), latin1Flight);
+        const ImportSummary s = importTrackFiles(f->db(), {in("utf8.igc"), in("latin1.igc")}, {});
+        QCOMPARE(s.inserted, 2);
+        const auto rows =
+            f->rows(QStringLiteral("SELECT typeof(V_IGC), hex(V_IGC), length(V_IGC), V_IGC FROM Vol ORDER BY V_Date"));
+        QCOMPARE(rows.size(), 2);
+        const QByteArray expected[] = {utf8Flight, QByteArray(latin1Flight).replace(latin1Name, utf8Name)};
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(rows[i][0].toString(), QStringLiteral("text"));
+            QCOMPARE(rows[i][1].toString().toLatin1(), expected[i].toHex().toUpper());
+            QCOMPARE(rows[i][2].toInt(), expected[i].size() - 3); // three letters of two bytes
+            QCOMPARE(rows[i][3].toString(), QString::fromUtf8(expected[i]));
+        }
+    }
+
     // The question before storing: one flight in the singular, in every language.
     void questionCountsInTheSingularForOne_data()
     {

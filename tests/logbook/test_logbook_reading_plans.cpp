@@ -1,6 +1,8 @@
 #include "LogbookFixture.h"
 #include "StatementLog.h"
 
+#include "logbook/FlightInsert.h"
+#include "logbook/Sites.h"
 #include "main/FlightList.h"
 #include "stats/HoursChart.h"
 #include "stats/StatCharts.h"
@@ -65,6 +67,27 @@ private slots:
             // The photo index holds only the flights with a photo, whose rows are read.
             const bool indexed = plan.contains(QLatin1String("COVERING INDEX")) || plan.contains(QLatin1String("INDEX Vol_Photo"));
             QVERIFY2(indexed && !plan.contains(QLatin1String("SCAN Vol,")) && !plan.endsWith(QLatin1String("SCAN Vol")),
+                     qPrintable(sql + QStringLiteral(": ") + plan));
+        }
+    }
+
+    // Storing a flight looks up its date and its take-off site; a site directory makes Site
+    // large, and an import does both for thousands of flights, so neither reads a whole table.
+    void storingLooksUpThroughIndexes()
+    {
+        LogbookFixture f;
+        StatementLog log(f.db());
+        QVERIFY(log.handle);
+        Vol_Date_Existe(f.db(), QStringLiteral("2015-07-12 10:05:00"));
+        QVERIFY(locateTakeOffSite(f.db(), 45.9, 6.1, 1000));
+        QStringList reads;
+        for (const QString &sql : log.statements)
+            if (sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) && !sql.contains(QLatin1String("Count(")))
+                reads << sql;
+        QCOMPARE(reads.size(), 2);
+        for (const QString &sql : reads) {
+            const QString plan = planOf(log.handle, sql);
+            QVERIFY2(plan.contains(QLatin1String("SEARCH")) && plan.contains(QLatin1String("INDEX")),
                      qPrintable(sql + QStringLiteral(": ") + plan));
         }
     }

@@ -125,6 +125,41 @@ private slots:
         QVERIFY(std::is_sorted(dates.begin(), dates.end()));
     }
 
+    // A corrected take-off (the flight's date and time in another zone) changes those two cells
+    // of its row and nothing else of it, and the row then sorts by its new date.
+    void correctedCellsKeepTheRestOfTheirRow()
+    {
+        ListWindow f;
+        f.addRow(QStringLiteral("2015-06-01 12:00:00"));
+        const qint64 photo = f.addRow(QStringLiteral("2015-06-02 12:00:00"), {}, 5400, QStringLiteral("1h30mn"),
+                                      QStringLiteral("thermals"), QStringLiteral("photo"), QStringLiteral("BETA"));
+        f.addRow(QStringLiteral("2015-06-03 12:00:00"));
+        f.w->refillYears();
+        FlightListWidget *list = f.list();
+        QCOMPARE(list->rowTag(1), QString::number(photo));
+        QStringList before;
+        for (int c = 0; c < list->columnCount(); ++c)
+            before << list->cellText(1, c);
+
+        list->setCellTag(1, 0, QStringLiteral("2015-06-04 01:30:00"));
+        list->setCellText(1, 1, QStringLiteral("01:30"));
+        QCOMPARE(list->cellText(1, 1), QStringLiteral("01:30"));
+        QCOMPARE(list->cellTag(1, 0).toString(), QStringLiteral("2015-06-04 01:30:00"));
+        for (int c = 0; c < list->columnCount(); ++c)
+            if (c != 1)
+                QCOMPARE(list->cellText(1, c), before[c]);
+        QCOMPARE(list->rowTag(1), QString::number(photo));
+        QCOMPARE(list->cellTag(1, 2).toInt(), 5400);
+        QCOMPARE(list->cellTag(1, 5).toString(), QStringLiteral("Photo"));
+        QCOMPARE(list->topLevelItem(1)->toolTip(3), QStringLiteral("thermals"));
+        QCOMPARE(list->topLevelItem(1)->foreground(3).color(), QColor(139, 139, 131));
+        QCOMPARE(list->topLevelItem(1)->textAlignment(4), int(Qt::AlignRight | Qt::AlignVCenter));
+
+        emit list->header()->sectionClicked(0); // oldest first: the corrected flight comes last
+        QCOMPARE(list->rowTag(2), QString::number(photo));
+        QCOMPARE(list->cellText(2, 1), QStringLiteral("01:30"));
+    }
+
     // No heading and no cell of the list is cut, whatever the locale's date and time forms and
     // the language of the headings.
     void columnsFitTheirTextsInTheLocalesFormat_data()
