@@ -1,6 +1,6 @@
 #include "calendar/CalendarModel.h"
 
-void CalendarModel::start(const FlightSpan &flights)
+void CalendarModel::start(const MonthSpan &flights)
 {
     span = flights;
     CurrYear = span.MaxYear;

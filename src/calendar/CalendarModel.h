@@ -8,7 +8,7 @@ class CalendarModel
 {
 public:
     // Shows the span's last month; the year view is to be drawn.
-    void start(const FlightSpan &flights);
+    void start(const MonthSpan &flights);
     // False until start: no month is shown and every step finds no room.
     bool hasSpan() const { return CurrYear != 0; }
 
@@ -20,7 +20,7 @@ public:
     bool Dec_Year();
     bool Inc_Year();
 
-    FlightSpan span;
+    MonthSpan span;
     int CurrYear = 0;
     int CurrMonth = 0;
     // The year shown changed since the year view was drawn.

@@ -81,13 +81,13 @@ QDate logbookDay(QStringView vDate)
     return ok ? QDate(year, month, day) : QDate();
 }
 
-std::optional<FlightSpan> Query_Bornes(QSqlDatabase &db)
+std::optional<MonthSpan> Query_Bornes(QSqlDatabase &db)
 {
     const QDate first = endDay(db, false);
     const QDate last = first.isValid() ? endDay(db, true) : QDate();
     if (!first.isValid() || !last.isValid())
         return std::nullopt;
-    return FlightSpan{first.year(), first.month(), last.year(), last.month()};
+    return MonthSpan{first.year(), first.month(), last.year(), last.month()};
 }
 
 QList<FlyingDay> Query_Month(QSqlDatabase &db, int year, int month)

@@ -19,7 +19,7 @@ struct FlyingDay
 };
 
 // The first and the last month that hold a flight.
-struct FlightSpan
+struct MonthSpan
 {
     int MinYear = 0;
     int MinMonth = 0;
@@ -33,7 +33,7 @@ QDate logbookDay(QStringView vDate);
 
 // The span of months with flights; nullopt when the logbook holds no dated flight or the query
 // fails. Flights whose date cannot be read take no part.
-std::optional<FlightSpan> Query_Bornes(QSqlDatabase &db);
+std::optional<MonthSpan> Query_Bornes(QSqlDatabase &db);
 
 // The days with flights of one month, or of one year; empty when there are none or the query
 // fails. Rows whose date cannot be read are left out.

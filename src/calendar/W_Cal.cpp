@@ -90,7 +90,7 @@ void W_Cal::Traduction()
 
 void W_Cal::Ini_Cal()
 {
-    const std::optional<FlightSpan> span = Query_Bornes(logbookDb());
+    const std::optional<MonthSpan> span = Query_Bornes(logbookDb());
     TypeCal = 0;
     showView(0);
     if (!span) {

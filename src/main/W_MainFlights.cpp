@@ -57,13 +57,15 @@ bool Verif_Photo(const QString &name)
 class CanvasPainter : public QObject
 {
 public:
-    CanvasPainter(W_Main *main) : QObject(main), main(main) {}
+    CanvasPainter(W_Main *main) : QObject(main), main(main), canvas(main->Canvas1()) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == main->Canvas1() && event->type() == QEvent::Paint && !main->PictCanvas.isNull()) {
-            QPainter g(main->Canvas1());
+        // The canvas still sends events while the main window's destructor deletes it; only a
+        // paint, which never comes then, may reach into the window.
+        if (event->type() == QEvent::Paint && watched == canvas && !main->PictCanvas.isNull()) {
+            QPainter g(canvas);
             g.drawImage(QPoint(main->PictCanvasW, main->PictCanvasH), main->PictCanvas);
         }
         return false;
@@ -71,6 +73,7 @@ protected:
 
 private:
     W_Main *main;
+    QWidget *canvas;
 };
 } // namespace
 

@@ -7,7 +7,7 @@
 #include <QVariant>
 
 // A flight as the calendar reads it: its date text, its seconds and its site.
-struct FlightRow
+struct CalendarFlight
 {
     const char *date;
     QVariant seconds;
@@ -15,10 +15,10 @@ struct FlightRow
 };
 
 // Stores the flights in the table Vol of `db`, as the logbook holds them (dates as text).
-inline void addFlights(QSqlDatabase &db, const QList<FlightRow> &flights)
+inline void addFlights(QSqlDatabase &db, const QList<CalendarFlight> &flights)
 {
     QSqlQuery q(db);
-    for (const FlightRow &f : flights) {
+    for (const CalendarFlight &f : flights) {
         q.prepare(QStringLiteral("INSERT INTO Vol (V_Date, V_Duree, V_Site) VALUES (?, ?, ?)"));
         q.addBindValue(QString::fromUtf8(f.date));
         q.addBindValue(f.seconds);
@@ -29,7 +29,7 @@ inline void addFlights(QSqlDatabase &db, const QList<FlightRow> &flights)
 }
 
 // Flights from March 2014 to June 2016, with two flights on 12 June 2016 and one in the last minute of June.
-inline const QList<FlightRow> TwoSeasons = {
+inline const QList<CalendarFlight> TwoSeasons = {
     {"2014-03-15 11:00:00", 3600, "Annecy"},
     {"2014-07-02 13:30:00", 5400, "Chamonix"},
     {"2015-08-01 12:00:00", 1800, "Saint-Hilaire du Touvet"},

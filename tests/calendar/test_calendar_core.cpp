@@ -12,7 +12,7 @@ namespace {
 // A logbook of its own in memory, holding the given flights.
 struct Logbook
 {
-    explicit Logbook(const QList<FlightRow> &flights = {})
+    explicit Logbook(const QList<CalendarFlight> &flights = {})
     {
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("calendar"));
         db.setDatabaseName(QStringLiteral(":memory:"));
@@ -110,25 +110,25 @@ private slots:
 
     void spanOfTheFlights_data()
     {
-        QTest::addColumn<QList<FlightRow>>("flights");
+        QTest::addColumn<QList<CalendarFlight>>("flights");
         QTest::addColumn<QList<int>>("span"); // empty: no span
-        QTest::newRow("empty logbook") << QList<FlightRow>{} << QList<int>{};
-        QTest::newRow("one flight") << QList<FlightRow>{{"2015-03-07 14:05:00", 600}} << QList<int>{2015, 3, 2015, 3};
+        QTest::newRow("empty logbook") << QList<CalendarFlight>{} << QList<int>{};
+        QTest::newRow("one flight") << QList<CalendarFlight>{{"2015-03-07 14:05:00", 600}} << QList<int>{2015, 3, 2015, 3};
         QTest::newRow("across a year end")
-            << QList<FlightRow>{{"2015-01-02 10:00:00", 600}, {"2014-12-30 10:00:00", 600}}
+            << QList<CalendarFlight>{{"2015-01-02 10:00:00", 600}, {"2014-12-30 10:00:00", 600}}
             << QList<int>{2014, 12, 2015, 1};
         // Dates SQLite cannot read, or whose pieces make no day, take no part.
         QTest::newRow("unreadable dates")
-            << QList<FlightRow>{{"garbage", 600}, {"2015-02-31 10:00:00", 60}, {"2016-05-01 10:00:00", 60}}
+            << QList<CalendarFlight>{{"garbage", 600}, {"2015-02-31 10:00:00", 60}, {"2016-05-01 10:00:00", 60}}
             << QList<int>{2016, 5, 2016, 5};
-        QTest::newRow("only unreadable dates") << QList<FlightRow>{{"garbage", 600}} << QList<int>{};
+        QTest::newRow("only unreadable dates") << QList<CalendarFlight>{{"garbage", 600}} << QList<int>{};
     }
     void spanOfTheFlights()
     {
-        QFETCH(QList<FlightRow>, flights);
+        QFETCH(QList<CalendarFlight>, flights);
         QFETCH(QList<int>, span);
         Logbook l(flights);
-        const std::optional<FlightSpan> found = Query_Bornes(l.db);
+        const std::optional<MonthSpan> found = Query_Bornes(l.db);
         QCOMPARE(found.has_value(), !span.isEmpty());
         if (found)
             QCOMPARE((QList<int>{found->MinYear, found->MinMonth, found->MaxYear, found->MaxMonth}), span);

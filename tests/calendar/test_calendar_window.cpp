@@ -56,7 +56,7 @@ class TestCalendarWindow : public QObject
     std::unique_ptr<LogbookFixture> f;
     int beeps = 0;
 
-    W_Cal *open(const QList<FlightRow> &flights)
+    W_Cal *open(const QList<CalendarFlight> &flights)
     {
         addFlights(f->db(), flights);
         W_Cal *w = W_Cal::instance();

@@ -492,6 +492,7 @@ private slots:
         skyWaypointManager().load(QStringLiteral("/media/SKY/waypoints/SIMPLE.CUP"), QString::fromUtf8(file.readAll()));
         W_Balises_Full *manager = W_Balises_Full::ifOpen();
         QVERIFY(manager && manager->isVisible());
+        r.manager = manager; // the rig reads and closes the window that is open now
         QVERIFY(manager->rowCount() > 0);
         QCOMPARE(waypointManagerLink().rows(), manager->rows());
         QCOMPARE(waypointManagerLink().currentFile(), QStringLiteral("/media/SKY/waypoints/SIMPLE.CUP"));
@@ -501,7 +502,6 @@ private slots:
         siteWaypointReceiver()(Four);
         QCOMPARE(skyWaypointManager().rows(), Four);
         QCOMPARE(r.markers(), (QStringList{"0", "1", "2", "3"}));
-        r.manager = manager;
     }
 
     void theListBecomesSites()
