@@ -1,8 +1,11 @@
 #include "common/Placer.h"
 
+#include <QColor>
 #include <QComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 Anchors *Placer::anchorsOf(QWidget *parent)
@@ -76,4 +79,20 @@ void Placer::applyTabOrder() const
             previous = w;
         }
     }
+}
+
+QLabel *busyNotice(QWidget *parent, const char *name, const QRect &rect, int pointSize, Qt::Alignment alignment)
+{
+    QLabel *label = Placer().label(parent, name, rect, {}, alignment);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setItalic(true);
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(128, 64, 0));
+    label->setPalette(palette);
+    label->hide();
+    return label;
 }

@@ -59,3 +59,8 @@ private:
     QHash<QWidget *, Anchors *> anchors;
     QHash<QWidget *, QMultiMap<int, QWidget *>> tabs;
 };
+
+// The notice a window shows over itself while work runs (a transfer, an export): a hidden label
+// in bold italic brown, at the window's font size unless `pointSize` is given.
+QLabel *busyNotice(QWidget *parent, const char *name, const QRect &rect, int pointSize = 0,
+                   Qt::Alignment alignment = {});

@@ -23,17 +23,7 @@
 namespace {
 QLabel *progressLabel(QWidget *parent, const char *name, const QRect &geometry)
 {
-    QLabel *label = Placer().label(parent, name, geometry);
-    QFont font = label->font();
-    font.setPointSize(16); // the longest caption fits the window at this size
-    font.setBold(true);
-    font.setItalic(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(128, 64, 0));
-    label->setPalette(palette);
-    label->hide();
-    return label;
+    return busyNotice(parent, name, geometry, 16); // the longest caption fits the window at this size
 }
 } // namespace
 

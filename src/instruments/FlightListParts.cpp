@@ -56,18 +56,7 @@ QTableWidget *flightList(QWidget *parent, const FlightListShape &shape)
 
 QLabel *transferNotice(QWidget *parent, const char *name, const QRect &at, int pointSize)
 {
-    QLabel *label = Placer().label(parent, name, at, {}, Qt::AlignCenter);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setItalic(true);
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(128, 64, 0));
-    label->setPalette(palette);
-    label->hide();
-    return label;
+    return busyNotice(parent, name, at, pointSize, Qt::AlignCenter);
 }
 
 QTableWidgetItem *readOnlyCell(const QString &text)
