@@ -119,10 +119,14 @@ void keepInsideScreen(QWidget *window)
         wanted.setWidth(client.width() + window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window));
     const QRect inside = rectInsideArea(wanted, frame, area, window->minimumSize());
     // A window the system places (never moved) is left to it while it fits; one that had to
-    // shrink, or that was placed by the program, is put where it lies inside. The client
-    // rectangle is set, not the frame's corner: before a window manager has framed the window,
-    // a frame position is taken for the client's on X11 and the title bar would go above.
-    const bool placed = window->testAttribute(Qt::WA_Moved) || inside.size() != client.size();
+    // shrink, or that was placed by the program, is put where it lies inside, and so is one the
+    // window manager has framed and placed partly off the screen (its place is real by then).
+    // The client rectangle is set, not the frame's corner: before a window manager has framed
+    // the window, a frame position is taken for the client's on X11 and the title bar would go
+    // above.
+    const QWindow *handle = window->windowHandle();
+    const bool framed = handle && !handle->frameMargins().isNull();
+    const bool placed = window->testAttribute(Qt::WA_Moved) || inside.size() != client.size() || framed;
     if (placed && inside.topLeft() != client.topLeft())
         window->setGeometry(inside);
     else if (inside.size() != client.size())
@@ -133,6 +137,9 @@ void placeOnShow(QWidget *window)
 {
     if (!window->isWindow() || !placedWindowKind(window))
         return;
+    // What the window is centred on, kept for the check below: its parent, or the screen.
+    bool centred = false;
+    QPointer<QWidget> centredOn;
     if (CentreRequest *request = requestOf(window)) {
         QWidget *parent = request->parent;
         if (!parent) {
@@ -142,17 +149,30 @@ void placeOnShow(QWidget *window)
         delete request;
         const QMargins frame = frameOf(window);
         QScreen *screen = screenOf(window, parent);
-        const QRect around = parent && parent->isVisible() ? parent->frameGeometry()
-                                                           : screen ? screen->availableGeometry() : QRect();
-        if (around.isValid())
+        const bool onParent = parent && parent->isVisible();
+        const QRect around = onParent ? parent->frameGeometry() : screen ? screen->availableGeometry() : QRect();
+        if (around.isValid()) {
             window->setGeometry(rectCentredOn(window->size(), frame, around));
+            centred = true;
+            if (onParent)
+                centredOn = parent;
+        }
     }
     keepInsideScreen(window);
-    // On X11 the frame is known only once the window manager has put it on: checked again then.
+    // On X11 the frame is known only once the window manager has put it on: checked again then,
+    // and a centred window centred again with the frame it really has.
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        QTimer::singleShot(300, window, [window] {
-            if (window->isVisible())
-                keepInsideScreen(window);
+        QTimer::singleShot(300, window, [window, centred, centredOn] {
+            if (!window->isVisible())
+                return;
+            if (centred) {
+                const QRect around = centredOn ? centredOn->frameGeometry()
+                                               : window->screen() ? window->screen()->availableGeometry() : QRect();
+                const QRect again = rectCentredOn(window->size(), frameOf(window), around);
+                if (around.isValid() && again != window->geometry())
+                    window->setGeometry(again);
+            }
+            keepInsideScreen(window);
         });
 }
 

@@ -359,8 +359,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(preview));
         const QRect area = preview->screen()->availableGeometry();
         QVERIFY(area.contains(preview->frameGeometry()));
-        QVERIFY(qAbs(preview->frameGeometry().center().x() - front.frameGeometry().center().x()) <= 1);
-        QVERIFY(qAbs(preview->frameGeometry().center().y() - front.frameGeometry().center().y()) <= 1);
+        QTRY_VERIFY(qAbs(preview->frameGeometry().center().x() - front.frameGeometry().center().x()) <= 1);
+        QTRY_VERIFY(qAbs(preview->frameGeometry().center().y() - front.frameGeometry().center().y()) <= 1);
         delete preview;
 
         W_Main *main = W_Main::instance();
@@ -370,8 +370,8 @@ private slots:
         W_Export *exportWindow = W_Export::instance();
         exportWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(exportWindow));
-        QVERIFY(qAbs(exportWindow->frameGeometry().center().x() - main->frameGeometry().center().x()) <= 1);
-        QVERIFY(qAbs(exportWindow->frameGeometry().center().y() - main->frameGeometry().center().y()) <= 1);
+        QTRY_VERIFY(qAbs(exportWindow->frameGeometry().center().x() - main->frameGeometry().center().x()) <= 1);
+        QTRY_VERIFY(qAbs(exportWindow->frameGeometry().center().y() - main->frameGeometry().center().y()) <= 1);
         delete exportWindow;
         delete main;
     }
