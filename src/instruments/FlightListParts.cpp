@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/Openers.h"
+#include "app/TextRows.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
 #include "instruments/W_ComGPS.h"
@@ -16,19 +17,6 @@
 #include <QMenu>
 #include <QTableWidget>
 #include <QTableWidgetItem>
-
-namespace {
-enum : int {
-    TextSimpleView = 47,
-    TextDecodingProblem = 50,
-    TextDelete = 59,
-    TextTakeOff = 79,
-    TextSelectFlight = 254,
-    TextUnreadableTrack = 293,
-    TextOutliers = 392,
-    TextIncludeInDisplay = 607,
-};
-} // namespace
 
 QTableWidget *flightList(QWidget *parent, const FlightListShape &shape)
 {
@@ -189,7 +177,7 @@ RowTrack decodedIgcText(const QString &text)
     track->ficIGC = text;
     track->Decode_IGC(true);
     if (!track->Decodage)
-        return {nullptr, app().T(TextDecodingProblem)};
+        return {nullptr, app().T(TextIgcDecodingProblem)};
     return {track, {}};
 }
 

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
+#include "app/TextRows.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
 #include "instruments/FlightListParts.h"
@@ -24,17 +25,6 @@
 #include <QToolButton>
 
 namespace {
-enum : int {
-    TextSelectPort = 0,
-    TextGpsAnswer = 206,
-    TextUpdateLogbook = 127,
-    TextUpdateLogbookTip = 256,
-    TextUnselect = 46,
-    TextSimpleView = 47,
-    TextSimpleViewTip = 255,
-    TextCannotOpenPort = 82,
-};
-
 // Every cell of a row takes the colour of the row's mark, white while the row is selected.
 class MarkDelegate : public QStyledItemDelegate
 {

@@ -3,6 +3,7 @@
 #include "instruments/W_ComGPS.h"
 
 #include "app/App.h"
+#include "app/TextRows.h"
 #include "common/Outils_Dialog.h"
 #include "flight/MainListHooks.h"
 #include "instruments/AvionicsFiles.h"
@@ -22,13 +23,6 @@
 #include <QTableWidget>
 
 namespace {
-enum : int {
-    TextDecodingProblem = 50,
-    TextLogbookUpdated = 252,
-    TextRequestFlight = 266,
-    TextUnreadableTrack = 293,
-};
-
 QString exchangeFile()
 {
     return QDir(app().Wpath).filePath(QStringLiteral("flymaster.txt"));
@@ -153,7 +147,7 @@ void W_ComGPS::Avionics_Maj()
         trace.ficIGC = text;
         trace.Decode_IGC(true);
         if (!trace.Decodage) {
-            Message_OK(app().T(TextDecodingProblem));
+            Message_OK(app().T(TextIgcDecodingProblem));
             continue;
         }
         trace.sEngin = trace.sVoile;

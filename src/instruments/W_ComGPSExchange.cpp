@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/OwnTexts.h"
+#include "app/TextRows.h"
 #include "common/Outils_Dialog.h"
 #include "flight/MainListHooks.h"
 #include "instruments/FlymasterPackets.h"
@@ -20,15 +21,6 @@
 #include <QTableWidget>
 
 namespace {
-enum : int {
-    TextCannotOpenPort = 82,
-    TextRequest = 265,
-    TextRequestFlight = 266,
-    TextFileImported = 49,
-    TextDecodingProblem = 50,
-    TextRetry = 83,
-};
-
 void toClipboard(const QString &text)
 {
     if (QClipboard *clipboard = QGuiApplication::clipboard())
@@ -279,7 +271,7 @@ void W_ComGPS::takeFlight(SerialFamily family)
     trace.Decode_IGC(true);
     if (!trace.Decodage) {
         stopDownloads(family);
-        Message_OK(app().T(TextDecodingProblem));
+        Message_OK(app().T(TextIgcDecodingProblem));
         return;
     }
     trace.sEngin = trace.sVoile;

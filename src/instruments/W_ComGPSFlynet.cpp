@@ -2,6 +2,7 @@
 #include "instruments/W_ComGPS.h"
 
 #include "app/App.h"
+#include "app/TextRows.h"
 #include "common/Outils_Dialog.h"
 #include "instruments/VolumeInstruments.h"
 #include "instruments/flynet/FlynetConfig.h"
@@ -9,13 +10,6 @@
 #include "instruments/flynet/W_Flynet.h"
 
 #include <QToolButton>
-
-namespace {
-enum : int {
-    TextUnableToReadConfig = 603,
-    TextUpdateSoftware = 638,
-};
-} // namespace
 
 void W_ComGPS::flynetFound()
 {

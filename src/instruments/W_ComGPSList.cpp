@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "app/Openers.h"
+#include "app/TextRows.h"
 #include "common/Outils_Dialog.h"
 #include "instruments/FlightListParts.h"
 #include "main/W_Main.h"
@@ -14,11 +15,6 @@
 #include <QTableWidget>
 
 namespace {
-enum : int {
-    TextSelectFlight = 254,
-    TextDecodingProblem = 50,
-};
-
 bool same(const QString &a, const char *b)
 {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
@@ -154,7 +150,7 @@ void W_ComGPS::pb_Vol_Sec_Action()
 void W_ComGPS::Vol_Sec_IGC(const QString &text)
 {
     if (text.size() <= 100) {
-        Message_OK(app().T(TextDecodingProblem));
+        Message_OK(app().T(TextIgcDecodingProblem));
         return;
     }
     const RowTrack got = decodedIgcText(text);

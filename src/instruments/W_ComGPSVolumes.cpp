@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/OwnTexts.h"
 #include "app/Openers.h"
+#include "app/TextRows.h"
 #include "common/Outils_Dialog.h"
 #include "flight/MainListHooks.h"
 #include "flight/TrackFiles.h"
@@ -28,17 +29,6 @@
 #include <QTableWidget>
 
 namespace {
-enum : int {
-    TextRequestFlight = 266,
-    TextUnreadableTrack = 293,
-    TextLogbookUpdated = 252,
-    TextLongReading = 497,
-    TextNoWaypoints = 592,
-    TextNoWaypointFolder = 609,
-    TextNoDirectTransfer = 691,
-    TextUseOziAndCompanion = 692,
-};
-
 constexpr int SyrideCode = 10;
 constexpr int ReversaleCode = 5;
 

@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/OwnTexts.h"
 #include "app/Openers.h"
+#include "app/TextRows.h"
 #include "common/Outils_Dialog.h"
 #include "instruments/AvionicsFiles.h"
 #include "instruments/AvionicsRunner.h"
@@ -18,8 +19,6 @@
 #include <QToolButton>
 
 namespace {
-enum : int { TextCannotOpenPort = 82, TextRequest = 265 };
-
 constexpr int Line620IntervalMs = 300;
 
 bool same(const QString &a, const char *b)

@@ -1,6 +1,7 @@
 #include "instruments/W_Syride.h"
 
 #include "app/App.h"
+#include "app/TextRows.h"
 #include "flight/FlightImport.h"
 #include "app/Openers.h"
 #include "common/Outils_Dialog.h"
@@ -20,23 +21,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-
-namespace {
-enum : int {
-    TextCancel = 31,
-    TextUnselect = 46,
-    TextSimpleView = 47,
-    TextTakeOff = 79,
-    TextUpdateLogbook = 127,
-    TextSelectFlight = 254,
-    TextUnreadableTrack = 293,
-    TextTransfer = 294,
-    TextDoNotStop = 320,
-    TextCannotCopy = 643,
-    TextCannotDelete = 644,
-    TextArchiving = 645,
-};
-} // namespace
 
 W_Syride::W_Syride() : CurrTrace(std::make_unique<TraceIGC>())
 {
@@ -72,7 +56,7 @@ void W_Syride::Traduction()
     const App &a = app();
     unselect->setText(a.T(TextUnselect));
     update->setText(a.T(TextUpdateLogbook));
-    transfer->setText(a.T(TextTransfer));
+    transfer->setText(a.T(TextTransferRunning));
     transfer1->setText(a.T(TextDoNotStop));
 }
 

@@ -5,6 +5,7 @@
 #include "app/QtTranslations.h"
 #include "app/MenuBar1.h"
 #include "app/Outils_Prefs.h"
+#include "app/TextRows.h"
 #include "app/seams/CredentialStore.h"
 #include "app/seams/FolderChooser.h"
 #include "common/HttpGet.h"
@@ -32,42 +33,6 @@
 
 
 namespace {
-enum : int {
-    TextChoose = 21,
-    TextCancel = 31,
-    TextValidate = 32,
-    TextSelectFolder = 35,
-    TextFlightsInLogbook = 39,
-    TextNoWorkFolder = 40,
-    TextCreateOrSelectFolder = 43,
-    TextChangeFolder = 216,
-    TextActually = 217,
-    TextImportFolder = 220,
-    TextEnglish = 222,
-    TextFrench = 223,
-    TextChangePosition = 224,
-    TextYes = 239,
-    TextNo = 240,
-    TextMustDefine = 253,
-    TextDoNotStop = 320,
-    TextNotFound = 483,
-    TextTransfer = 484,
-    TextFolderNotValid = 485,
-    TextInvalidLogbookPath = 488,
-    TextConfirmMove = 489,
-    TextNoLogbookInFolder = 498,
-    TextSelectLogbook = 500,
-    TextSelection = 511,
-    TextInvalidCoordinate = 560,
-    TextFrenchLeague = 575,
-    TextSwissLeague = 576,
-    TextCreateIn = 621,
-    TextSelectLogbookFolder = 622,
-    TextMoveLogbook = 623,
-    TextGerman = 647,
-    TextRestart = 648,
-};
-
 std::function<bool(double, double)> &positionPicker()
 {
     static std::function<bool(double, double)> picker;
@@ -251,7 +216,7 @@ void W_Pref::Traduction(int langue)
         c.Pop_Langue->setCurrentIndex(langue);
     }
     c.bt_Cancel->setText(row(TextCancel));
-    c.bt_Valid->setText(row(TextValidate));
+    c.bt_Valid->setText(row(TextOk));
     c.bv_Finder->setToolTip(row(TextChangePosition));
     if (folderPresent(a.Wpath)) {
         c.bv_Travail->setToolTip(row(TextActually) + QStringLiteral(": ") + shownPath(a.Wpath));
@@ -420,7 +385,7 @@ void W_Pref::bv_Import_Action()
 {
     App &a = app();
     const QString start = a.Wimport.isEmpty() ? a.paths.documents : a.Wimport;
-    const QString chosen = a.folderChooser ? a.folderChooser->chooseFolder(a.T(TextSelectFolder), a.T(TextChoose), start)
+    const QString chosen = a.folderChooser ? a.folderChooser->chooseFolder(a.T(TextSelectFolder), a.T(TextSelect), start)
                                            : QString();
     if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
         return;

@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/Openers.h"
 #include "app/Outils_Prefs.h"
+#include "app/TextRows.h"
 #include "app/seams/FolderChooser.h"
 #include "common/Outils_Dialog.h"
 #include "jobs/LogbookFiles.h"
@@ -22,29 +23,6 @@
 #include <QSignalBlocker>
 
 namespace {
-enum : int {
-    TextChoose = 21,
-    TextSelectFolder = 35,
-    TextFlightsInLogbook = 39,
-    TextNoWorkFolder = 40,
-    TextCreateOrSelectFolder = 43,
-    TextChangeFolder = 216,
-    TextYes = 239,
-    TextNo = 240,
-    TextMustDefine = 253,
-    TextDoNotStop = 320,
-    TextNotFound = 483,
-    TextTransfer = 484,
-    TextFolderNotValid = 485,
-    TextInvalidLogbookPath = 488,
-    TextConfirmMove = 489,
-    TextNoLogbookInFolder = 498,
-    TextSelectLogbook = 500,
-    TextCreateIn = 621,
-    TextSelectLogbookFolder = 622,
-    TextMoveLogbook = 623,
-};
-
 void refillMainYears()
 {
     if (W_Main *main = W_Main::ifOpen())
@@ -177,7 +155,7 @@ void W_Pref::Def_Dossier_Travail()
 {
     App &a = app();
     const QString chosen = a.folderChooser
-                               ? a.folderChooser->chooseFolder(a.T(TextSelectFolder), a.T(TextChoose), a.paths.documents)
+                               ? a.folderChooser->chooseFolder(a.T(TextSelectFolder), a.T(TextSelect), a.paths.documents)
                                : QString();
     if (chosen.isEmpty())
         return;
@@ -209,7 +187,7 @@ bool W_Pref::Select_db_Folder()
     App &a = app();
     const QString start = folderPresent(a.Wpath) ? a.Wpath : a.paths.documents;
     const QString chosen =
-        a.folderChooser ? a.folderChooser->chooseFolder(a.T(TextSelectFolder), a.T(TextChoose), start) : QString();
+        a.folderChooser ? a.folderChooser->chooseFolder(a.T(TextSelectFolder), a.T(TextSelect), start) : QString();
     if (chosen.isEmpty() || !QFileInfo(chosen).isDir() || chosen.contains(u'\n') || chosen.contains(u'\r')) {
         Message_OK(a.T(TextFolderNotValid));
         return false;
@@ -253,7 +231,7 @@ void W_Pref::Deplace_Carnet()
 {
     App &a = app();
     const QString chosen =
-        a.folderChooser ? a.folderChooser->chooseFolder(a.T(TextSelectFolder), a.T(TextChoose), a.paths.documents)
+        a.folderChooser ? a.folderChooser->chooseFolder(a.T(TextSelectFolder), a.T(TextSelect), a.paths.documents)
                         : QString();
     if (chosen.isEmpty())
         return;
@@ -281,7 +259,7 @@ void W_Pref::Deplace_Carnet()
         a.db.close();
     }
     a.WpathDrop = destination;
-    if (!W_Wait::start(std::make_unique<DropFolder>(), QStringLiteral("DropTransfert"), TextTransfer)) {
+    if (!W_Wait::start(std::make_unique<DropFolder>(), QStringLiteral("DropTransfert"), TextLogbookTransfer)) {
         // Another job runs: nothing moved, the logbook comes back.
         reopenCurrentLogbook();
         return;

@@ -1,6 +1,7 @@
 #include "instruments/flynet/FlynetWindowParts.h"
 
 #include "app/App.h"
+#include "app/TextRows.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
 #include "instruments/flynet/W_Flynetfw.h"
@@ -19,8 +20,6 @@
 
 namespace FlynetParts {
 namespace {
-
-enum : int { TextUpdateSoftware = 638 };
 
 bool movesOn(int key)
 {

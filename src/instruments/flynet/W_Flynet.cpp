@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/Openers.h"
+#include "app/TextRows.h"
 #include "common/Outils_Dialog.h"
 #include "instruments/VolumeInstruments.h"
 #include "instruments/flynet/FlynetConfig.h"
@@ -18,23 +19,6 @@
 using namespace FlynetParts;
 
 namespace {
-enum : int {
-    TextPilot = 8,
-    TextGlider = 9,
-    TextCancel = 31,
-    TextOK = 32,
-    TextInterval = 299,
-    TextVolume = 302,
-    TextNew = 527,
-    TextVarioName = 597,
-    TextSoundConnected = 598,
-    TextSoundCharging = 599,
-    TextTakeOffSpeed = 600,
-    TextSendGps = 601,
-    TextSendPressure = 602,
-    TextCannotWrite = 604,
-};
-
 QLabel *hint(QWidget *parent, const char *name, int top, const QString &text)
 {
     QLabel *l = label(parent, name, {240, top, 140, 20}, text);
@@ -104,7 +88,7 @@ void W_Flynet::Traduction()
     App &a = app();
     const Flynet_Config &c = GPS_Usb::flynetConfig();
     firmware->setText(firmwareCaption(c.FirmwareRev.get()));
-    pilotLabel->setText(a.T(TextPilot));
+    pilotLabel->setText(a.T(TextPilotName));
     pilot->setText(c.PilotName.get());
     gliderLabel->setText(a.T(TextGlider));
     glider->setText(c.GliderType.get());
@@ -116,7 +100,7 @@ void W_Flynet::Traduction()
     select(soundConnected, c.SoundEnableConnected);
     chargingLabel->setText(a.T(TextSoundCharging));
     select(soundCharging, c.SoundEnableCharging);
-    intervalLabel->setText(a.T(TextInterval));
+    intervalLabel->setText(a.T(TextTrackInterval));
     interval->setText(QString::number(c.GpsRate));
     takeOffLabel->setText(a.T(TextTakeOffSpeed));
     takeOff->setText(QString::number(c.TakeOffSpeed));
@@ -125,7 +109,7 @@ void W_Flynet::Traduction()
     pressureLabel->setText(a.T(TextSendPressure));
     select(pressureInfo, c.SendPressureInfo);
     cancel->setText(a.T(TextCancel));
-    valid->setText(a.T(TextOK));
+    valid->setText(a.T(TextOk));
     update->setText(a.T(TextNew));
 
     fwFlynet = GPS_Usb::checkFirmware(c.FirmwareRev.get());

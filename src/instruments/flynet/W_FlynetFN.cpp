@@ -1,6 +1,7 @@
 #include "instruments/flynet/W_FlynetFN.h"
 
 #include "app/App.h"
+#include "app/TextRows.h"
 #include "common/Outils_Dialog.h"
 #include "instruments/VolumeInstruments.h"
 #include "instruments/flynet/FlynetWindowParts.h"
@@ -11,20 +12,6 @@
 #include <QPushButton>
 
 using namespace FlynetParts;
-
-namespace {
-enum : int {
-    TextCancel = 31,
-    TextOK = 32,
-    TextVolume = 302,
-    TextNew = 527,
-    TextVarioName = 597,
-    TextSoundConnected = 598,
-    TextSoundCharging = 599,
-    TextSendPressure = 602,
-    TextCannotWrite = 604,
-};
-} // namespace
 
 W_FlynetFN::W_FlynetFN()
 {
@@ -82,7 +69,7 @@ void W_FlynetFN::Traduction()
     pressureLabel->setText(a.T(TextSendPressure));
     select(pressureInfo, c.SendPressureInfo);
     cancel->setText(a.T(TextCancel));
-    valid->setText(a.T(TextOK));
+    valid->setText(a.T(TextOk));
     update->setText(a.T(TextNew));
 
     fwFlynet = GPS_Usb::checkFirmware(c.FirmwareRev.get());

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/OwnTexts.h"
+#include "app/TextRows.h"
 #include "common/FileDownload.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Zip.h"
@@ -21,21 +22,6 @@
 #include <QTextEdit>
 
 namespace {
-enum : int {
-    TextCancel = 31,
-    TextUpdate = 45,
-    TextDownloading = 243,
-    TextTransfer = 294,
-    TextDoNotStop = 320,
-    TextCannotUnzip = 631,
-    TextNoNotice = 632,
-    TextEjected = 633,
-    TextEjectByHand = 634,
-    TextUnplug = 635,
-    TextEjecting = 636,
-    TextClose = 637,
-};
-
 QString eol()
 {
     return QStringLiteral("\n");
@@ -102,7 +88,7 @@ void W_Flynetfw::Traduction()
     update->setText(a.T(TextUpdate));
     update->setEnabled(false);
     cancel->setText(a.T(TextCancel));
-    setText(a.T(TextDownloading));
+    setText(a.T(TextWaitDownloading));
     progress->setValue(0);
     progress->show();
 
@@ -160,7 +146,7 @@ void W_Flynetfw::examine(const QString &folder)
 void W_Flynetfw::UpdateFlynet()
 {
     App &a = app();
-    setText(a.T(TextTransfer) + eol() + a.T(TextDoNotStop));
+    setText(a.T(TextTransferRunning) + eol() + a.T(TextDoNotStop));
     MajOK = false;
     try {
         copyFirmware(fwFile, fFlynetCible);

@@ -4,6 +4,7 @@
 #include "app/OwnTexts.h"
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
+#include "app/TextRows.h"
 #include "app/seams/Clock.h"
 #include "common/FileWriting.h"
 #include "common/Outils_Dialog.h"
@@ -34,36 +35,6 @@
 #include <QToolButton>
 
 namespace {
-enum : int {
-    TextDate = 3,
-    TextDuration = 4,
-    TextTime = 7,
-    TextCancel = 31,
-    TextUnselect = 46,
-    TextSimpleView = 47,
-    TextDelete = 59,
-    TextDeletingFlight = 63,
-    TextTakeOff = 79,
-    TextTotal = 110,
-    TextUpdateLogbook = 127,
-    TextMonths = 160,
-    TextSelectFlight = 254,
-    TextFlights = 282,
-    TextElevation = 285,
-    TextNoVolsFolder = 287,
-    TextNotImported = 288,
-    TextUnreadableCard = 292,
-    TextUnreadableTrack = 293,
-    TextTransfer = 294,
-    TextSettings = 316,
-    TextDoNotStop = 320,
-    TextFileAccess = 321,
-    TextZip = 338,
-    TextBuild = 339,
-    TextLogFolder = 345,
-    TextCompetFolder = 346,
-};
-
 const QString DefaultPilot = QStringLiteral("PILOTX    ");
 
 // Paints every cell of a row in the colour of the row's mark (cell 8), white when selected.
@@ -299,7 +270,7 @@ void W_Reversale::Traduction()
         list->setColumnCount(shown);
     const int widths[shown] = {50, 75, 60, 50, 50};
     list->horizontalHeader()->show();
-    const QStringList headings{QStringLiteral("No"), a.T(TextDate), a.T(TextTime), a.T(TextDuration), a.T(TextElevation)};
+    const QStringList headings{QStringLiteral("No"), a.T(TextDate), a.T(TextTime), a.T(TextDuration), a.T(TextElev)};
     list->setHorizontalHeaderLabels(headings);
     // A column at least as wide as its heading in the window's language.
     const int margins = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->horizontalHeader()) + 6;
@@ -309,15 +280,15 @@ void W_Reversale::Traduction()
     update->setText(a.T(TextUpdateLogbook));
     unselect->setText(a.T(TextUnselect));
     settings->setToolTip(a.T(TextSettings));
-    send->setToolTip(a.T(TextZip));
+    send->setToolTip(a.T(TextVgpZip));
     build->setToolTip(a.T(TextBuild));
-    const QStringList months = a.T(TextMonths).split(u',');
+    const QStringList months = a.T(TextMonthNames).split(u',');
     for (int m = 1; m <= 12; ++m)
         gridLabel(QStringLiteral("Lb_Tot_") + paddedNumber(m, 2))->setText(months.value(m - 1));
-    gridLabel(QStringLiteral("Lb_Total"))->setText(a.T(TextTotal));
+    gridLabel(QStringLiteral("Lb_Total"))->setText(a.T(TextTotals));
     for (int m = 1; m <= 13; ++m)
         gridLabel(QStringLiteral("Lb_Vol_") + paddedNumber(m, 2))->setText(a.T(TextFlights));
-    transfer->setText(a.T(TextTransfer));
+    transfer->setText(a.T(TextTransferRunning));
     transfer1->setText(a.T(TextDoNotStop));
 }
 
@@ -435,14 +406,14 @@ bool W_Reversale::Sauvegarde_Vol(const QString &f)
     const Rever_Acces *c = card();
     const QDateTime now = a.clock ? a.clock->now() : QDateTime::currentDateTime();
     if (!c || c->fRepVols.isEmpty()) {
-        Message_OK(a.T(TextFileAccess));
+        Message_OK(a.T(TextAccessProblem));
         return false;
     }
     const CardBackup b = backupCardFlight(a.Wpath, f, childCI(c->fRepVols, annFileName(years->currentText())), now);
     if (b.whole())
         return true;
     if (b.missing) {
-        Message_OK(a.T(TextFileAccess));
+        Message_OK(a.T(TextAccessProblem));
         return false;
     }
     // The flight may be in no logbook yet: without its backup it must stay on the card.

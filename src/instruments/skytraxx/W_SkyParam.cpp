@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/OwnTexts.h"
+#include "app/TextRows.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
 #include "instruments/skytraxx/Sky_Acces.h"
@@ -25,34 +26,6 @@
 #include <iterator>
 
 namespace {
-enum : int {
-    TextPilot = 8,
-    TextGlider = 9,
-    TextCancel = 31,
-    TextOrientation = 68,
-    TextUtc = 95,
-    TextCoordinates = 139,
-    TextClimb = 262,
-    TextIdentification = 296,
-    TextTrackInterval = 299,
-    TextVolume = 302,
-    TextSinkAlarm = 303,
-    TextIntegration = 305,
-    TextThreshold = 315,
-    TextSelectFile = 322,
-    TextApply = 331,
-    TextRecorded = 467,
-    TextNotRecorded = 468,
-    TextMaxFrequency = 469,
-    TextPitch = 470,
-    TextGap = 471,
-    TextSensibility = 472,
-    TextUnits = 473,
-    TextClass = 474,
-    TextOpenCfg = 475,
-    TextSaveCfg = 476,
-};
-
 // The captions Traduction sets: control name, text row.
 struct Caption
 {
@@ -62,10 +35,10 @@ struct Caption
 constexpr Caption Captions[] = {
     {"tVario", TextClimb},           {"tPilote", TextIdentification}, {"vLbVolum", TextVolume},
     {"vLbTonDesc", TextSinkAlarm},   {"vLbTonMontee", TextThreshold}, {"vLbMaxFreq", TextMaxFrequency},
-    {"vLbMinFreq", TextPitch},       {"vLbEcartTon", TextGap},        {"vLbIntegration", TextIntegration},
+    {"vLbMinFreq", TextPitch},       {"vLbEcartTon", TextSinkToneGap}, {"vLbIntegration", TextIntegration},
     {"vLbVarioSensib", TextSensibility}, {"gLbInterPoints", TextTrackInterval}, {"gLbUTC", TextUtc},
     {"gLbUnites", TextUnits},        {"gLbCoord", TextCoordinates},   {"gLbOrientation", TextOrientation},
-    {"pLbPilote", TextPilot},        {"pLbVoile", TextGlider},        {"pLbClasse", TextClass},
+    {"pLbPilote", TextPilotName},    {"pLbVoile", TextGlider},        {"pLbClasse", TextClass},
     {"bt_Cancel", TextCancel},       {"bt_Valid", TextApply},
 };
 
@@ -506,7 +479,7 @@ void W_SkyParam::bt_Open_Action()
 {
     if (!sky)
         return;
-    const QString path = openChooser(this, app().T(TextSelectFile), sky->fRepSetup, CfgFilter);
+    const QString path = openChooser(this, app().T(TextSelectWaypointFile), sky->fRepSetup, CfgFilter);
     if (path.isEmpty())
         return;
     QFile file(path);
@@ -523,7 +496,7 @@ void W_SkyParam::bt_Save_Action()
 {
     if (!sky)
         return;
-    QString path = saveChooser(this, app().T(TextSelectFile), sky->fRepSetup, CfgFilter);
+    QString path = saveChooser(this, app().T(TextSelectWaypointFile), sky->fRepSetup, CfgFilter);
     if (path.isEmpty())
         return;
     // The copy goes where the dialog said, always as a ".cfg" file, so that it can never

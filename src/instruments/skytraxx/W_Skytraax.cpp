@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/OwnTexts.h"
+#include "app/TextRows.h"
 #include "flight/FlightImport.h"
 #include "app/MenuBar1.h"
 #include "app/Openers.h"
@@ -36,26 +37,6 @@
 #include <QUrl>
 
 namespace {
-enum : int {
-    TextCancel = 31,
-    TextUnselect = 46,
-    TextSimpleView = 47,
-    TextDelete = 59,
-    TextDeletingFlight = 63,
-    TextTakeOff = 79,
-    TextUpdateLogbook = 127,
-    TextLogbookUpdated = 252,
-    TextSelectFlight = 254,
-    TextNotImported = 288,
-    TextUnreadableTrack = 293,
-    TextTransfer = 294,
-    TextDoNotStop = 320,
-    TextRead = 332,
-    TextNoTracks = 462,
-    TextUnreadableMemory = 463,
-    TextReadHint = 661,
-};
-
 constexpr auto HelpPage = "/index.php?id=skytraxx-et-macos";
 } // namespace
 
@@ -153,7 +134,7 @@ void W_Skytraax::Traduction()
     const App &a = app();
     unselect->setText(a.T(TextUnselect));
     update->setText(a.T(TextUpdateLogbook));
-    transfer->setText(a.T(TextTransfer));
+    transfer->setText(a.T(TextTransferRunning));
     transfer1->setText(a.T(TextDoNotStop));
     read->setText(a.T(TextRead));
     read->setVisible(true);
