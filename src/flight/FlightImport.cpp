@@ -71,7 +71,7 @@ ImportSummary importTrackFiles(QSqlDatabase &db, const QStringList &paths, const
     // Commits in batches instead of once per flight (the disk's flushes were most of the time);
     // without a transaction each flight commits on its own, as before.
     bool batch = false;
-    std::optional<FlightInserter> inserter;
+    std::optional<NewFlightInserter> inserter;
     QStringList stored; // the batch's inserted files, lost together if its commit fails
     qint64 batchBytes = 0;
     const auto commit = [&] {

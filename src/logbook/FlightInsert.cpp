@@ -26,7 +26,7 @@ bool Vol_Date_Existe(QSqlDatabase &db, const QString &dateSql)
 
 InsertResult insertFlight(QSqlDatabase &db, const TraceIGC &trace, QSqlError *error)
 {
-    return FlightInserter(db).insert(newFlight(trace), error);
+    return NewFlightInserter(db).insert(newFlight(trace), error);
 }
 
 NewFlight newFlight(const TraceIGC &trace, bool withUtf8)
@@ -60,7 +60,7 @@ const QString InsertColumns = QStringLiteral(
     "V_Commentaire, V_IGC, UTC, V_Engin) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ");
 } // namespace
 
-FlightInserter::FlightInserter(QSqlDatabase &db, bool callerCommits)
+NewFlightInserter::NewFlightInserter(QSqlDatabase &db, bool callerCommits)
     : db(db), callerCommits(callerCommits), sameDate(db), insertRow(db), insertRowBytes(db)
 {
     sameDate.prepare(QStringLiteral("SELECT V_ID FROM Vol WHERE V_Date = ?"));
@@ -74,7 +74,7 @@ FlightInserter::FlightInserter(QSqlDatabase &db, bool callerCommits)
         insertRowBytes.prepare(InsertColumns + QStringLiteral("CAST(? AS TEXT), ?, ?)"));
 }
 
-InsertResult FlightInserter::insert(const NewFlight &flight, QSqlError *error)
+InsertResult NewFlightInserter::insert(const NewFlight &flight, QSqlError *error)
 {
     sameDate.addBindValue(flight.date);
     const bool known = sameDate.exec() && sameDate.next();

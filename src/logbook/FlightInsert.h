@@ -41,10 +41,10 @@ NewFlight newFlight(const TraceIGC &trace, bool withUtf8 = false);
 // it, each flight is committed on its own). A track given as UTF-8 bytes (made on another
 // thread) is stored as that text without SQLite converting it from UTF-16, provided the logbook
 // keeps its texts in UTF-8 (every file this program makes does).
-class FlightInserter
+class NewFlightInserter
 {
 public:
-    explicit FlightInserter(QSqlDatabase &db, bool callerCommits = false);
+    explicit NewFlightInserter(QSqlDatabase &db, bool callerCommits = false);
     InsertResult insert(const NewFlight &flight, QSqlError *error = nullptr);
 
 private:
