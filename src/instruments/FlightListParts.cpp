@@ -5,7 +5,6 @@
 #include "app/TextRows.h"
 #include "common/Outils_Dialog.h"
 #include "common/Placer.h"
-#include "instruments/W_ComGPS.h"
 #include "main/W_Main.h"
 #include "maps/LeafMap.h"
 #include "tools/W_Html.h"

@@ -8,6 +8,10 @@
 #include <functional>
 #include <memory>
 
+// The entry that shows App::Thread_Trace by itself in the track preview. While no window has
+// registered it, the single-flight view shows the flight in the flight view.
+inline const QString TrackPreviewOpener = QStringLiteral("W_TraceOrdi");
+
 class PointIGC;
 class QColor;
 class QLabel;

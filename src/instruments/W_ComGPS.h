@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/SingleWindow.h"
+#include "instruments/FlightListParts.h"
 #include "instruments/InstrumentFlights.h"
 #include "instruments/SerialEngine.h"
 
@@ -19,10 +20,6 @@ class QTableWidget;
 class QToolButton;
 class SerialLink;
 class TraceIGC;
-
-// The entry that shows App::Thread_Trace by itself in the track preview. While no window has
-// registered it, the single-flight view shows the flight in the flight view.
-inline const QString TrackPreviewOpener = QStringLiteral("W_TraceOrdi");
 
 // The waypoint manager's entries that waypoint transfers end in.
 namespace WaypointOpeners {
