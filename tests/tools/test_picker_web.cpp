@@ -193,8 +193,11 @@ private slots:
 
         // Set as text (as the "no connection" notice is), it shows an address as well.
         titles.clear();
+        // The page is written to only once it has loaded: a script run on the blank page before
+        // it would be lost with that page.
+        QSignalSpy loaded(w->HTMLViewer1()->view(), &QWebEngineView::loadFinished);
         w->HTMLViewer1()->view()->setHtml(QStringLiteral("<html><body>45.8630 6.1725</body></html>"));
-        QTRY_VERIFY_WITH_TIMEOUT(!titles.isEmpty(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && !titles.isEmpty(), 15000);
         const QString reported = titles.last().first().toString();
         QVERIFY2(reported == u"about:blank" || reported.startsWith(u"data:"), qPrintable(reported));
 
