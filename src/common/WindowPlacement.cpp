@@ -51,6 +51,8 @@ bool placedWindowKind(const QWidget *w)
 // where it is known only once the window is mapped, a title bar is reckoned.
 QMargins frameOf(const QWidget *w)
 {
+    if (w->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return {};
     if (const QWindow *handle = w->windowHandle()) {
         const QMargins known = handle->frameMargins();
         if (!known.isNull())
@@ -173,6 +175,13 @@ void placeOnShow(QWidget *window)
                     window->setGeometry(again);
             }
             keepInsideScreen(window);
+            // A frameless window is put in place by a window manager that does not always tell
+            // it (openbox): Qt's platform window then keeps the corner it had before, and the
+            // window's pop-up lists open there, away from their box. Its place is given again.
+            QWindow *handle = window->windowHandle();
+            if (handle && window->windowFlags().testFlag(Qt::FramelessWindowHint)
+                && handle->position() != window->geometry().topLeft())
+                handle->setPosition(window->geometry().topLeft());
         });
 }
 

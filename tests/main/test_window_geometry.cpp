@@ -28,6 +28,7 @@
 #include "support/TestData.h"
 #include "tools/ToolsFixture.h"
 #include "tools/W_HTMLFinder.h"
+#include "tools/W_Langue.h"
 #include "tools/W_Pref.h"
 #include "track/TraceIGC.h"
 #include "waypoints/W_Balises_Full.h"
@@ -374,6 +375,20 @@ private slots:
         QTRY_VERIFY(qAbs(exportWindow->frameGeometry().center().y() - main->frameGeometry().center().y()) <= 1);
         delete exportWindow;
         delete main;
+    }
+
+    // A frameless window knows where it is once shown, so that its pop-up list opens at its
+    // box. (Under X11 a window manager may put such a window in place without telling it; run
+    // with QT_QPA_PLATFORM=xcb under openbox to see that case.)
+    void framelessWindowKnowsItsPlace()
+    {
+        ToolsFixture f;
+        W_Langue *w = W_Langue::instance();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_COMPARE(w->Pop_Langue()->mapToGlobal(QPoint(0, 0)), w->geometry().topLeft() + w->Pop_Langue()->pos());
+        QVERIFY(w->screen()->availableGeometry().contains(w->geometry()));
+        delete w;
     }
 };
 
