@@ -9,6 +9,7 @@
 #include "app/Openers.h"
 #include "shell/QtDialogs.h"
 #include "shell/VantilApplication.h"
+#include "shell/WebSandbox.h"
 #include "app/seams/Clock.h"
 #include "app/seams/HostResolver.h"
 #include "app/seams/UrlOpener.h"
@@ -102,6 +103,7 @@ int ApplicationMain(int argc, char **argv)
     // Map pages are served under the program's own URL scheme, which must be known before the
     // application object exists.
     MapView::registerScheme();
+    allowWebPagesForRoot();
     VantilApplication qapp(argc, argv);
     return StartApplication(qapp);
 }
