@@ -7,9 +7,11 @@
 #include "main/OnlineViewer.h"
 #include "main/SelectedFlight.h"
 #include "stats/Totals.h"
+#include "support/FakeHttpServer.h"
 
 #include <QtTest>
 
+#include <QElapsedTimer>
 #include <QLocale>
 
 namespace {
@@ -445,6 +447,52 @@ private slots:
         QCOMPARE(twoDecimalsAtMost(-1.2), QStringLiteral("-1.2"));
         QCOMPARE(twoDecimalsAtMost(std::nan("")), QStringLiteral("0.00"));
         QCOMPARE(twoDecimalsAtMost(INFINITY), QStringLiteral("0.00"));
+    }
+
+    // The online viewer is handed the flight only when its folder and then its page answer a
+    // page (one with a body tag, whatever its status, as the upload reports its own failures); an
+    // empty answer, a text without a body tag or a silent server is a "no", given without
+    // holding the event loop and without asking the page after a failed folder.
+    void viewerServersAnswer_data()
+    {
+        using Mode = FakeHttpServer::Mode;
+        using R = FakeHttpServer::Response;
+        QTest::addColumn<R>("folder");
+        QTest::addColumn<R>("page");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<int>("asked");
+        const QByteArray html = "<html><body>viewer</body></html>";
+        QTest::newRow("both answer") << R{200, html, "text/html"} << R{200, html, "text/html"} << true << 2;
+        QTest::newRow("folder refused") << R{503, "", "text/html"} << R{200, html, "text/html"} << false << 1;
+        QTest::newRow("folder without body") << R{200, "Version 2", "text/plain"} << R{200, html, "text/html"} << false << 1;
+        QTest::newRow("page missing") << R{200, html, "text/html"} << R{404, "", "text/html"} << false << 2;
+        QTest::newRow("page silent") << R{200, html, "text/html"} << R{200, html, "text/html", Mode::Silent} << false << 2;
+    }
+    void viewerServersAnswer()
+    {
+        QFETCH(FakeHttpServer::Response, folder);
+        QFETCH(FakeHttpServer::Response, page);
+        QFETCH(bool, answer);
+        QFETCH(int, asked);
+        FakeHttpServer server;
+        server.route("/Visu/", folder);
+        server.route("/viewer.html", page);
+        QObject context;
+        std::optional<bool> verdict;
+        int calls = 0;
+        QElapsedTimer held;
+        held.start();
+        ::viewerServersAnswer(server.url(QStringLiteral("/Visu/")), server.url(QStringLiteral("/viewer.html")), &context,
+                              [&](bool reachable) {
+                                  verdict = reachable;
+                                  ++calls;
+                              });
+        QVERIFY(held.elapsed() < 500); // the caller goes on at once
+        QTRY_VERIFY_WITH_TIMEOUT(verdict.has_value(), 15000);
+        QCOMPARE(*verdict, answer);
+        QTest::qWait(50);
+        QCOMPARE(calls, 1);
+        QCOMPARE(server.requests().size(), asked);
     }
 };
 
