@@ -175,6 +175,11 @@ void placeOnShow(QWidget *window)
                     window->setGeometry(again);
             }
             keepInsideScreen(window);
+            // The place the window has now is its own from here on: a window that shows its first
+            // web page gets a new native window from Qt, and a window manager would place that
+            // one anew (openbox put the main window in the screen's top right corner after the
+            // first import drew its map).
+            window->setAttribute(Qt::WA_Moved);
             // A frameless window is put in place by a window manager that does not always tell
             // it (openbox): Qt's platform window then keeps the corner it had before, and the
             // window's pop-up lists open there, away from their box. Its place is given again.

@@ -40,6 +40,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -375,6 +376,32 @@ private slots:
         QTRY_VERIFY(qAbs(exportWindow->frameGeometry().center().y() - main->frameGeometry().center().y()) <= 1);
         delete exportWindow;
         delete main;
+    }
+
+    // A window keeps the place it was given when it shows its first web page, which makes Qt
+    // give it a new native window. (Under X11 a window manager places a new native window anew,
+    // away from the windows around it; run with QT_QPA_PLATFORM=xcb under openbox to see that.)
+    void windowKeepsItsPlaceWhenItsFirstPageComes()
+    {
+        ToolsFixture f;
+        QWidget first;
+        first.resize(400, 300);
+        auto *map = new MapView(&first);
+        map->setGeometry(0, 0, 400, 300);
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        QTest::qWait(400); // the placement's second look
+        const QRect place = first.geometry();
+        // Another window over it: a window manager placing the first anew would move it away.
+        QWidget second;
+        second.setGeometry(place);
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        QSignalSpy loaded(map, &MapView::pageLoaded);
+        QVERIFY(map->showPage(QStringLiteral("<html><body>map</body></html>")));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 30000);
+        QTest::qWait(500);
+        QCOMPARE(first.geometry(), place);
     }
 
     // A frameless window knows where it is once shown, so that its pop-up list opens at its
